@@ -1,0 +1,29 @@
+# The two commands: `make run` and `make test`.
+.PHONY: run test deps build build-asan test-default test-asan clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+test-default: build
+	ctest --preset default -j $(JOBS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-default test-asan
+
+run: build
+	@scripts/run-vantrel build/default
+
+clean:
+	rm -rf build
