@@ -1,0 +1,41 @@
+// Listing capturable windows and taking one still image of a window.
+#pragma once
+
+#include "Geometry.h"
+#include "runtime/Task.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vantrel {
+
+struct CapturableWindow {
+    std::uint32_t windowNumber = 0;
+    std::optional<std::int32_t> ownerPid; // none when no application owns it
+    std::optional<QString> title;
+    Rect frame; // accessibility coordinates
+    int layer = 0; // 0 for normal windows
+};
+
+struct CaptureError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ScreenCapture {
+public:
+    virtual ~ScreenCapture() = default;
+
+    // Windows that can be captured, desktop windows excluded, off-screen windows included.
+    // Throws CaptureError.
+    virtual Task<std::vector<CapturableWindow>> shareableWindows() = 0;
+    // One image of that window alone, scaled to fit width x height pixels, without the pointer.
+    // Throws CaptureError.
+    virtual Task<QImage> captureWindow(std::uint32_t windowNumber, int width, int height) = 0;
+};
+
+} // namespace vantrel
