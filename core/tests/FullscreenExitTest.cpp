@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "FakeWindow.h"
 #include "FullscreenExit.h"
 #include "RunSync.h"
@@ -21,16 +22,6 @@ struct ExitRun {
                                                stop.get_token()));
     }
 };
-
-std::optional<Failure> failureOf(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const FullscreenExit::Error &e) {
-        return e.failure();
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -81,7 +72,7 @@ TEST(FullscreenExitTest, OutcomesAndCounts)
         window.fullscreen = row.fullscreen;
         row.script(window);
         ExitRun run;
-        EXPECT_EQ(failureOf([&] { run.prepare(window, row.wasFullscreen); }), row.failure);
+        EXPECT_EQ(failureOf<Failure>([&] { run.prepare(window, row.wasFullscreen); }), row.failure);
         EXPECT_EQ(window.count("wait"), row.waits);
         EXPECT_EQ(window.count("requestExit"), row.requests);
         EXPECT_EQ(window.polls(), row.frameReads);

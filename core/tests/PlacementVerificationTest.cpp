@@ -90,7 +90,9 @@ TEST(PlacementVerificationTest, OutcomesAndCounts)
          [](int, int) { return fitting({kNan, 100, 800, 600}); }, {}, false, unstable, 40, 41, 0, kNan},
         {"settled outside: two repairs, then the second repair's reason", 3, 3,
          [](int, int) { return outside({-900, 100, 800, 600}); },
-         [](int r) { return Result(area, false, r == 1 ? NotFitReason::resizeNotApplied : NotFitReason::resizeRejected); },
+         [](int r) {
+             return Result(area, false, r == 1 ? NotFitReason::resizeNotApplied : NotFitReason::resizeRejected);
+         },
          false, NotFitReason::resizeRejected, 9, 9, 2, -900},
         {"the second repair fitted: resizeNotApplied", 3, 3,
          [](int, int) { return outside({-900, 100, 800, 600}); }, {}, false, NotFitReason::resizeNotApplied, 9, 9,

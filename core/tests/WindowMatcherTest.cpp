@@ -87,7 +87,8 @@ TEST(WindowMatcherTest, UniqueMatchesPairsOnlyWhatIsUnambiguousBothWays)
          {window(0, 7, "", frameA), window(1, 7, "Docs", shifted(frameA, 10))},
          {window(40, 7, "Docs", shifted(frameA, 5)), window(41, 7, "Docs", shifted(frameA, 15))}, {}},
         {"a browser record pairs through its alternative title",
-         {window(0, 7, "Docs - Google Chrome", frameA, {"Docs"}), window(1, 7, "Mail - Google Chrome", frameA, {"Mail"})},
+         {window(0, 7, "Docs - Google Chrome", frameA, {"Docs"}),
+          window(1, 7, "Mail - Google Chrome", frameA, {"Mail"})},
          {window(40, 7, "Mail", frameA), window(41, 7, "Docs", frameA)}, {{0, 41}, {1, 40}}},
         {"nothing to match", {}, {window(40, 7, "Docs", frameA)}, {}},
     };

@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "RunSync.h"
 #include "WindowOpening.h"
 #include "runtime/Cancellation.h"
@@ -48,23 +49,13 @@ struct ScriptedApp {
         return ops;
     }
 
-    int run(double timeout) { return runSync(clock, WindowOpening::firstWindow(timeout, operations(), stop.get_token())); }
+    int run(double timeout) { return runWith(timeout, operations()); }
     int runWith(double timeout, WindowOpening::Operations<int> ops)
     {
         return runSync(clock, WindowOpening::firstWindow(timeout, std::move(ops), stop.get_token()));
     }
     double elapsed() const { return clock.now() - 1000.0; }
 };
-
-std::optional<Failure> failureOf(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const WindowOpening::Error &e) {
-        return e.failure();
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -96,7 +87,7 @@ TEST(WindowOpeningTest, Outcomes)
         ScriptedApp app;
         app.listings = row.listings;
         std::optional<int> window;
-        EXPECT_EQ(failureOf([&] { window = app.run(1.0); }), row.failure);
+        EXPECT_EQ(failureOf<Failure>([&] { window = app.run(1.0); }), row.failure);
         EXPECT_EQ(window, row.window);
         EXPECT_EQ(app.waits, row.waits);
         EXPECT_EQ(app.reopens, row.reopens);
@@ -109,7 +100,7 @@ TEST(WindowOpeningTest, TimesOutExactlyAtTheDeadline)
     // at 1.0, but the check at the deadline itself already ends the wait.
     ScriptedApp app;
     app.listings = [](int k) { return k >= 4 ? std::vector<int>{7} : std::vector<int>{}; };
-    EXPECT_EQ(failureOf([&] { app.run(1.0); }), Failure::timedOut);
+    EXPECT_EQ(failureOf<Failure>([&] { app.run(1.0); }), Failure::timedOut);
     EXPECT_EQ(app.elapsed(), 1.0);
     EXPECT_EQ(app.listingsTaken, 4);
 
@@ -137,7 +128,7 @@ TEST(WindowOpeningTest, ALimitThatIsNotAPositiveNumberEndsAtTheFirstCheck)
         SCOPED_TRACE(timeout);
         ScriptedApp app;
         app.listings = [](int) { return std::vector<int>{7}; };
-        EXPECT_EQ(failureOf([&] { app.run(timeout); }), Failure::timedOut);
+        EXPECT_EQ(failureOf<Failure>([&] { app.run(timeout); }), Failure::timedOut);
         EXPECT_EQ(app.reopens, 0);
         EXPECT_EQ(app.waits, 0);
     }
@@ -147,7 +138,7 @@ TEST(WindowOpeningTest, ALimitThatIsNotAPositiveNumberEndsAtTheFirstCheck)
     app.listings = [](int) { return std::vector<int>{7}; };
     auto ops = app.operations();
     ops.now = [] { return std::numeric_limits<double>::quiet_NaN(); };
-    EXPECT_EQ(failureOf([&] { app.runWith(5, ops); }), Failure::timedOut);
+    EXPECT_EQ(failureOf<Failure>([&] { app.runWith(5, ops); }), Failure::timedOut);
     EXPECT_EQ(app.reopens, 0);
 }
 

@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "FakeWindow.h"
 #include "RunSync.h"
 #include "WindowReturnVerification.h"
@@ -26,16 +27,6 @@ struct RestoreRun {
                                                          stop.get_token()));
     }
 };
-
-std::optional<Failure> failureOf(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const WindowReturnVerification::Error &e) {
-        return e.failure();
-    }
-    return std::nullopt;
-}
 
 // The number of waits before each application of the target; each requests the position twice.
 std::vector<int> waitsBeforeEachApplication(const std::vector<std::string> &log)
@@ -106,7 +97,7 @@ TEST(WindowReturnVerificationTest, RestoreOutcomesAndCounts)
         FakeWindow window(row.start);
         row.script(window);
         RestoreRun run;
-        EXPECT_EQ(failureOf([&] { run.restore(window); }), row.failure);
+        EXPECT_EQ(failureOf<Failure>([&] { run.restore(window); }), row.failure);
         EXPECT_EQ(window.count("wait"), row.waits);
         EXPECT_EQ(window.count("setPosition"), row.positions);
         EXPECT_EQ(window.count("setSize"), row.sizes);
@@ -151,7 +142,7 @@ TEST(WindowReturnVerificationTest, RestoreErrorsAndCancellation)
         SCOPED_TRACE("a target that is not a number never matches");
         FakeWindow window({1500, 100, 800, 600});
         RestoreRun run;
-        EXPECT_EQ(failureOf([&] { run.restore(window, {std::nan(""), 60, 800, 600}); }), Failure::notRestored);
+        EXPECT_EQ(failureOf<Failure>([&] { run.restore(window, {std::nan(""), 60, 800, 600}); }), Failure::notRestored);
         EXPECT_EQ(window.count("wait"), 24);
     }
 }
@@ -219,7 +210,7 @@ TEST(WindowReturnVerificationTest, CompleteReturn)
         ReturnRun run;
         run.answers = row.answers;
         run.restoreEffect = row.restoreEffect;
-        EXPECT_EQ(failureOf([&] { run.run(); }), row.failure);
+        EXPECT_EQ(failureOf<Failure>([&] { run.run(); }), row.failure);
         EXPECT_EQ(run.restores, 1);
         EXPECT_EQ(run.waits, row.waits);
         EXPECT_EQ(run.checks, row.checks);
