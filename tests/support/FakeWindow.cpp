@@ -119,6 +119,37 @@ void FakeWindow::validate()
         throw ValidationFailed();
 }
 
+std::optional<bool> FakeWindow::readFullscreen()
+{
+    ++m_stateReads;
+    note("state");
+    if (m_exitCountdown >= 0 && m_exitCountdown-- == 0)
+        fullscreen = false;
+    if (onStateRead)
+        onStateRead(*this, m_stateReads);
+    if (fullscreenUnreadable)
+        return std::nullopt;
+    return fullscreen;
+}
+
+bool FakeWindow::requestFullscreenExit()
+{
+    note("requestExit");
+    switch (exitBehaviour) {
+    case ExitBehaviour::Refuse:
+        return false;
+    case ExitBehaviour::Stay:
+        return true;
+    case ExitBehaviour::Leave:
+        if (exitDelayStateReads <= 0)
+            fullscreen = false;
+        else
+            m_exitCountdown = exitDelayStateReads;
+        return true;
+    }
+    return false;
+}
+
 int FakeWindow::count(const std::string &prefix) const
 {
     return int(std::count_if(m_log.begin(), m_log.end(),
@@ -134,11 +165,49 @@ WindowFitting::Operations FakeWindow::fittingOperations(VirtualClock &clock, std
     ops.maximize = [this] { return maximize(); };
     ops.prepareForResize = [this] { prepareForResize(); };
     ops.validate = [this] { validate(); };
-    ops.wait = [this, &clock, stop, interval] {
+    ops.wait = waitOperation(clock, stop, interval);
+    return ops;
+}
+
+FullscreenExit::Operations FakeWindow::fullscreenOperations(VirtualClock &clock, std::stop_token stop,
+                                                            double interval)
+{
+    FullscreenExit::Operations ops;
+    ops.readState = [this] { return readFullscreen(); };
+    ops.requestExit = [this] { return requestFullscreenExit(); };
+    ops.readFrame = [this] { return readFrameOrNone(); };
+    ops.validate = [this] { validate(); };
+    ops.wait = waitOperation(clock, stop, interval);
+    return ops;
+}
+
+WindowReturnVerification::RestoreOperations FakeWindow::restoreOperations(VirtualClock &clock, std::stop_token stop,
+                                                                          double interval)
+{
+    WindowReturnVerification::RestoreOperations ops;
+    ops.readFrame = [this] { return readFrameOrNone(); };
+    ops.setPosition = [this](Point p) { setPosition(p); };
+    ops.setSize = [this](Size s) { setSize(s); };
+    ops.validate = [this] { validate(); };
+    ops.wait = waitOperation(clock, stop, interval);
+    return ops;
+}
+
+std::function<Task<void>()> FakeWindow::waitOperation(VirtualClock &clock, std::stop_token stop, double interval)
+{
+    return [this, &clock, stop, interval] {
         note("wait");
         return sleepFor(clock, interval, stop);
     };
-    return ops;
+}
+
+std::optional<Rect> FakeWindow::readFrameOrNone()
+{
+    try {
+        return readFrame();
+    } catch (const WindowUnreadable &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace vantrel::test

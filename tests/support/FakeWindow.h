@@ -1,8 +1,10 @@
 // A scriptable stand-in for another application's window, for the placement algorithms' tests.
 #pragma once
 
+#include "FullscreenExit.h"
 #include "Geometry.h"
 #include "WindowFitting.h"
+#include "WindowReturnVerification.h"
 #include "runtime/VirtualClock.h"
 
 #include <functional>
@@ -30,6 +32,7 @@ public:
     enum class Follow { Immediately, AfterPolls, Never };
     enum class SizeBehaviour { Apply, Refuse, Ignore };
     enum class ZoomBehaviour { Refuse, Exact, Overshoot, Ignore };
+    enum class ExitBehaviour { Leave, Refuse, Stay };
 
     explicit FakeWindow(Rect frame) : frame(frame) {}
 
@@ -47,7 +50,13 @@ public:
     int unreadableAtPoll = 0;         // 1-based read number from which reads fail; 0 never
     bool activationRefused = false;   // prepareForResize throws
     std::function<void(FakeWindow &)> onActivate; // e.g. snap back after activation
-    std::function<void(FakeWindow &, int poll)> onPoll; // called before each read's result
+    std::function<void(FakeWindow &, int poll)> onPoll; // called before each read's result; may throw
+
+    bool fullscreen = false;
+    ExitBehaviour exitBehaviour = ExitBehaviour::Leave;
+    int exitDelayStateReads = 0;      // with Leave: state reads after the request that still read true
+    bool fullscreenUnreadable = false; // readFullscreen() answers none
+    std::function<void(FakeWindow &, int stateRead)> onStateRead; // called before each state read's answer
 
     // Primitive operations; each appends to log().
     Rect readFrame();
@@ -56,23 +65,36 @@ public:
     bool maximize();
     void prepareForResize();
     void validate();
+    std::optional<bool> readFullscreen();
+    bool requestFullscreenExit();
 
     // Operations for WindowFitting::fit, waiting `interval` seconds on the clock.
     WindowFitting::Operations fittingOperations(VirtualClock &clock, std::stop_token stop, double interval = 0.04);
+    // Operations for FullscreenExit::prepare; an unreadable frame reads as none.
+    FullscreenExit::Operations fullscreenOperations(VirtualClock &clock, std::stop_token stop, double interval = 0.1);
+    // Operations for WindowReturnVerification::restore; an unreadable frame reads as none.
+    WindowReturnVerification::RestoreOperations restoreOperations(VirtualClock &clock, std::stop_token stop,
+                                                                  double interval = 0.08);
+    // A wait of `interval` seconds on the clock that appends "wait" to the log.
+    std::function<Task<void>()> waitOperation(VirtualClock &clock, std::stop_token stop, double interval);
 
     const std::vector<std::string> &log() const { return m_log; }
     int count(const std::string &prefix) const;
     int polls() const { return m_polls; }
+    int stateReads() const { return m_stateReads; }
     // Throws from validate() from this validate call on (1-based); 0 never.
     int failValidateAtCall = 0;
 
 private:
     void note(std::string entry) { m_log.push_back(std::move(entry)); }
+    std::optional<Rect> readFrameOrNone();
     void applyPending();
 
     std::vector<std::string> m_log;
     int m_polls = 0;
     int m_validateCalls = 0;
+    int m_stateReads = 0;
+    int m_exitCountdown = -1; // state reads until an accepted exit shows; -1 none pending
     std::optional<Point> m_pendingPosition;
     int m_positionCountdown = 0;
     std::optional<Size> m_pendingSize;
