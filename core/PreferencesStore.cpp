@@ -22,7 +22,7 @@ LauncherPositions readPositions(const QJsonObject &document, QLatin1StringView k
         if (!it.value().isObject())
             throw StrictJson::Unreadable{};
         const QJsonObject entry = it.value().toObject();
-        positions.insert_or_assign(StrictJson::requireText(it.key()),
+        positions.insert_or_assign(it.key(),
                                    LauncherPosition{StrictJson::requireNumber(entry, xKey),
                                                     StrictJson::requireNumber(entry, yKey)});
     }

@@ -11,31 +11,33 @@ namespace vantrel::StrictJson {
 
 namespace {
 
-bool allFinite(const QJsonValue &value);
-
-bool allFinite(const QJsonObject &object)
+// Whether every name and value in the tree passes the test. The parser bounds the depth.
+template<typename Test>
+bool everywhere(const QJsonValue &value, const Test &test)
 {
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (!allFinite(it.value()))
-            return false;
+    if (!test(value))
+        return false;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!test(QJsonValue(it.key())) || !everywhere(it.value(), test))
+                return false;
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            if (!everywhere(item, test))
+                return false;
+    }
     return true;
 }
 
-bool allFinite(const QJsonValue &value)
+bool wellFormedText(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::Double:
-        return std::isfinite(value.toDouble());
-    case QJsonValue::Object:
-        return allFinite(value.toObject());
-    case QJsonValue::Array:
-        for (const QJsonValue &item : value.toArray())
-            if (!allFinite(item))
-                return false;
-        return true;
-    default:
-        return true;
-    }
+    return !value.isString() || value.toString().isValidUtf16();
+}
+
+bool finiteNumber(const QJsonValue &value)
+{
+    return !value.isDouble() || std::isfinite(value.toDouble());
 }
 
 } // namespace
@@ -51,14 +53,17 @@ std::optional<QJsonObject> parseObject(const QByteArray &data)
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return document.object();
+    QJsonObject object = document.object();
+    if (!everywhere(object, wellFormedText))
+        return std::nullopt;
+    return object;
 }
 
 } // namespace detail
 
 std::optional<QByteArray> encode(const QJsonObject &object)
 {
-    if (!allFinite(object))
+    if (!everywhere(object, finiteNumber))
         return std::nullopt;
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -95,14 +100,7 @@ std::optional<QString> optionalString(const QJsonObject &object, QLatin1StringVi
         return std::nullopt;
     if (!value.isString())
         throw Unreadable{};
-    return requireText(value.toString());
-}
-
-QString requireText(const QString &text)
-{
-    if (!text.isValidUtf16())
-        throw Unreadable{};
-    return text;
+    return value.toString();
 }
 
 } // namespace vantrel::StrictJson

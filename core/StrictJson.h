@@ -21,7 +21,8 @@ struct Unreadable final : std::exception {
 inline constexpr qsizetype maxDocumentBytes = 1 << 20;
 
 // One JSON object from UTF-8 bytes, read by `read`; nothing when the bytes are not one
-// well-formed object within the size limit or when `read` throws Unreadable.
+// well-formed object within the size limit, when any name or string in it holds an escaped
+// unpaired surrogate (valid JSON syntax, but no text), or when `read` throws Unreadable.
 template<typename Read>
 auto decode(const QByteArray &data, Read read) -> std::optional<std::invoke_result_t<Read, const QJsonObject &>>;
 
@@ -36,8 +37,6 @@ double requireNumber(const QJsonObject &object, QLatin1StringView key);
 quint32 requireUInt32(const QJsonObject &object, QLatin1StringView key);
 // An optional string member: absent or null gives nothing, any other non-string throws.
 std::optional<QString> optionalString(const QJsonObject &object, QLatin1StringView key);
-// A member name or string value that holds an escaped unpaired surrogate throws.
-QString requireText(const QString &text);
 
 namespace detail {
 std::optional<QJsonObject> parseObject(const QByteArray &data);

@@ -13,10 +13,23 @@ std::optional<T> as(std::optional<UserDefaultsValue> value)
     return std::nullopt;
 }
 
-// What a UTF-8 round trip would make of the text, done up front so every store agrees.
+// Every unpaired surrogate replaced by U+FFFD, so any encoding of the text reads back the same.
 QString wellFormed(const QString &text)
 {
-    return text.isValidUtf16() ? text : QString::fromUtf8(text.toUtf8());
+    if (text.isValidUtf16())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else {
+            out += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    return out;
 }
 
 struct WellFormed {
