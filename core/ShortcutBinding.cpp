@@ -47,7 +47,8 @@ std::vector<ShortcutKey> buildKeys()
     const quint32 functionCodes[20] = {122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
                                        103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
     for (int i = 0; i < 20; ++i)
-        rows.push_back({functionCodes[i], QStringLiteral("F%1").arg(i + 1), xkF1 + quint32(i), Qt::Key(Qt::Key_F1 + i)});
+        rows.push_back(
+            {functionCodes[i], QStringLiteral("F%1").arg(i + 1), xkF1 + quint32(i), Qt::Key(Qt::Key_F1 + i)});
     return rows;
 }
 

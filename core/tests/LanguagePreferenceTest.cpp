@@ -17,8 +17,8 @@ TEST(LanguagePreferenceTest, RawValues)
     EXPECT_EQ(rawValue(DisplayLanguage::english), "en");
     EXPECT_EQ(displayLanguageFromRaw("en"), DisplayLanguage::english);
     EXPECT_EQ(displayLanguageFromRaw("system"), std::nullopt);
-    EXPECT_EQ(allAppLanguagePreferences,
-              (std::array{AppLanguagePreference::system, AppLanguagePreference::japanese, AppLanguagePreference::english}));
+    using P = AppLanguagePreference;
+    EXPECT_EQ(allAppLanguagePreferences, (std::array{P::system, P::japanese, P::english}));
     for (AppLanguagePreference p : allAppLanguagePreferences)
         EXPECT_EQ(appLanguagePreferenceFromRaw(rawValue(p)), p);
     EXPECT_EQ(appLanguagePreferenceFromRaw("system"), AppLanguagePreference::system);

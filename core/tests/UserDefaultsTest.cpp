@@ -63,7 +63,8 @@ QByteArray allBytes()
     return bytes;
 }
 
-const QString awkwardText = QString::fromUtf8("@Invalid() \"quoted\" ; # = \\ [General] \t\r\n日本語 😀 ,") + QChar(0);
+const QString awkwardText =
+    QString::fromUtf8("@Invalid() \"quoted\" ; # = \\ [General] \t\r\n日本語 😀 ,") + QChar(0);
 
 } // namespace
 
