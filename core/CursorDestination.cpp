@@ -39,26 +39,6 @@ CursorDestinationPreferences CursorDestinationPreferences::sanitized() const
     return out;
 }
 
-CursorDestinationStore::CursorDestinationStore(UserDefaults &defaults, QString key)
-    : m_defaults(&defaults), m_key(std::move(key))
-{
-}
-
-CursorDestinationPreferences CursorDestinationStore::load() const
-{
-    const std::optional<QByteArray> data = m_defaults->data(m_key);
-    if (!data)
-        return {};
-    const std::optional<CursorDestinationPreferences> decoded = decode(*data);
-    return decoded ? decoded->sanitized() : CursorDestinationPreferences{};
-}
-
-void CursorDestinationStore::save(const CursorDestinationPreferences &preferences)
-{
-    if (const std::optional<QByteArray> data = encode(preferences.sanitized()))
-        m_defaults->setData(m_key, *data);
-}
-
 std::optional<CursorDestinationPreferences> CursorDestinationStore::decode(const QByteArray &data)
 {
     return StrictJson::decode(data, [](const QJsonObject &document) {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Geometry.h"
+#include "JsonDocumentStore.h"
 #include "ShortcutBinding.h"
-#include "UserDefaults.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,25 +25,22 @@ struct CursorDestinationPreferences {
     friend bool operator==(const CursorDestinationPreferences &, const CursorDestinationPreferences &) = default;
 };
 
-// Never reports an error: a missing or unreadable document loads as the defaults.
-class CursorDestinationStore final {
+// load() and save() never report an error (JsonDocumentStore).
+class CursorDestinationStore final
+    : public JsonDocumentStore<CursorDestinationStore, CursorDestinationPreferences> {
 public:
     static constexpr QLatin1StringView defaultKey{"Vantrel.cursorDestination.v1"};
 
     // The defaults must outlive the store.
-    explicit CursorDestinationStore(UserDefaults &defaults, QString key = QString(defaultKey));
-
-    CursorDestinationPreferences load() const;
-    void save(const CursorDestinationPreferences &preferences);
+    explicit CursorDestinationStore(UserDefaults &defaults, QString key = QString(defaultKey))
+        : JsonDocumentStore(defaults, std::move(key))
+    {
+    }
 
     // {"displayKey": "UUID" (optional, null reads as absent), "selectionShortcut": {...}}.
     // Decoding does not sanitize.
     static std::optional<CursorDestinationPreferences> decode(const QByteArray &data);
     static std::optional<QByteArray> encode(const CursorDestinationPreferences &preferences);
-
-private:
-    UserDefaults *m_defaults;
-    QString m_key;
 };
 
 namespace CursorDestinationPolicy {

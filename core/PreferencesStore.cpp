@@ -39,26 +39,6 @@ QJsonObject positionsJson(const LauncherPositions &positions)
 
 } // namespace
 
-PreferencesStore::PreferencesStore(UserDefaults &defaults, QString key)
-    : m_defaults(&defaults), m_key(std::move(key))
-{
-}
-
-LauncherPreferences PreferencesStore::load() const
-{
-    const std::optional<QByteArray> data = m_defaults->data(m_key);
-    if (!data)
-        return {};
-    const std::optional<LauncherPreferences> decoded = decode(*data);
-    return decoded ? decoded->sanitized() : LauncherPreferences{};
-}
-
-void PreferencesStore::save(const LauncherPreferences &preferences)
-{
-    if (const std::optional<QByteArray> data = encode(preferences.sanitized()))
-        m_defaults->setData(m_key, *data);
-}
-
 std::optional<LauncherPreferences> PreferencesStore::decode(const QByteArray &data)
 {
     return StrictJson::decode(data, [](const QJsonObject &document) {

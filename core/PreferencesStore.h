@@ -1,8 +1,8 @@
 // Keeps the launcher preferences as one JSON document in the user defaults.
 #pragma once
 
+#include "JsonDocumentStore.h"
 #include "LauncherPreferences.h"
-#include "UserDefaults.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,26 +11,21 @@
 
 namespace vantrel {
 
-// Never reports an error: a missing or unreadable document loads as the defaults as a whole
-// (and stays stored until the next save replaces it); values are sanitized on load and save.
-class PreferencesStore final {
+// load() and save() never report an error (JsonDocumentStore).
+class PreferencesStore final : public JsonDocumentStore<PreferencesStore, LauncherPreferences> {
 public:
     static constexpr QLatin1StringView defaultKey{"Vantrel.preferences.v1"};
 
     // The defaults must outlive the store.
-    explicit PreferencesStore(UserDefaults &defaults, QString key = QString(defaultKey));
-
-    LauncherPreferences load() const;
-    void save(const LauncherPreferences &preferences);
+    explicit PreferencesStore(UserDefaults &defaults, QString key = QString(defaultKey))
+        : JsonDocumentStore(defaults, std::move(key))
+    {
+    }
 
     // The stored document: {"shortcut": {...}, "opacity": n, "iconPositions": {key: {"x", "y"}},
     // "listPositions": {...}}, all four required. Decoding does not sanitize.
     static std::optional<LauncherPreferences> decode(const QByteArray &data);
     static std::optional<QByteArray> encode(const LauncherPreferences &preferences);
-
-private:
-    UserDefaults *m_defaults;
-    QString m_key;
 };
 
 } // namespace vantrel

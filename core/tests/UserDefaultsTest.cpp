@@ -22,10 +22,25 @@ using namespace vantrel;
 
 namespace {
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A reader that parses the file from disk: QSettings shares parsed files within a process,
+// so it opens a copy under a name never used before.
+std::unique_ptr<SettingsFileUserDefaults> reparsed(const QString &path)
+{
+    static int copies = 0;
+    const QString copy = path + QStringLiteral(".reparsed%1").arg(++copies);
+    EXPECT_TRUE(QFile::copy(path, copy));
+    return std::make_unique<SettingsFileUserDefaults>(copy);
+}
+
 enum class Kind { memory, settingsFile };
 
 // Writes through one instance and reads through another that parsed the file from disk.
-// QSettings shares parsed files within a process, so the reader opens a fresh copy.
 class UserDefaultsContract : public testing::TestWithParam<Kind> {
 protected:
     void SetUp() override
@@ -43,16 +58,13 @@ protected:
     {
         if (GetParam() == Kind::memory)
             return *m_writer;
-        const QString copy = m_dir.filePath(QStringLiteral("copy%1.conf").arg(m_copies++));
-        EXPECT_TRUE(QFile::copy(m_dir.filePath("written.conf"), copy));
-        m_reader = std::make_unique<SettingsFileUserDefaults>(copy);
+        m_reader = reparsed(m_dir.filePath("written.conf"));
         return *m_reader;
     }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<UserDefaults> m_writer, m_reader;
-    int m_copies = 0;
 };
 
 QByteArray allBytes()
@@ -186,19 +198,16 @@ TEST(SettingsFileUserDefaultsTest, HandEditedAndDamagedFilesReadWhatIsReadable)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("edited.conf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\n"
-               "Vantrel.languagePreference.v1=string:ja\n"
-               "quoted=\"@ByteArray(list:[\\\"bundle:a\\\"])\"\n"
-               "badList=@ByteArray(list:[1])\n"
-               "badText=\"@ByteArray(string:\\xff)\"\n"
-               "untagged=ja\n"
-               "nativeList=a, b\n"
-               "variant=@Variant(\\0\\0\\0\\x7f\\xff\\xff)\n"
-               "\x01\x02\xff garbage line without equals\n"
-               "Vantrel.preferences.v1=@ByteArray(data:{\"truncated\":)\n");
-    file.close();
+    ASSERT_TRUE(writeFile(path, "[General]\n"
+                                "Vantrel.languagePreference.v1=string:ja\n"
+                                "quoted=\"@ByteArray(list:[\\\"bundle:a\\\"])\"\n"
+                                "badList=@ByteArray(list:[1])\n"
+                                "badText=\"@ByteArray(string:\\xff)\"\n"
+                                "untagged=ja\n"
+                                "nativeList=a, b\n"
+                                "variant=@Variant(\\0\\0\\0\\x7f\\xff\\xff)\n"
+                                "\x01\x02\xff garbage line without equals\n"
+                                "Vantrel.preferences.v1=@ByteArray(data:{\"truncated\":)\n"));
 
     SettingsFileUserDefaults defaults(path);
     EXPECT_EQ(defaults.string("Vantrel.languagePreference.v1"), "ja");
@@ -210,30 +219,24 @@ TEST(SettingsFileUserDefaultsTest, HandEditedAndDamagedFilesReadWhatIsReadable)
 
     // The next save replaces the damaged document with a clean one.
     PreferencesStore(defaults).save({});
-    ASSERT_TRUE(QFile::copy(path, dir.filePath("fresh.conf")));
-    SettingsFileUserDefaults fresh(dir.filePath("fresh.conf"));
-    EXPECT_EQ(fresh.data("Vantrel.preferences.v1"), *PreferencesStore::encode({}));
-    EXPECT_EQ(fresh.string("Vantrel.languagePreference.v1"), "ja");
+    const auto fresh = reparsed(path);
+    EXPECT_EQ(fresh->data("Vantrel.preferences.v1"), *PreferencesStore::encode({}));
+    EXPECT_EQ(fresh->string("Vantrel.languagePreference.v1"), "ja");
 }
 
 TEST(SettingsFileUserDefaultsTest, ABinaryFileReadsAsEmptyAndIsReplacedOnWrite)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("binary.conf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QByteArray junk;
     for (int i = 0; i < 4096; ++i)
         junk.append(char((i * 131 + 7) & 0xff));
-    file.write(junk);
-    file.close();
+    ASSERT_TRUE(writeFile(path, junk));
 
     SettingsFileUserDefaults defaults(path);
     EXPECT_EQ(FavoriteAppsStore(defaults).load(), QSet<QString>{});
     FavoriteAppsStore(defaults).save({"bundle:a"});
-    ASSERT_TRUE(QFile::copy(path, dir.filePath("fresh.conf")));
-    EXPECT_EQ(FavoriteAppsStore(*std::make_unique<SettingsFileUserDefaults>(dir.filePath("fresh.conf"))).load(),
-              QSet<QString>{"bundle:a"});
+    EXPECT_EQ(FavoriteAppsStore(*reparsed(path)).load(), QSet<QString>{"bundle:a"});
 }
 
 TEST(SettingsFileUserDefaultsTest, DefaultPathFollowsXdgConfigHomeAndIsCreatedOnWrite)
