@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "UpdateConfiguration.h"
 
 #include "QtPrinters.h"
@@ -15,12 +16,7 @@ const QString feed = QStringLiteral("https://updates.example.org/vantrel/appcast
 
 std::optional<V> failure(const std::optional<QString> &f, const std::optional<QString> &k)
 {
-    try {
-        UpdateConfiguration configuration(f, k);
-        return std::nullopt;
-    } catch (const UpdateConfiguration::Error &e) {
-        return e.failure();
-    }
+    return test::failureOf<V>([&] { UpdateConfiguration configuration(f, k); });
 }
 
 } // namespace
