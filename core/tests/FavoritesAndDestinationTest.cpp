@@ -161,7 +161,7 @@ TEST(CursorDestinationStoreTest, UnreadableDocumentsLoadTheDefaultsAndTheNextSav
     const QByteArray valid = *defaults.data(destinationKey);
 
     std::vector<test::BadDocument> docs = test::badDocuments(valid);
-    const char *specific[] = {
+    const char *destinationDocs[] = {
         R"({"displayKey":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})",
         R"({"displayKey":42,"selectionShortcut":{"keyCode":2,"modifiers":1}})",
         R"({"displayKey":["6BA7B810-9DAD-11D1-80B4-00C04FD430C8"],"selectionShortcut":{"keyCode":2,"modifiers":1}})",
@@ -170,7 +170,7 @@ TEST(CursorDestinationStoreTest, UnreadableDocumentsLoadTheDefaultsAndTheNextSav
         R"({"selectionShortcut":{"keyCode":2,"modifiers":-1}})",
         R"({"selectionShortcut":{"keyCode":2,"modifiers":null}})",
     };
-    for (const char *doc : specific)
+    for (const char *doc : destinationDocs)
         docs.push_back({doc, doc});
     for (const test::BadDocument &bad : docs) {
         defaults.setData(destinationKey, bad.bytes);
