@@ -1,0 +1,182 @@
+#include "ShortcutBinding.h"
+#include "StrictJson.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QSet>
+
+using namespace vantrel;
+
+namespace {
+
+using M = ShortcutModifiers;
+
+std::optional<ShortcutBinding> decodeBinding(const QByteArray &json)
+{
+    return StrictJson::decode(json, [](const QJsonObject &o) { return ShortcutBinding::fromJson(o); });
+}
+
+} // namespace
+
+TEST(ShortcutModifiersTest, SetOperationsWorkOnTheRawBits)
+{
+    const M commandShift{M::command, M::shift};
+    EXPECT_EQ(commandShift.rawValue, 9u);
+    EXPECT_EQ(M::all, (M{M::command, M::control, M::option, M::shift}));
+    EXPECT_EQ((commandShift | M::option).rawValue, 13u);
+    EXPECT_EQ((commandShift & M::shift), M::shift);
+    EXPECT_EQ((commandShift ^ M::all).rawValue, 6u);
+    EXPECT_EQ((M::all - commandShift).rawValue, 6u);
+    EXPECT_TRUE(M().isEmpty());
+    EXPECT_FALSE(M::shift.isEmpty());
+    EXPECT_TRUE(M::shift.isSubset(commandShift));
+    EXPECT_FALSE(M::option.isSubset(commandShift));
+    EXPECT_TRUE(M::all.isSuperset(commandShift));
+    EXPECT_TRUE(commandShift.isDisjoint(M{M::option, M::control}));
+    EXPECT_FALSE(commandShift.isDisjoint(M::all));
+    EXPECT_TRUE(M(17).contains(M::command));
+
+    M set;
+    set.insert(M::control);
+    set |= M::shift;
+    EXPECT_EQ(set.rawValue, 10u);
+    set.remove(M::shift);
+    EXPECT_EQ(set, M::control);
+    set -= M::control;
+    EXPECT_TRUE(set.isEmpty());
+    set ^= M::option;
+    set &= M::all;
+    EXPECT_EQ(set, M::option);
+}
+
+TEST(ShortcutBindingTest, Validity)
+{
+    struct Row {
+        quint32 keyCode;
+        quint32 modifiers;
+        bool valid;
+    };
+    const Row rows[] = {
+        {49, 1, true},   // command alone is enough
+        {0, 2, true},    // control
+        {0, 4, true},    // option
+        {0, 8, false},   // shift alone
+        {0, 0, false},   // no modifier
+        {49, 17, false}, // a bit above the four members
+        {49, 0x80000001u, false},
+        {10, 1, false},  // not in the table
+        {127, 15, false},
+        {90, 15, true},  // F20, the last row
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ((ShortcutBinding{row.keyCode, M(row.modifiers)}.isValid()), row.valid)
+            << row.keyCode << "/" << row.modifiers;
+    EXPECT_TRUE(ShortcutBinding::standard.isValid());
+    EXPECT_TRUE(ShortcutBinding::displaySelection.isValid());
+    EXPECT_EQ(ShortcutBinding::standard, (ShortcutBinding{49, M(9)}));
+    EXPECT_EQ(ShortcutBinding::displaySelection, (ShortcutBinding{49, M(13)}));
+}
+
+TEST(ShortcutBindingTest, DisplayText)
+{
+    struct Row {
+        ShortcutBinding binding;
+        QString text;
+    };
+    const Row rows[] = {
+        {ShortcutBinding::standard, QString::fromUtf8("⌘⇧Space")},
+        {ShortcutBinding::displaySelection, QString::fromUtf8("⌘⌥⇧Space")},
+        {{123, {M::option, M::shift}}, QString::fromUtf8("⌥⇧←")},
+        {{117, M::control}, QString::fromUtf8("⌃⌦")},
+        {{99, {M::command, M::control}}, QString::fromUtf8("⌘⌃F3")},
+        {{10, M::control}, QString::fromUtf8("⌃?")},
+        {{0, M::all}, QString::fromUtf8("⌘⌃⌥⇧A")},
+        {{29, M(16)}, QStringLiteral("0")},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(row.binding.displayText(), row.text) << row.text.toStdString();
+}
+
+TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
+{
+    const auto keys = ShortcutBinding::keys();
+    ASSERT_EQ(keys.size(), 70u);
+    QSet<quint32> codes, keysyms;
+    QSet<int> qtKeys;
+    for (const ShortcutKey &key : keys) {
+        codes.insert(key.code);
+        keysyms.insert(key.keysym);
+        qtKeys.insert(key.qtKey);
+    }
+    EXPECT_EQ(codes.size(), 70);
+    EXPECT_EQ(keysyms.size(), 70);
+    EXPECT_EQ(qtKeys.size(), 70);
+
+    struct Row {
+        std::size_t index;
+        quint32 code;
+        const char *label;
+        quint32 keysym;
+        Qt::Key qtKey;
+    };
+    const Row rows[] = {
+        {0, 49, "Space", 0x20, Qt::Key_Space},   {1, 0, "A", 'a', Qt::Key_A},
+        {26, 6, "Z", 'z', Qt::Key_Z},            {27, 29, "0", '0', Qt::Key_0},
+        {36, 25, "9", '9', Qt::Key_9},           {38, 48, "Tab", 0xff09, Qt::Key_Tab},
+        {39, 51, "Delete", 0xff08, Qt::Key_Backspace},
+        {41, 123, "←", 0xff51, Qt::Key_Left},    {44, 126, "↑", 0xff52, Qt::Key_Up},
+        {48, 121, "Page Down", 0xff56, Qt::Key_PageDown},
+        {49, 117, "⌦", 0xffff, Qt::Key_Delete}, {50, 122, "F1", 0xffbe, Qt::Key_F1},
+        {69, 90, "F20", 0xffd1, Qt::Key_F20},
+    };
+    for (const Row &row : rows) {
+        const ShortcutKey &key = keys[row.index];
+        EXPECT_EQ(key.code, row.code) << row.index;
+        EXPECT_EQ(key.label, QString::fromUtf8(row.label)) << row.index;
+        EXPECT_EQ(key.keysym, row.keysym) << row.index;
+        EXPECT_EQ(key.qtKey, row.qtKey) << row.index;
+        EXPECT_EQ(ShortcutBinding::key(row.code), &key);
+    }
+    EXPECT_EQ(ShortcutBinding::key(10), nullptr);
+}
+
+TEST(ShortcutBindingTest, EncodesBothNumbersByName)
+{
+    const QByteArray json = QJsonDocument(ShortcutBinding::standard.toJson()).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(json, R"({"keyCode":49,"modifiers":9})");
+    const ShortcutBinding largest{4294967295u, M(4294967295u)};
+    EXPECT_EQ(decodeBinding(QJsonDocument(largest.toJson()).toJson()), largest);
+}
+
+TEST(ShortcutBindingTest, DecodingIsStrictAboutTypesButDoesNotValidate)
+{
+    struct Row {
+        const char *json;
+        std::optional<ShortcutBinding> expected;
+    };
+    const Row rows[] = {
+        {R"({"modifiers":9,"keyCode":49})", ShortcutBinding::standard},
+        {R"({"keyCode":49,"modifiers":9,"extra":[1,2]})", ShortcutBinding::standard},
+        {R"({"keyCode":10,"modifiers":17})", ShortcutBinding{10, M(17)}}, // invalid, still read
+        {R"({"keyCode":49.0,"modifiers":9e0})", ShortcutBinding::standard},
+        {R"({"keyCode":4294967295,"modifiers":0})", ShortcutBinding{4294967295u, M()}},
+        {R"({"keyCode":-0,"modifiers":9})", ShortcutBinding{0, M(9)}},
+        {R"({"keyCode":49})", std::nullopt},
+        {R"({"modifiers":9})", std::nullopt},
+        {R"({"keyCode":"49","modifiers":9})", std::nullopt},
+        {R"({"keyCode":49,"modifiers":null})", std::nullopt},
+        {R"({"keyCode":49,"modifiers":true})", std::nullopt},
+        {R"({"keyCode":49,"modifiers":{"raw":9}})", std::nullopt},
+        {R"({"keyCode":49,"modifiers":[1,8]})", std::nullopt},
+        {R"({"keyCode":-1,"modifiers":9})", std::nullopt},
+        {R"({"keyCode":49.5,"modifiers":9})", std::nullopt},
+        {R"({"keyCode":4294967296,"modifiers":9})", std::nullopt},
+        {R"({"keyCode":49,"modifiers":1e300})", std::nullopt},
+        {R"({"keyCode":18446744073709551665,"modifiers":9})", std::nullopt},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(decodeBinding(row.json), row.expected) << row.json;
+}

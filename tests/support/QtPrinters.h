@@ -1,0 +1,33 @@
+// Readable GoogleTest output for Qt text values.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '[';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            *os << ", ";
+        PrintTo(list[i], os);
+    }
+    *os << ']';
+}
+
+// Bytes as text when they are short, else their size.
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    if (bytes.size() <= 200)
+        *os << "b\"" << bytes.toStdString() << '"';
+    else
+        *os << bytes.size() << " bytes";
+}
