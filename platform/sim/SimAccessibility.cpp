@@ -77,10 +77,9 @@ int SimAccessibility::copyAttribute(const AXElement &element, QLatin1String attr
         }
         return AXError::attributeUnsupported;
     case AXElement::Kind::window:
-        return window->read(attribute, value);
     case AXElement::Kind::fullScreenButton:
     case AXElement::Kind::zoomButton:
-        return window->buttonRead(element.kind, attribute, value);
+        return window->read(element.kind, attribute, value);
     case AXElement::Kind::none:
         break;
     }
@@ -95,7 +94,7 @@ int SimAccessibility::setAttribute(const AXElement &element, QLatin1String attri
         return code;
     if (element.kind == AXElement::Kind::window)
         return window->write(attribute, value);
-    return AXError::attributeUnsupported;
+    return AXError::attributeUnsupported; // applications and buttons take no writes here
 }
 
 int SimAccessibility::isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable)
@@ -116,17 +115,9 @@ int SimAccessibility::copyActionNames(const AXElement &element, QStringList &nam
     SimWindow *window = nullptr;
     if (const int code = resolve(element, app, window))
         return code;
-    switch (element.kind) {
-    case AXElement::Kind::window:
-        return window->actionNames(names);
-    case AXElement::Kind::fullScreenButton:
-    case AXElement::Kind::zoomButton:
-        return window->buttonActionNames(element.kind, names);
-    case AXElement::Kind::application:
-    case AXElement::Kind::none:
-        break;
-    }
-    names.clear();
+    if (window)
+        return window->actionNames(element.kind, names);
+    names.clear(); // applications offer none here
     return AXError::success;
 }
 
@@ -136,16 +127,8 @@ int SimAccessibility::performAction(const AXElement &element, QLatin1String acti
     SimWindow *window = nullptr;
     if (const int code = resolve(element, app, window))
         return code;
-    switch (element.kind) {
-    case AXElement::Kind::window:
-        return window->perform(action);
-    case AXElement::Kind::fullScreenButton:
-    case AXElement::Kind::zoomButton:
-        return window->buttonPerform(element.kind, action);
-    case AXElement::Kind::application:
-    case AXElement::Kind::none:
-        break;
-    }
+    if (window)
+        return window->perform(element.kind, action);
     return AXError::actionUnsupported;
 }
 

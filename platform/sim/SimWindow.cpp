@@ -41,19 +41,22 @@ void SimWindow::poll()
     }
     if (onPoll)
         onPoll(*this, m_polls);
-    if (m_pendingPosition && --m_positionCountdown <= 0) {
-        frame.x = m_pendingPosition->x;
-        frame.y = m_pendingPosition->y;
-        m_pendingPosition.reset();
+    if (const auto p = m_position.read()) {
+        frame.x = p->x;
+        frame.y = p->y;
     }
-    if (m_pendingSize && --m_sizeCountdown <= 0) {
-        frame.width = m_pendingSize->width;
-        frame.height = m_pendingSize->height;
-        m_pendingSize.reset();
+    if (const auto s = m_size.read()) {
+        frame.width = s->width;
+        frame.height = s->height;
     }
 }
 
-int SimWindow::read(QLatin1String attribute, AXValue &value)
+int SimWindow::read(AXElement::Kind kind, QLatin1String attribute, AXValue &value)
+{
+    return kind == AXElement::Kind::window ? readWindow(attribute, value) : readButton(kind, attribute, value);
+}
+
+int SimWindow::readWindow(QLatin1String attribute, AXValue &value)
 {
     note("read " + name(attribute));
     if (attribute == AX::position)
@@ -81,15 +84,13 @@ int SimWindow::read(QLatin1String attribute, AXValue &value)
             return AXError::noValue;
         value = *subrole;
     } else if (attribute == AX::minimized) {
-        if (m_pendingUnminimize && --m_unminimizeCountdown <= 0) {
+        if (m_unminimize.read())
             minimized = false;
-            m_pendingUnminimize = false;
-        }
         value = minimized;
     } else if (attribute == AX::fullScreen) {
         if (!hasFullScreenAttribute)
             return AXError::attributeUnsupported;
-        if (m_pendingExit && --m_exitCountdown <= 0)
+        if (m_exit.read())
             exitFullScreen();
         value = fullScreen;
     } else if (attribute == AX::main) {
@@ -136,19 +137,9 @@ int SimWindow::write(QLatin1String attribute, const AXValue &value)
             return AXError::illegalArgument;
         if (*flag) {
             minimized = true;
-            m_pendingUnminimize = false;
-        } else if (minimized) {
-            switch (unminimizeFollow) {
-            case Follow::immediately:
-                minimized = false;
-                break;
-            case Follow::afterPolls:
-                m_pendingUnminimize = true;
-                m_unminimizeCountdown = unminimizeDelayReads;
-                break;
-            case Follow::never:
-                break;
-            }
+            m_unminimize.value.reset();
+        } else if (minimized && m_unminimize.request(true, unminimizeFollow, unminimizeDelayReads)) {
+            minimized = false;
         }
         return AXError::success;
     }
@@ -159,7 +150,7 @@ int SimWindow::write(QLatin1String attribute, const AXValue &value)
             return AXError::illegalArgument;
         if (*flag) {
             fullScreen = true;
-            m_pendingExit = false;
+            m_exit.value.reset();
             return AXError::success;
         }
         return requestFullScreenExit();
@@ -177,18 +168,9 @@ void SimWindow::setPosition(Point p)
 {
     if (fullScreen)
         return; // a full-screen window stays where it is
-    switch (positionFollow) {
-    case Follow::immediately:
-        frame.x = p.x;
-        frame.y = p.y;
-        m_pendingPosition.reset();
-        break;
-    case Follow::afterPolls:
-        m_pendingPosition = p;
-        m_positionCountdown = positionDelayPolls;
-        break;
-    case Follow::never:
-        break;
+    if (const auto now = m_position.request(p, positionFollow, positionDelayPolls)) {
+        frame.x = now->x;
+        frame.y = now->y;
     }
 }
 
@@ -214,18 +196,9 @@ int SimWindow::setSize(Size s)
         s.width = std::min(s.width, maximumSize->width);
         s.height = std::min(s.height, maximumSize->height);
     }
-    switch (sizeFollow) {
-    case Follow::immediately:
-        frame.width = s.width;
-        frame.height = s.height;
-        m_pendingSize.reset();
-        break;
-    case Follow::afterPolls:
-        m_pendingSize = s;
-        m_sizeCountdown = sizeDelayPolls;
-        break;
-    case Follow::never:
-        break;
+    if (const auto now = m_size.request(s, sizeFollow, sizeDelayPolls)) {
+        frame.width = now->width;
+        frame.height = now->height;
     }
     return AXError::success;
 }
@@ -236,24 +209,15 @@ int SimWindow::requestFullScreenExit()
         return AXError::cannotComplete;
     if (!fullScreen)
         return AXError::success;
-    switch (fullScreenExitFollow) {
-    case Follow::immediately:
+    if (m_exit.request(true, fullScreenExitFollow, fullScreenExitDelayReads))
         exitFullScreen();
-        break;
-    case Follow::afterPolls:
-        m_pendingExit = true;
-        m_exitCountdown = fullScreenExitDelayReads;
-        break;
-    case Follow::never:
-        break;
-    }
     return AXError::success;
 }
 
 void SimWindow::exitFullScreen()
 {
     fullScreen = false;
-    m_pendingExit = false;
+    m_exit.value.reset();
     if (frameAfterFullScreenExit)
         frame = *frameAfterFullScreenExit;
 }
@@ -284,8 +248,10 @@ int SimWindow::isSettable(QLatin1String attribute, bool &settable)
     return AXError::success;
 }
 
-int SimWindow::actionNames(QStringList &names)
+int SimWindow::actionNames(AXElement::Kind kind, QStringList &names)
 {
+    if (kind != AXElement::Kind::window)
+        return buttonActionNames(kind, names);
     note("actions");
     if (!m_open)
         return AXError::invalidUIElement;
@@ -293,8 +259,10 @@ int SimWindow::actionNames(QStringList &names)
     return AXError::success;
 }
 
-int SimWindow::perform(QLatin1String action)
+int SimWindow::perform(AXElement::Kind kind, QLatin1String action)
 {
+    if (kind != AXElement::Kind::window)
+        return buttonPerform(kind, action);
     note("perform " + name(action));
     if (!m_open)
         return AXError::invalidUIElement;
@@ -318,7 +286,7 @@ QLatin1String SimWindow::buttonName(AXElement::Kind button) const
     return button == AXElement::Kind::zoomButton ? AX::zoomButton : AX::fullScreenButton;
 }
 
-int SimWindow::buttonRead(AXElement::Kind button, QLatin1String attribute, AXValue &value)
+int SimWindow::readButton(AXElement::Kind button, QLatin1String attribute, AXValue &value)
 {
     note(name(buttonName(button)) + " read " + name(attribute));
     if (!m_open || !hasButton(button))

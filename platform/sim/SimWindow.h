@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::sim {
@@ -113,18 +114,47 @@ public:
     const std::vector<std::string> &log() const { return m_log; }
     int count(const std::string &prefix) const;
 
-    // Entry points of SimAccessibility. Each answers an AXError code.
-    int read(QLatin1String attribute, AXValue &value);
+    // Entry points of SimAccessibility for the window's element and its buttons' elements
+    // (`kind` says which). Each answers an AXError code.
+    int read(AXElement::Kind kind, QLatin1String attribute, AXValue &value);
     int write(QLatin1String attribute, const AXValue &value);
     int isSettable(QLatin1String attribute, bool &settable);
-    int actionNames(QStringList &names);
-    int perform(QLatin1String action);
-    int buttonRead(AXElement::Kind button, QLatin1String attribute, AXValue &value);
-    int buttonActionNames(AXElement::Kind button, QStringList &names);
-    int buttonPerform(AXElement::Kind button, QLatin1String action);
+    int actionNames(AXElement::Kind kind, QStringList &names);
+    int perform(AXElement::Kind kind, QLatin1String action);
     bool hasButton(AXElement::Kind button) const;
 
 private:
+    // A change that shows at once, on the k-th read after its request, or never.
+    template<typename T>
+    struct Pending {
+        std::optional<T> value;
+        int countdown = 0;
+
+        // The value to apply now, if any.
+        std::optional<T> request(T v, Follow follow, int delay)
+        {
+            value.reset();
+            if (follow == Follow::immediately)
+                return v;
+            if (follow == Follow::afterPolls) {
+                value = v;
+                countdown = delay;
+            }
+            return std::nullopt;
+        }
+        // One read: the value to apply now, if its turn has come.
+        std::optional<T> read()
+        {
+            if (!value || --countdown > 0)
+                return std::nullopt;
+            return std::exchange(value, std::nullopt);
+        }
+    };
+
+    int readWindow(QLatin1String attribute, AXValue &value);
+    int readButton(AXElement::Kind button, QLatin1String attribute, AXValue &value);
+    int buttonActionNames(AXElement::Kind button, QStringList &names);
+    int buttonPerform(AXElement::Kind button, QLatin1String action);
     void note(const std::string &entry) { m_log.push_back(entry); }
     static std::optional<int> lookup(const std::map<QString, int> &table, QLatin1String name);
     void poll();
@@ -143,14 +173,10 @@ private:
     int m_polls = 0;
     int m_raises = 0;
     std::vector<std::string> m_log;
-    std::optional<Point> m_pendingPosition;
-    int m_positionCountdown = 0;
-    std::optional<Size> m_pendingSize;
-    int m_sizeCountdown = 0;
-    bool m_pendingExit = false;
-    int m_exitCountdown = 0;
-    bool m_pendingUnminimize = false;
-    int m_unminimizeCountdown = 0;
+    Pending<Point> m_position;
+    Pending<Size> m_size;
+    Pending<bool> m_exit;       // leaving full screen
+    Pending<bool> m_unminimize;
 };
 
 } // namespace vantrel::sim
