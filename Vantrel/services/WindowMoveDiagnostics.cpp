@@ -1,6 +1,7 @@
 // The in-memory trace of the latest window move, copied by the user for support requests.
 #include "WindowMoveDiagnostics.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -45,7 +46,8 @@ QString WindowMoveDiagnostics::number(double value)
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     QString text = QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
-    const bool plainInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i');
+    // Whole numbers gain ".0"; exponent forms, infinities and NaN stay as printed.
+    const bool plainInteger = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
     if (plainInteger)
         text += QStringLiteral(".0");
     return text;

@@ -20,7 +20,8 @@ QStringList sampleTexts()
     diagnostics.append("Initial: " + WindowMoveDiagnostics::rectangle({1234.56, -25.25, 1440, 875.05}));
     diagnostics.append("Position request x=" + WindowMoveDiagnostics::number(1440.5)
                        + " y=" + WindowMoveDiagnostics::number(-12345678.25) + " AX=0");
-    diagnostics.append("Size request w=" + WindowMoveDiagnostics::number(1000000) + " h=" + WindowMoveDiagnostics::number(0.1));
+    diagnostics.append("Size request w=" + WindowMoveDiagnostics::number(1000000)
+                       + " h=" + WindowMoveDiagnostics::number(0.1));
     return diagnostics.events();
 }
 

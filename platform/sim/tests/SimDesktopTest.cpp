@@ -223,7 +223,8 @@ TEST_F(Desk, PointerWarpsOnlyOntoActiveDisplays)
 TEST_F(Desk, ActivationIsNoticedAndCanBeRefused)
 {
     std::vector<std::optional<std::int32_t>> seen;
-    Subscription sub = desktop.workspace().subscribeActivations([&](std::optional<std::int32_t> pid) { seen.push_back(pid); });
+    Subscription sub =
+        desktop.workspace().subscribeActivations([&](std::optional<std::int32_t> pid) { seen.push_back(pid); });
     EXPECT_TRUE(app.activate());
     desktop.clock().runUntilIdle();
     EXPECT_EQ(desktop.workspace().frontmostApplication().get(), &app);
@@ -277,9 +278,10 @@ TEST_F(Desk, HotKeysAreExclusiveAndPressesReachTheLatestHandlerFirst)
     keys.heldElsewhere.insert({49, HotKeyModifier::command});
     HotKeys::HotKeyRef ref = 0;
     EXPECT_EQ(keys.registerHotKey(49, HotKeyModifier::command, {1, 1}, ref), HotKeyStatus::hotKeyExists);
-    ASSERT_EQ(keys.registerHotKey(49, HotKeyModifier::command | HotKeyModifier::shift, {1, 2}, ref), HotKeyStatus::noError);
+    const std::uint32_t commandShift = HotKeyModifier::command | HotKeyModifier::shift;
+    ASSERT_EQ(keys.registerHotKey(49, commandShift, {1, 2}, ref), HotKeyStatus::noError);
     HotKeys::HotKeyRef again = 0;
-    EXPECT_EQ(keys.registerHotKey(49, HotKeyModifier::command | HotKeyModifier::shift, {2, 1}, again), HotKeyStatus::hotKeyExists);
+    EXPECT_EQ(keys.registerHotKey(49, commandShift, {2, 1}, again), HotKeyStatus::hotKeyExists);
 
     std::vector<std::string> calls;
     HotKeys::HandlerRef first = 0;
@@ -289,12 +291,12 @@ TEST_F(Desk, HotKeysAreExclusiveAndPressesReachTheLatestHandlerFirst)
         calls.push_back("second");
         return id.id == 2 ? HotKeyStatus::eventNotHandled : HotKeyStatus::noError;
     }, second);
-    EXPECT_TRUE(keys.press(49, HotKeyModifier::command | HotKeyModifier::shift));
+    EXPECT_TRUE(keys.press(49, commandShift));
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
     EXPECT_FALSE(keys.press(49, HotKeyModifier::command));
 
     EXPECT_EQ(keys.unregisterHotKey(ref), HotKeyStatus::noError);
-    EXPECT_FALSE(keys.press(49, HotKeyModifier::command | HotKeyModifier::shift));
+    EXPECT_FALSE(keys.press(49, commandShift));
     keys.symbolic.reset();
     EXPECT_EQ(keys.symbolicHotKeys(), std::nullopt);
 }
@@ -314,7 +316,8 @@ TEST_F(Desk, CaptureListsWindowsAndTakesOneImage)
 
     desktop.capture().captureSeconds = 0.5;
     const double start = desktop.clock().now();
-    const QImage image = test::runSync(desktop.clock(), desktop.capture().captureWindow(std::uint32_t(window.id()), 320, 240));
+    const QImage image =
+        test::runSync(desktop.clock(), desktop.capture().captureWindow(std::uint32_t(window.id()), 320, 240));
     EXPECT_EQ(image.size(), QSize(320, 240));
     EXPECT_EQ(image.pixel(5, 5), SimCapture::colour(std::uint32_t(window.id())).rgb());
     EXPECT_DOUBLE_EQ(desktop.clock().now() - start, 0.5);
