@@ -1,0 +1,65 @@
+// Reading and listing other applications' windows through the accessibility interface.
+#pragma once
+
+#include "Accessibility.h"
+#include "Platform.h"
+#include "WindowRecord.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// The only code that reads and drives other applications' windows. It holds the platform
+// facilities and no state of its own; main thread only.
+class AccessibilityService final {
+public:
+    // The outcome of a move that did not fail: the window was placed, or it was placed and the
+    // user should look at it (the warning says what to do).
+    struct MoveResult {
+        std::optional<QString> warning;
+
+        static MoveResult moved() { return {}; }
+        static MoveResult movedWithWarning(QString text) { return {std::move(text)}; }
+        bool isMoved() const { return !warning; }
+    };
+
+    // An application's windows in its own order. `issue` is a user text when the list could not
+    // be read; `canReopen` is true only when the application reported an empty list.
+    struct WindowList {
+        std::vector<WindowRecord> windows;
+        std::optional<QString> issue;
+        bool canReopen = false;
+    };
+
+    // Every listed element gives up on an unresponsive application after this long per call.
+    static constexpr float messagingTimeout = 0.3f;
+
+    explicit AccessibilityService(Platform platform);
+
+    // Never fails: problems become `issue` or an empty list; windows without a frame are left out.
+    WindowList windows(const RunningApplication &app);
+    // Role "AXWindow" and subrole "AXStandardWindow"; false when either read fails.
+    bool isStandardWindow(const WindowRecord &record);
+
+    // True only for a successful read of a Boolean true.
+    bool boolValue(const AXElement &element, QLatin1String attribute);
+    // Position and size, both finite with a positive size; none on any failure.
+    std::optional<Rect> frame(const AXElement &element);
+    // Writes an attribute; throws DorlError with the code in its text when the window refuses.
+    void set(const AXElement &element, QLatin1String attribute, const AXValue &value);
+    // Asks a full-screen window to leave full screen; answers whether the request was accepted.
+    bool requestFullscreenExit(const AXElement &element);
+    // Presses the zoom button; answers whether the request was accepted.
+    bool maximizeWithoutFullScreen(const AXElement &element);
+
+private:
+    bool hasAction(const AXElement &element, QLatin1String action);
+    std::optional<QString> stringValue(const AXElement &element, QLatin1String attribute);
+
+    Platform m_platform;
+};
+
+} // namespace vantrel

@@ -1,0 +1,181 @@
+// The program's texts in the interface language: English keys looked up in the "Localizable" tables.
+#include "L10n.h"
+
+#include "LanguagePreference.h"
+#include "UserDefaults.h"
+
+#include <QTranslator>
+
+#include <map>
+#include <memory>
+
+namespace vantrel::L10n {
+
+namespace {
+
+const char *const tableName = "Localizable";
+const QString appleLanguagesKey = QStringLiteral("AppleLanguages");
+
+struct State {
+    UserDefaults *defaults = nullptr;
+    std::map<QString, Table> replaced;
+};
+
+State &state()
+{
+    static State instance;
+    return instance;
+}
+
+// The compiled tables, loaded once (a function-local static is initialised exactly once).
+const std::map<QString, std::shared_ptr<const QTranslator>> &builtInTables()
+{
+    static const std::map<QString, std::shared_ptr<const QTranslator>> tables = [] {
+        std::map<QString, std::shared_ptr<const QTranslator>> loaded;
+        for (const QString &code : languages()) {
+            auto translator = std::make_shared<QTranslator>();
+            if (translator->load(QStringLiteral(":/i18n/Vantrel_%1.qm").arg(code)))
+                loaded.emplace(code, std::move(translator));
+        }
+        return loaded;
+    }();
+    return tables;
+}
+
+// "ja_JP.UTF-8" and "ja_JP@euro" name the language "ja_JP".
+QString languageOfLocale(const QString &locale)
+{
+    QString name = locale.section(u'.', 0, 0).section(u'@', 0, 0).trimmed();
+    if (name == u"C" || name == u"POSIX")
+        return {};
+    return name;
+}
+
+QStringList systemLanguages()
+{
+    QString locale;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty())
+            break;
+    }
+    // As gettext does, LANGUAGE counts only when a locale other than C is in force.
+    const QString primary = languageOfLocale(locale);
+    if (primary.isEmpty())
+        return {};
+    QStringList list;
+    for (const QString &item : qEnvironmentVariable("LANGUAGE").split(u':', Qt::SkipEmptyParts)) {
+        const QString language = languageOfLocale(item);
+        if (!language.isEmpty())
+            list.append(language);
+    }
+    if (list.isEmpty())
+        list.append(primary);
+    return list;
+}
+
+} // namespace
+
+QStringList languages()
+{
+    return {QStringLiteral("ja"), QStringLiteral("en")};
+}
+
+QStringList preferredLanguages()
+{
+    if (UserDefaults *defaults = state().defaults) {
+        if (std::optional<QStringList> list = defaults->stringList(appleLanguagesKey))
+            return *list;
+    }
+    return systemLanguages();
+}
+
+QString language()
+{
+    AppLanguagePreference preference = AppLanguagePreference::system;
+    if (UserDefaults *defaults = state().defaults)
+        preference = AppLanguageStore(*defaults).load();
+    return rawValue(resolve(preference, preferredLanguages()));
+}
+
+std::optional<QString> entry(const QString &language, const QString &key)
+{
+    const State &s = state();
+    if (const auto it = s.replaced.find(language); it != s.replaced.end())
+        return it->second ? it->second(key) : std::nullopt;
+    const auto &tables = builtInTables();
+    const auto it = tables.find(language);
+    if (it == tables.end())
+        return std::nullopt;
+    const QString text = it->second->translate(tableName, key.toUtf8().constData());
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+QString format(const QString &format, const QStringList &arguments)
+{
+    QString out;
+    out.reserve(format.size());
+    qsizetype nextSequential = 0;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = format[i];
+        if (c != u'%' || i + 1 >= n) {
+            out += c;
+            continue;
+        }
+        if (format[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        if (format[i + 1] == u'@') {
+            if (nextSequential < arguments.size())
+                out += arguments[nextSequential++];
+            else
+                out += QStringLiteral("%@");
+            ++i;
+            continue;
+        }
+        // "%N$@": N counts from 1; an index without an argument is left as written.
+        qsizetype j = i + 1;
+        qint64 index = 0;
+        while (j < n && format[j].isDigit() && format[j].unicode() < 0x80) {
+            index = std::min<qint64>(index * 10 + (format[j].unicode() - u'0'), 1'000'000'000);
+            ++j;
+        }
+        if (j > i + 1 && j + 1 < n && format[j] == u'$' && format[j + 1] == u'@') {
+            if (index >= 1 && index <= arguments.size())
+                out += arguments[qsizetype(index - 1)];
+            else
+                out += format.mid(i, j + 2 - i);
+            i = j + 1;
+            continue;
+        }
+        out += c; // any other '%' stays as it stands
+    }
+    return out;
+}
+
+QString tr(const QString &key, const QStringList &arguments)
+{
+    return format(entry(language(), key).value_or(key), arguments);
+}
+
+void setUserDefaults(UserDefaults *defaults)
+{
+    state().defaults = defaults;
+}
+
+void setTable(const QString &language, Table table)
+{
+    state().replaced[language] = std::move(table);
+}
+
+void resetTables()
+{
+    state().replaced.clear();
+}
+
+} // namespace vantrel::L10n

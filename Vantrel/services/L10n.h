@@ -1,0 +1,43 @@
+// The program's texts in the interface language: English keys looked up in the "Localizable" tables.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vantrel {
+
+class UserDefaults;
+
+namespace L10n {
+
+// The English text is the key. Arguments fill the positional placeholders "%1$@", "%2$@" (and
+// "%@" in turn) in one pass; "%%" gives "%". A placeholder without an argument stays as written.
+// The language is worked out anew on every call, so a changed preference applies at once.
+QString tr(const QString &key, const QStringList &arguments = {});
+
+// "ja" or "en": the stored preference, or the preferred languages when it follows the system.
+QString language();
+// The "AppleLanguages" list in the user defaults when present, else the system's locale
+// settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), most preferred first.
+QStringList preferredLanguages();
+
+// The languages that have a table, in the order "ja", "en".
+QStringList languages();
+// The entry for `key` in one language's table; none when the table has no entry.
+std::optional<QString> entry(const QString &language, const QString &key);
+// The placeholder substitution of tr().
+QString format(const QString &format, const QStringList &arguments);
+
+// Process-wide state, set once at start-up; tests set and reset it.
+// The user defaults that hold the language preference and "AppleLanguages"; none: nothing stored.
+void setUserDefaults(UserDefaults *defaults);
+using Table = std::function<std::optional<QString>(const QString &key)>;
+// Replaces one language's table; resetTables() goes back to the tables built into the program.
+void setTable(const QString &language, Table table);
+void resetTables();
+
+} // namespace L10n
+} // namespace vantrel

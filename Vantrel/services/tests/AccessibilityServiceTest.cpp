@@ -1,0 +1,332 @@
+#include "AccessibilityService.h"
+#include "DorlError.h"
+#include "L10n.h"
+#include "LanguagePreference.h"
+#include "MemoryUserDefaults.h"
+#include "SimDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace vantrel;
+using namespace vantrel::sim;
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+struct AccessibilityServiceTest : ::testing::Test {
+    MemoryUserDefaults defaults;
+    SimDesktop desktop;
+    SimApp &app = desktop.workspace().addApp(501, "Editor");
+    AccessibilityService service{desktop.platform()};
+
+    AccessibilityServiceTest()
+    {
+        AppLanguageStore(defaults).save(AppLanguagePreference::english);
+        L10n::setUserDefaults(&defaults);
+        desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
+    }
+    ~AccessibilityServiceTest() override { L10n::setUserDefaults(nullptr); }
+};
+
+const QString listingIssue = "Could not get window information. Check that the app is responding.";
+
+} // namespace
+
+TEST_F(AccessibilityServiceTest, ListingDecisionTable)
+{
+    struct Row {
+        const char *name;
+        std::function<void(SimApp &)> script;
+        std::vector<QString> titles;
+        std::optional<QString> issue;
+        bool canReopen;
+    };
+    const std::vector<Row> rows = {
+        {"no value: the application keeps no window list", [](SimApp &a) { a.windowsReadError = AXError::noValue; },
+         {}, std::nullopt, false},
+        {"other failure", [](SimApp &a) { a.windowsReadError = AXError::cannotComplete; }, {}, listingIssue, false},
+        {"application not answering", [](SimApp &a) { a.unresponsive = true; }, {}, listingIssue, false},
+        {"absent value", [](SimApp &a) { a.windowsValue = AXValue(); }, {}, listingIssue, false},
+        {"not a list of elements", [](SimApp &a) { a.windowsValue = AXValue(QString("w")); }, {}, listingIssue, false},
+        {"empty list", [](SimApp &) {}, {}, std::nullopt, true},
+        {"every frame unreadable or empty",
+         [](SimApp &a) {
+             a.addWindow({0, 0, 800, 600}).readErrors[AX::position] = AXError::cannotComplete;
+             a.addWindow({0, 0, 800, 600}).readErrors[AX::size] = AXError::noValue;
+             a.addWindow({0, 0, 0, 600});
+             a.addWindow({0, 0, 800, 0});
+             a.addWindow({0, 0, 800, 600}).readValues[AX::size] = AXValue(Point{800, 600});
+         },
+         {}, std::nullopt, false},
+        {"non-finite values are left out, negative positions kept",
+         [](SimApp &a) {
+             a.addWindow({0, 0, notANumber, 600}, "nan width");
+             a.addWindow({0, 0, 800, infinity}, "infinite height");
+             a.addWindow({notANumber, 0, 800, 600}, "nan x");
+             a.addWindow({-1920, -40, 800, 600}, "left");
+             a.addWindow({10, 10, -5, 600}, "negative width");
+         },
+         {"left"}, std::nullopt, false},
+        {"missing or non-text titles read as empty",
+         [](SimApp &a) {
+             a.addWindow({0, 0, 800, 600}, std::nullopt);
+             a.addWindow({0, 0, 800, 600}, "t").readValues[AX::title] = AXValue(true);
+             a.addWindow({0, 0, 800, 600}, "t").readErrors[AX::title] = AXError::cannotComplete;
+             a.addWindow({0, 0, 800, 600}, "Report.txt");
+         },
+         {"", "", "", "Report.txt"}, std::nullopt, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        SimDesktop desk;
+        SimApp &a = desk.workspace().addApp(700, "App");
+        row.script(a);
+        AccessibilityService ax(desk.platform());
+        const auto list = ax.windows(a);
+        std::vector<QString> titles;
+        for (const WindowRecord &r : list.windows)
+            titles.push_back(r.title);
+        EXPECT_EQ(titles, row.titles);
+        EXPECT_EQ(list.issue, row.issue);
+        EXPECT_EQ(list.canReopen, row.canReopen);
+    }
+}
+
+TEST_F(AccessibilityServiceTest, RecordsCarryTheWindowAsRead)
+{
+    SimWindow &plain = app.addWindow({-1920, 25.5, 800, 600}, "Notes");
+    SimWindow &small = app.addWindow({10, 20, 300, 200}, "Palette");
+    small.minimized = true;
+    small.fullScreen = true;
+    SimWindow &odd = app.addWindow({0, 0, 100, 100}, "Odd");
+    odd.readValues[AX::minimized] = AXValue(QString("true"));
+    odd.readErrors[AX::fullScreen] = AXError::attributeUnsupported;
+
+    const auto first = service.windows(app);
+    ASSERT_EQ(first.windows.size(), 3u);
+    const WindowRecord &r = first.windows[0];
+    EXPECT_FALSE(r.id.isNull());
+    EXPECT_EQ(r.element, plain.element());
+    EXPECT_EQ(r.processID, 501);
+    EXPECT_EQ(r.frame, (Rect{-1920, 25.5, 800, 600}));
+    EXPECT_FALSE(r.isMinimized);
+    EXPECT_FALSE(r.isFullscreen);
+    EXPECT_FALSE(r.thumbnail);
+    EXPECT_EQ(r.previewMessage, "Preparing preview…");
+    EXPECT_TRUE(first.windows[1].isMinimized);
+    EXPECT_TRUE(first.windows[1].isFullscreen);
+    EXPECT_FALSE(first.windows[2].isMinimized);
+    EXPECT_FALSE(first.windows[2].isFullscreen);
+
+    // Every listing makes new records of the same elements, each asked to time out after 0.3 s.
+    const auto second = service.windows(app);
+    ASSERT_EQ(second.windows.size(), 3u);
+    EXPECT_NE(second.windows[0].id, r.id);
+    EXPECT_EQ(second.windows[0].element, r.element);
+    EXPECT_EQ(app.messagingTimeout, 0.3f);
+    EXPECT_EQ(plain.messagingTimeout, 0.3f);
+    EXPECT_EQ(odd.messagingTimeout, 0.3f);
+}
+
+TEST_F(AccessibilityServiceTest, ListingInJapaneseUsesTheJapaneseTexts)
+{
+    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    app.addWindow({0, 0, 800, 600});
+    EXPECT_EQ(service.windows(app).windows.at(0).previewMessage, "プレビューを準備中…");
+    app.windowsReadError = AXError::failure;
+    EXPECT_EQ(service.windows(app).issue, "ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。");
+}
+
+TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
+{
+    struct Row {
+        std::optional<QString> role; // none: unreadable
+        std::optional<QString> subrole;
+        bool expected;
+    };
+    const std::vector<Row> rows = {
+        {"AXWindow", "AXStandardWindow", true},
+        {"AXWindow", "AXDialog", false},
+        {"AXWindow", "AXFloatingWindow", false},
+        {"AXWindow", std::nullopt, false},
+        {"AXSheet", "AXStandardWindow", false},
+        {std::nullopt, "AXStandardWindow", false},
+        {"axwindow", "AXStandardWindow", false},
+    };
+    SimWindow &w = app.addWindow({0, 0, 800, 600});
+    const WindowRecord record = service.windows(app).windows.at(0);
+    for (const Row &row : rows) {
+        SCOPED_TRACE((row.role.value_or("-") + " / " + row.subrole.value_or("-")).toStdString());
+        w.readErrors.clear();
+        if (row.role)
+            w.role = *row.role;
+        else
+            w.readErrors[AX::role] = AXError::cannotComplete;
+        w.subrole = row.subrole;
+        EXPECT_EQ(service.isStandardWindow(record), row.expected);
+    }
+    w.role = "AXWindow";
+    w.subrole = "AXStandardWindow";
+    w.readValues[AX::subrole] = AXValue(true);
+    EXPECT_FALSE(service.isStandardWindow(record));
+    w.readValues.clear();
+    w.close();
+    EXPECT_FALSE(service.isStandardWindow(record));
+}
+
+TEST_F(AccessibilityServiceTest, ReadersDegradeToFalseOrNothing)
+{
+    SimWindow &w = app.addWindow({5, 6, 700, 500});
+    const AXElement e = w.element();
+    w.minimized = true;
+    EXPECT_TRUE(service.boolValue(e, AX::minimized));
+    w.readValues[AX::minimized] = AXValue(QString("true"));
+    EXPECT_FALSE(service.boolValue(e, AX::minimized));
+    w.readValues[AX::minimized] = AXValue();
+    EXPECT_FALSE(service.boolValue(e, AX::minimized));
+    w.readErrors[AX::main] = AXError::cannotComplete;
+    EXPECT_FALSE(service.boolValue(e, AX::main));
+
+    EXPECT_EQ(service.frame(e), (Rect{5, 6, 700, 500}));
+    w.readValues[AX::position] = AXValue(Size{5, 6});
+    EXPECT_EQ(service.frame(e), std::nullopt);
+    w.readValues.clear();
+    w.readErrors[AX::size] = AXError::noValue;
+    EXPECT_EQ(service.frame(e), std::nullopt);
+    w.readErrors.clear();
+    w.close();
+    EXPECT_EQ(service.frame(e), std::nullopt);
+    desktop.permissions().accessibility = false;
+    EXPECT_EQ(service.frame(app.addWindow({0, 0, 10, 10}).element()), std::nullopt);
+}
+
+TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
+{
+    SimWindow &w = app.addWindow({0, 0, 800, 600});
+    service.set(w.element(), AX::position, Point{40, 50});
+    EXPECT_EQ(w.frame.origin(), (Point{40, 50}));
+
+    w.writeErrors[AX::minimized] = AXError::cannotComplete;
+    try {
+        service.set(w.element(), AX::minimized, false);
+        FAIL() << "no error";
+    } catch (const DorlError &e) {
+        EXPECT_EQ(e.message(), "Could not control this window (AX: -25204). Refresh the list and try again.");
+    }
+    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    w.close();
+    try {
+        service.set(w.element(), AX::position, Point{0, 0});
+        FAIL() << "no error";
+    } catch (const DorlError &e) {
+        EXPECT_EQ(e.message(), "このウインドウを操作できませんでした（AX: -25202）。リストを更新してもう一度お試しください。");
+    }
+}
+
+TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
+{
+    struct Row {
+        const char *name;
+        std::function<void(SimWindow &)> script;
+        bool accepted;
+        bool stillFullScreen;
+        int buttonPresses;
+    };
+    const std::vector<Row> rows = {
+        {"settable attribute is written", [](SimWindow &) {}, true, false, 0},
+        {"attribute write fails", [](SimWindow &w) { w.writeErrors[AX::fullScreen] = AXError::cannotComplete; },
+         false, true, 0},
+        {"not settable: the button is pressed", [](SimWindow &w) { w.fullScreenSettable = false; }, true, false, 1},
+        {"settable query fails: the button is pressed",
+         [](SimWindow &w) { w.settableErrors[AX::fullScreen] = AXError::cannotComplete; }, true, false, 1},
+        {"exit refused through the button",
+         [](SimWindow &w) {
+             w.fullScreenSettable = false;
+             w.fullScreenExitRefused = true;
+         },
+         false, true, 1},
+        {"not in full screen: nothing is pressed",
+         [](SimWindow &w) {
+             w.fullScreenSettable = false;
+             w.fullScreen = false;
+         },
+         false, false, 0},
+        {"state unreadable", [](SimWindow &w) {
+             w.fullScreenSettable = false;
+             w.readErrors[AX::fullScreen] = AXError::cannotComplete;
+         },
+         false, true, 0},
+        {"button without press",
+         [](SimWindow &w) {
+             w.fullScreenSettable = false;
+             w.fullScreenButtonActions = {"AXShowMenu"};
+         },
+         false, true, 0},
+        {"no button",
+         [](SimWindow &w) {
+             w.fullScreenSettable = false;
+             w.hasFullScreenButton = false;
+         },
+         false, true, 0},
+        {"button value is no element",
+         [](SimWindow &w) {
+             w.fullScreenSettable = false;
+             w.readValues[AX::fullScreenButton] = AXValue(QString("button"));
+         },
+         false, true, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        SimWindow &w = app.addWindow({0, 0, 800, 600});
+        w.fullScreen = true;
+        row.script(w);
+        EXPECT_EQ(service.requestFullscreenExit(w.element()), row.accepted);
+        EXPECT_EQ(w.fullScreen, row.stillFullScreen);
+        EXPECT_EQ(w.count("AXFullScreenButton perform AXPress"), row.buttonPresses);
+    }
+}
+
+TEST_F(AccessibilityServiceTest, MaximizeRequestPaths)
+{
+    const Rect workArea{0, 30, 1920, 1050}; // the main display's work area, top-left origin
+    struct Row {
+        const char *name;
+        std::function<void(SimWindow &)> script;
+        bool accepted;
+        const char *action; // what was performed on the zoom button, or nullptr
+    };
+    const std::vector<Row> rows = {
+        {"zoom action", [](SimWindow &) {}, true, "AXZoomButton perform AXZoomWindow"},
+        {"press on a zoom button", [](SimWindow &w) { w.zoomButtonActions = {"AXPress"}; }, true,
+         "AXZoomButton perform AXPress"},
+        {"press on another kind of button",
+         [](SimWindow &w) {
+             w.zoomButtonActions = {"AXPress"};
+             w.zoomButtonSubrole = "AXFullScreenButton";
+         },
+         false, nullptr},
+        {"no usable action", [](SimWindow &w) { w.zoomButtonActions = {}; }, false, nullptr},
+        {"action names unreadable", [](SimWindow &w) { w.buttonErrors[AX::zoomButton] = AXError::cannotComplete; },
+         false, nullptr},
+        {"no zoom button", [](SimWindow &w) { w.hasZoomButton = false; }, false, nullptr},
+        {"zoom refused", [](SimWindow &w) { w.zoomBehaviour = SimWindow::ZoomBehaviour::refuse; }, false,
+         "AXZoomButton perform AXZoomWindow"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        SimWindow &w = app.addWindow({200, 200, 800, 600});
+        row.script(w);
+        const bool accepted = service.maximizeWithoutFullScreen(w.element());
+        EXPECT_EQ(accepted, row.accepted);
+        EXPECT_EQ(w.frame, accepted ? workArea : Rect(200, 200, 800, 600));
+        EXPECT_EQ(w.count("AXZoomButton perform"), row.action ? 1 : 0);
+        if (row.action) {
+            EXPECT_EQ(w.count(row.action), 1);
+        }
+    }
+}

@@ -1,0 +1,28 @@
+// The simulated desktop: every platform facility, scripted by tests and run on a virtual clock.
+#include "SimDesktop.h"
+
+namespace vantrel::sim {
+
+SimDesktop::SimDesktop()
+    : m_displays(m_clock),
+      m_workspace(m_clock, m_displays, ownPid),
+      m_accessibility(m_workspace, m_permissions),
+      m_pointer(m_displays),
+      m_capture(m_clock, m_workspace, m_permissions),
+      m_self(m_workspace.addApp(ownPid, QStringLiteral("Vantrel")))
+{
+    m_self.policy = ActivationPolicy::accessory;
+    m_self.bundleId = QStringLiteral("vantrel");
+    bundle.version = QStringLiteral("1.0");
+    bundle.build = QStringLiteral("1");
+    bundle.identifier = QStringLiteral("vantrel");
+    bundle.path = QStringLiteral("/usr/bin/vantrel");
+}
+
+Platform SimDesktop::platform()
+{
+    return Platform{m_accessibility, m_displays, m_workspace, m_pointer, m_capture,
+                    m_hotKeys, m_permissions, m_clock, bundle};
+}
+
+} // namespace vantrel::sim

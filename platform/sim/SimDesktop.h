@@ -1,0 +1,85 @@
+// The simulated desktop: every platform facility, scripted by tests and run on a virtual clock.
+//
+// Scripting in short:
+// - Displays: `displays().add({id, name, frame, visibleFrame, uuid})` with screen coordinates
+//   (origin at the first display's bottom-left, y up); remove, setFrame, setActive, setUUID,
+//   makePrimary. Every change posts one change notice on the clock's next turn.
+// - Applications: `workspace().addApp(pid, name)` returns a SimApp; set its public fields
+//   (bundleId, path, appIcon, policy, refusesActivation, unresponsive, windowsReadError,
+//   windowsValue, reopen and reopenWindowDelay) and call terminate() to make it quit.
+// - Windows: `app.addWindow(frame, title)` returns a SimWindow in accessibility coordinates.
+//   A poll is one frame read ("AXPosition"). Position and size requests apply at once, after
+//   k polls (Follow::afterPolls with positionDelayPolls / sizeDelayPolls) or never; sizes can be
+//   not settable, rejected, ignored or clamped; full-screen exits and un-minimizing can take k
+//   reads of their attribute, never happen or be refused; readErrors / writeErrors /
+//   settableErrors / actionErrors / readValues script single attributes; vanishAtPoll and onPoll
+//   make a window (or, through onPoll, its application) go away mid-operation.
+// - Permissions, hot keys, pointer and capture: public fields on permissions(), hotKeys()
+//   (heldElsewhere, symbolic, press()), pointer() and capture().
+// Nothing sleeps: waits run on `clock()`; run tasks with test::runSync(desktop.clock(), task).
+//
+// Example:
+//   SimDesktop desktop;
+//   desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
+//   SimApp &editor = desktop.workspace().addApp(501, "Editor");
+//   SimWindow &w = editor.addWindow({100, 100, 800, 600}, "Notes");
+//   w.positionFollow = SimWindow::Follow::afterPolls;  // the move shows on the 2nd frame read
+//   w.positionDelayPolls = 2;
+//   w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable;
+//   w.readErrors[AX::fullScreen] = AXError::attributeUnsupported;
+//   AccessibilityService ax(desktop.platform());
+//   auto listing = ax.windows(editor);
+#pragma once
+
+#include "Platform.h"
+#include "SimAccessibility.h"
+#include "SimApp.h"
+#include "SimCapture.h"
+#include "SimDisplays.h"
+#include "SimHotKeys.h"
+#include "SimPermissions.h"
+#include "SimPointer.h"
+#include "SimWindow.h"
+#include "SimWorkspace.h"
+#include "runtime/VirtualClock.h"
+
+#include <cstdint>
+
+namespace vantrel::sim {
+
+class SimDesktop final {
+public:
+    // This program's own process, listed among the running applications as an accessory.
+    static constexpr std::int32_t ownPid = 4242;
+
+    SimDesktop();
+    SimDesktop(const SimDesktop &) = delete;
+    SimDesktop &operator=(const SimDesktop &) = delete;
+
+    VirtualClock &clock() { return m_clock; }
+    SimDisplays &displays() { return m_displays; }
+    SimWorkspace &workspace() { return m_workspace; }
+    SimPermissions &permissions() { return m_permissions; }
+    SimAccessibility &accessibility() { return m_accessibility; }
+    SimPointer &pointer() { return m_pointer; }
+    SimCapture &capture() { return m_capture; }
+    SimHotKeys &hotKeys() { return m_hotKeys; }
+    SimApp &self() { return m_self; }
+
+    // The facilities as the services take them.
+    Platform platform();
+    BundleInfo bundle;
+
+private:
+    VirtualClock m_clock;
+    SimDisplays m_displays;
+    SimPermissions m_permissions;
+    SimWorkspace m_workspace;
+    SimAccessibility m_accessibility;
+    SimPointer m_pointer;
+    SimCapture m_capture;
+    SimHotKeys m_hotKeys;
+    SimApp &m_self;
+};
+
+} // namespace vantrel::sim

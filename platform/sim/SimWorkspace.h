@@ -1,0 +1,58 @@
+// The simulated workspace: running applications, the frontmost one, activation notices and reopen.
+#pragma once
+
+#include "SimApp.h"
+#include "SimNotifier.h"
+#include "Workspace.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vantrel::sim {
+
+class SimDisplays;
+
+class SimWorkspace final : public Workspace {
+public:
+    SimWorkspace(Executor &executor, SimDisplays &displays, std::int32_t ownPid);
+
+    // Adds a running application at the end of the system order.
+    SimApp &addApp(std::int32_t pid, QString name);
+    // Any application ever added with this pid, terminated ones included; null when none.
+    SimApp *app(std::int32_t pid) const;
+    // The window with this id, open or closed; null when none.
+    SimWindow *window(std::uint64_t id) const;
+    // The user brings an application to the front (none: no application is frontmost).
+    void setFrontmost(std::optional<std::int32_t> pid);
+    std::optional<std::int32_t> frontmostPid() const { return m_frontmost; }
+
+    // Used by SimApp.
+    std::uint64_t nextWindowId() { return m_nextWindowId++; }
+    SimDisplays &displays() { return m_displays; }
+    void appTerminated(SimApp &app);
+    Executor &executor() { return m_executor; }
+
+    std::vector<RunningApplicationPtr> runningApplications() override;
+    RunningApplicationPtr application(std::int32_t pid) override;
+    RunningApplicationPtr frontmostApplication() override;
+    std::int32_t ownProcessIdentifier() const override { return m_ownPid; }
+    Subscription subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate) override;
+    void reopen(const RunningApplicationPtr &app,
+                std::function<void(std::optional<std::int32_t> pid, QString error)> completion) override;
+    bool canReopen(const RunningApplicationPtr &app) override;
+
+private:
+    std::shared_ptr<SimApp> shared(std::int32_t pid) const;
+
+    Executor &m_executor;
+    SimDisplays &m_displays;
+    std::int32_t m_ownPid;
+    std::uint64_t m_nextWindowId = 0x400001;
+    std::vector<std::shared_ptr<SimApp>> m_apps;
+    std::optional<std::int32_t> m_frontmost;
+    SimNotifier<std::optional<std::int32_t>> m_activations;
+};
+
+} // namespace vantrel::sim

@@ -1,0 +1,211 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Japanese language name</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>アプリ</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Preparing preview…</source>
+        <translation>プレビューを準備中…</translation>
+    </message>
+    <message>
+        <source>Version %1$@ (build %2$@)</source>
+        <translation>バージョン %1$@（ビルド %2$@）</translation>
+    </message>
+    <message>
+        <source>Could not get window information. Check that the app is responding.</source>
+        <translation>ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。</translation>
+    </message>
+    <message>
+        <source>Could not control this window (AX: %1$@). Refresh the list and try again.</source>
+        <translation>このウインドウを操作できませんでした（AX: %1$@）。リストを更新してもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Returning windows…</source>
+        <translation>ウインドウを戻しています…</translation>
+    </message>
+    <message>
+        <source>Accessibility permission is required. Open permission settings.</source>
+        <translation>アクセシビリティの許可が必要です。許可の設定を開いてください。</translation>
+    </message>
+    <message>
+        <source>This app has quit. Refresh the list.</source>
+        <translation>このアプリは終了しました。リストを更新してください。</translation>
+    </message>
+    <message>
+        <source>This window has closed or is no longer available. Refresh the list.</source>
+        <translation>このウインドウは閉じられたか、利用できなくなりました。リストを更新してください。</translation>
+    </message>
+    <message>
+        <source>The destination display is unavailable. Reopen the launcher.</source>
+        <translation>移動先のディスプレイを利用できません。ランチャーを開き直してください。</translation>
+    </message>
+    <message>
+        <source>The destination display was disconnected during the move.</source>
+        <translation>移動中に移動先のディスプレイが切断されました。</translation>
+    </message>
+    <message>
+        <source>Could not read this window's full-screen state. Refresh the list and try again.</source>
+        <translation>このウインドウのフルスクリーン状態を読み取れませんでした。リストを更新してもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Could not exit full screen for this window. Exit full screen in its app, then try again.</source>
+        <translation>このウインドウのフルスクリーンを解除できませんでした。アプリでフルスクリーンを解除してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Could not restore this minimized window. Restore it in its app first.</source>
+        <translation>最小化されたこのウインドウを元に戻せませんでした。先にアプリで元に戻してください。</translation>
+    </message>
+    <message>
+        <source>This app does not allow its windows to be repositioned.</source>
+        <translation>このアプリはウインドウの位置の変更を許可していません。</translation>
+    </message>
+    <message>
+        <source>Could not calculate the window position.</source>
+        <translation>ウインドウの位置を計算できませんでした。</translation>
+    </message>
+    <message>
+        <source>The app did not move its window to the requested position. Check for another desktop or full-screen mode.</source>
+        <translation>アプリがウインドウを指定の位置に移動しませんでした。別のデスクトップやフルスクリーンモードになっていないか確認してください。</translation>
+    </message>
+    <message>
+        <source>The window moved, but the app could not be brought to the front.</source>
+        <translation>ウインドウは移動しましたが、アプリを最前面にできませんでした。</translation>
+    </message>
+    <message>
+        <source>The window moved, but could not be brought to the front. Check it in its app.</source>
+        <translation>ウインドウは移動しましたが、最前面にできませんでした。アプリで確認してください。</translation>
+    </message>
+    <message>
+        <source>The window moved, but automatic resizing is unavailable for this window. Close this list using the × at the top right to adjust it manually.</source>
+        <translation>ウインドウは移動しましたが、このウインドウは自動でサイズを変更できません。右上の × でこのリストを閉じて、手動で調整してください。</translation>
+    </message>
+    <message>
+        <source>The window moved, but the resize request was not accepted. Close this list using the × at the top right to adjust it manually.</source>
+        <translation>ウインドウは移動しましたが、サイズ変更の要求が受け付けられませんでした。右上の × でこのリストを閉じて、手動で調整してください。</translation>
+    </message>
+    <message>
+        <source>The window moved, but it still extends beyond the destination screen. Close this list using the × at the top right to adjust it manually.</source>
+        <translation>ウインドウは移動しましたが、まだ移動先の画面からはみ出しています。右上の × でこのリストを閉じて、手動で調整してください。</translation>
+    </message>
+    <message>
+        <source>The window moved, but its final size or position could not be confirmed. Wait for the window to settle, then try again.</source>
+        <translation>ウインドウは移動しましたが、最終的なサイズまたは位置を確認できませんでした。ウインドウが落ち着くのを待ってから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Return to original displays (%1$@)</source>
+        <translation>元のディスプレイに戻す（%1$@）</translation>
+    </message>
+    <message>
+        <source>Returning %1$@ of %2$@…</source>
+        <translation>%2$@ 個中 %1$@ 個目を戻しています…</translation>
+    </message>
+    <message>
+        <source>Returned %1$@ windows to their original displays. %2$@ remaining.</source>
+        <translation>%1$@ 個のウインドウを元のディスプレイに戻しました。残りは %2$@ 個です。</translation>
+    </message>
+    <message>
+        <source>Could not return %1$@ windows to their original displays. Please try again.</source>
+        <translation>%1$@ 個のウインドウを元のディスプレイに戻せませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Reconnect the original displays for %1$@ windows, then retry.</source>
+        <translation>%1$@ 個のウインドウの元のディスプレイを接続し直してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Removed %1$@ closed windows from the list.</source>
+        <translation>閉じられた %1$@ 個のウインドウをリストから削除しました。</translation>
+    </message>
+    <message>
+        <source>The window or original display is no longer available.</source>
+        <translation>ウインドウまたは元のディスプレイが利用できなくなりました。</translation>
+    </message>
+    <message>
+        <source>Wait for the window to finish moving, then try again.</source>
+        <translation>ウインドウの移動が終わるのを待ってから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Several windows opened. Choose the window you want from the list.</source>
+        <translation>複数のウインドウが開きました。リストから目的のウインドウを選んでください。</translation>
+    </message>
+    <message>
+        <source>No new window appeared within %1$@ seconds. Waiting has ended. Select the app again to retry.</source>
+        <translation>%1$@ 秒以内に新しいウインドウが表示されませんでした。待機を終了しました。もう一度アプリを選択して再試行してください。</translation>
+    </message>
+    <message>
+        <source>Could not reopen this app. Open it from the Dock and try again.</source>
+        <translation>このアプリを開き直せませんでした。Dock から開いて、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The app now has windows. Select a window from the list.</source>
+        <translation>このアプリにはウインドウがあります。リストからウインドウを選択してください。</translation>
+    </message>
+    <message>
+        <source>%1$@ is assigned to a macOS shortcut. Choose another combination.</source>
+        <translation>%1$@ は macOS のショートカットに割り当てられています。別の組み合わせを選んでください。</translation>
+    </message>
+    <message>
+        <source>%1$@: %2$@ Your setting has not changed.</source>
+        <translation>%1$@: %2$@ 設定は変更されていません。</translation>
+    </message>
+    <message>
+        <source>Your setting has not changed.</source>
+        <translation>設定は変更されていません。</translation>
+    </message>
+    <message>
+        <source>Another app is using this key combination.</source>
+        <translation>別のアプリがこのキーの組み合わせを使用しています。</translation>
+    </message>
+    <message>
+        <source>Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported key.</source>
+        <translation>⌘、⌃、⌥ のいずれかと、文字、数字、Space、矢印キー、ファンクションキー、またはその他の対応キーを組み合わせてください。</translation>
+    </message>
+    <message>
+        <source>This combination is already used by the other Vantrel shortcut. Choose a different combination.</source>
+        <translation>この組み合わせは Vantrel のもう一方のショートカットで使用されています。別の組み合わせを選んでください。</translation>
+    </message>
+    <message>
+        <source>Could not register the shortcut. Choose another combination in Settings.</source>
+        <translation>ショートカットを登録できませんでした。設定で別の組み合わせを選んでください。</translation>
+    </message>
+    <message>
+        <source>Could not register this shortcut with macOS (%1$@). Check shortcuts in System Settings and other apps.</source>
+        <translation>このショートカットを macOS に登録できませんでした（%1$@）。システム設定や他のアプリのショートカットを確認してください。</translation>
+    </message>
+    <message>
+        <source>Could not restore the previous shortcut (%1$@). Choose another combination in Settings.</source>
+        <translation>以前のショートカットを復元できませんでした（%1$@）。設定で別の組み合わせを選んでください。</translation>
+    </message>
+    <message>
+        <source>Could not start shortcut registration (%1$@).</source>
+        <translation>ショートカットの登録を開始できませんでした（%1$@）。</translation>
+    </message>
+    <message>
+        <source>Shortcut set to %1$@.</source>
+        <translation>ショートカットを %1$@ に設定しました。</translation>
+    </message>
+    <message>
+        <source>Could not open System Settings. Open Privacy &amp; Security from System Settings in the Apple menu.</source>
+        <translation>システム設定を開けませんでした。Apple メニューのシステム設定から「プライバシーとセキュリティ」を開いてください。</translation>
+    </message>
+    <message>
+        <source>This display is no longer connected. Show the launcher again.</source>
+        <translation>このディスプレイは接続されていません。ランチャーをもう一度表示してください。</translation>
+    </message>
+    <message>
+        <source>Could not move the pointer (%1$@). Try again.</source>
+        <translation>ポインタを移動できませんでした（%1$@）。もう一度お試しください。</translation>
+    </message>
+</context>
+</TS>
