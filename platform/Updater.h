@@ -1,10 +1,12 @@
 // The software updater as the update service drives it: checks, three observable flags, two delegates.
 #pragma once
 
-#include <QObject>
+#include "Subscription.h"
+
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace vantrel {
@@ -57,12 +59,10 @@ public:
 };
 
 // Made with its two delegates and not started; nothing is checked before start().
-// Every call and signal happens on the main thread.
-class Updater : public QObject {
-    Q_OBJECT
-
+// Every call and notice happens on the main thread.
+class Updater {
 public:
-    ~Updater() override = default;
+    virtual ~Updater() = default;
 
     // Starts the updater and its automatic schedule. Returns why it cannot start, or nothing.
     virtual std::optional<QString> start() = 0;
@@ -75,18 +75,15 @@ public:
     virtual bool automaticallyChecks() const = 0;
     virtual void setAutomaticallyChecks(bool enabled) = 0;
 
+    // Each calls onChange with the new value after every change, until the subscription is dropped.
+    virtual Subscription subscribeCanCheck(std::function<void(bool)> onChange) = 0;
+    virtual Subscription subscribeSessionInProgress(std::function<void(bool)> onChange) = 0;
+    virtual Subscription subscribeAutomaticallyChecks(std::function<void(bool)> onChange) = 0;
+
     // Asks the delegate, then checks quietly; a found update goes to the user-driver delegate.
     virtual void checkForUpdatesInBackground() = 0;
     // Asks the delegate, then checks and shows the result; brings up a waiting update.
     virtual void checkForUpdates() = 0;
-
-signals:
-    void canCheckChanged(bool canCheck);
-    void sessionInProgressChanged(bool inProgress);
-    void automaticallyChecksChanged(bool enabled);
-
-protected:
-    Updater() = default;
 };
 
 } // namespace vantrel

@@ -108,7 +108,22 @@ void FeedUpdater::setAutomaticallyChecks(bool enabled)
         m_timer.cancel();
     else if (m_started)
         schedule(secondsUntilDue());
-    emit automaticallyChecksChanged(enabled);
+    m_automaticObservers.notify(enabled);
+}
+
+Subscription FeedUpdater::subscribeCanCheck(std::function<void(bool)> onChange)
+{
+    return m_canCheckObservers.add(std::move(onChange));
+}
+
+Subscription FeedUpdater::subscribeSessionInProgress(std::function<void(bool)> onChange)
+{
+    return m_sessionObservers.add(std::move(onChange));
+}
+
+Subscription FeedUpdater::subscribeAutomaticallyChecks(std::function<void(bool)> onChange)
+{
+    return m_automaticObservers.add(std::move(onChange));
 }
 
 void FeedUpdater::checkForUpdatesInBackground()
@@ -357,11 +372,11 @@ void FeedUpdater::publish()
     const bool session = sessionInProgress();
     if (check != m_publishedCanCheck) {
         m_publishedCanCheck = check;
-        emit canCheckChanged(check);
+        m_canCheckObservers.notify(check);
     }
     if (session != m_publishedSession) {
         m_publishedSession = session;
-        emit sessionInProgressChanged(session);
+        m_sessionObservers.notify(session);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HttpsGet.h"
+#include "ObserverList.h"
 #include "UpdateFeed.h"
 #include "UpdatePrompt.h"
 #include "Updater.h"
@@ -42,7 +43,8 @@ public:
         UpdaterDefaults *defaults = nullptr;
         Executor *executor = nullptr;           // runs the automatic schedule
         std::function<QDateTime()> wallClock;   // remembered check times; empty: the system clock
-        std::function<bool(const QString &path)> open; // the desktop's default handler for a file
+        // The desktop's default handler for a file (openWithDesktopDefault); tests record instead.
+        std::function<bool(const QString &path)> open;
     };
 
     // Seconds between scheduled checks: at most one a day.
@@ -57,6 +59,9 @@ public:
     bool sessionInProgress() const override;
     bool automaticallyChecks() const override { return m_automaticallyChecks; }
     void setAutomaticallyChecks(bool enabled) override;
+    Subscription subscribeCanCheck(std::function<void(bool)> onChange) override;
+    Subscription subscribeSessionInProgress(std::function<void(bool)> onChange) override;
+    Subscription subscribeAutomaticallyChecks(std::function<void(bool)> onChange) override;
     void checkForUpdatesInBackground() override;
     void checkForUpdates() override;
 
@@ -101,6 +106,9 @@ private:
 
     bool m_publishedCanCheck = false;
     bool m_publishedSession = false;
+    ObserverList<bool> m_canCheckObservers;
+    ObserverList<bool> m_sessionObservers;
+    ObserverList<bool> m_automaticObservers;
 
     QObject m_context; // deferred clean-up runs against it
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkProxy>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -120,6 +119,7 @@ struct Rig {
     std::vector<std::pair<QString, QByteArray>> opened; // path and content when it was opened
     bool openSucceeds = true;
     std::unique_ptr<FeedUpdater> updater;
+    Subscription sessionWatch;
 
     Rig()
     {
@@ -149,7 +149,7 @@ struct Rig {
             return openSucceeds;
         };
         updater = std::make_unique<FeedUpdater>(settings, environment, delegate, delegate);
-        QObject::connect(updater.get(), &Updater::sessionInProgressChanged, [this] { wake(); });
+        sessionWatch = updater->subscribeSessionInProgress([this](bool) { wake(); });
         ASSERT_EQ(updater->start(), std::nullopt);
     }
 
@@ -215,8 +215,9 @@ TEST(FeedUpdaterTest, OffersTheNewestSignedReleaseAndOpensItOnlyAfterVerifying)
     rig.server.setRoute(QStringLiteral("/feed.xml"), {200, feedXml({older, newest, between})});
     rig.server.setRoute(QStringLiteral("/Vantrel-1.2.0.tar.gz"), {200, payload});
     rig.start();
-    QSignalSpy canCheck(rig.updater.get(), &Updater::canCheckChanged);
-    QSignalSpy session(rig.updater.get(), &Updater::sessionInProgressChanged);
+    std::vector<bool> canCheck, session;
+    const Subscription canCheckWatch = rig.updater->subscribeCanCheck([&](bool v) { canCheck.push_back(v); });
+    const Subscription sessionWatch = rig.updater->subscribeSessionInProgress([&](bool v) { session.push_back(v); });
     EXPECT_TRUE(rig.updater->canCheck());
 
     rig.updater->checkForUpdates();
@@ -247,8 +248,8 @@ TEST(FeedUpdaterTest, OffersTheNewestSignedReleaseAndOpensItOnlyAfterVerifying)
     const std::vector<std::string> calls = {"mayPerformCheck user", "willHandleShowingUpdate updater 1.2.0 user",
                                             "willFinishUpdateSession"};
     EXPECT_EQ(rig.delegate.calls, calls);
-    EXPECT_EQ(session.size(), 2);
-    EXPECT_EQ(canCheck.size(), 2);
+    EXPECT_EQ(session, (std::vector<bool>{true, false}));
+    EXPECT_EQ(canCheck, (std::vector<bool>{false, true}));
     EXPECT_TRUE(rig.updater->canCheck());
     EXPECT_TRUE(readLastCheck(rig.defaults).has_value()) << "a check is remembered";
 }
@@ -428,7 +429,7 @@ TEST(FeedUpdaterTest, AServerTheTestDoesNotTrustIsRefused)
     FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, [](const QString &) { return true; }},
                         rig.delegate, rig.delegate);
     ASSERT_EQ(updater.start(), std::nullopt);
-    QObject::connect(&updater, &Updater::sessionInProgressChanged, [&](bool) { rig.prompt.onEvent(); });
+    const Subscription watch = updater.subscribeSessionInProgress([&](bool) { rig.prompt.onEvent(); });
     updater.checkForUpdates();
     ASSERT_TRUE(rig.waitFor([&] { return !updater.sessionInProgress(); }));
     EXPECT_TRUE(rig.prompt.errors().contains(QStringLiteral("certificate could not be verified")))
@@ -646,9 +647,12 @@ TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
     EXPECT_EQ(backgroundChecks(), 3);
 
     // Switched off: no more checks, and the choice outlives the updater.
-    QSignalSpy changes(updater.get(), &Updater::automaticallyChecksChanged);
+    std::vector<bool> changes;
+    Subscription watch = updater->subscribeAutomaticallyChecks([&](bool v) { changes.push_back(v); });
     updater->setAutomaticallyChecks(false);
-    EXPECT_EQ(changes.size(), 1);
+    updater->setAutomaticallyChecks(false);
+    EXPECT_EQ(changes, std::vector<bool>{false}) << "only changes are told";
+    watch.reset();
     clock.advanceBy(10 * FeedUpdater::checkInterval);
     EXPECT_EQ(backgroundChecks(), 3);
     EXPECT_EQ(clock.pendingTimerCount(), 0u);
