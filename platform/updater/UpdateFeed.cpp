@@ -148,7 +148,8 @@ std::optional<QVersionNumber> parseVersion(const QString &text)
 bool isSecureUrl(const QUrl &url)
 {
     return url.isValid() && !url.isRelative() && url.scheme().compare(QLatin1StringView("https"), Qt::CaseInsensitive) == 0
-           && !url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty();
+           && !url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty()
+           && !url.authority().contains(u'@'); // "https://@host" still names an (empty) user
 }
 
 std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml)

@@ -101,6 +101,8 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
     httpDownload.url = QStringLiteral("http://updates.example/a.deb");
     FeedItem userInUrl = release(QStringLiteral("2.0"));
     userInUrl.url = QStringLiteral("https://user:secret@updates.example/a.deb");
+    FeedItem emptyUserInUrl = release(QStringLiteral("2.0"));
+    emptyUserInUrl.url = QStringLiteral("https://@updates.example/a.deb");
     FeedItem relativeUrl = release(QStringLiteral("2.0"));
     relativeUrl.url = QStringLiteral("/a.deb");
     FeedItem shortSignature = release(QStringLiteral("2.0"));
@@ -141,6 +143,7 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
          "twice"},
         {"http download", feedXml({httpDownload}), "not a secure (https) address"},
         {"user in download address", feedXml({userInUrl}), "not a secure (https) address"},
+        {"empty user in download address", feedXml({emptyUserInUrl}), "not a secure (https) address"},
         {"relative download address", feedXml({relativeUrl}), "not a secure (https) address"},
         {"negative length", feedXml({release(QStringLiteral("2.0"), QStringLiteral("-5"))}), "invalid download size"},
         {"text length", feedXml({release(QStringLiteral("2.0"), QStringLiteral("big"))}), "invalid download size"},
