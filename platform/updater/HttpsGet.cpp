@@ -42,6 +42,8 @@ HttpsGet::HttpsGet(QNetworkAccessManager &network, const QUrl &url, Options opti
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Vantrel updater"));
+    // Byte for byte: the signature covers the file as published, and nothing is inflated past the limit.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (m_options.tls)
         request.setSslConfiguration(*m_options.tls);
 

@@ -455,6 +455,20 @@ TEST(FeedUpdaterTest, FollowsRedirectsThatStayOnHttps)
     EXPECT_TRUE(rig.opened[0].first.endsWith(QStringLiteral("/pkg"))) << "named after the address in the feed";
 }
 
+TEST(FeedUpdaterTest, TakesTheDownloadByteForByteWhateverItsEncodingHeaderSays)
+{
+    Rig rig;
+    rig.server.setRoute(QStringLiteral("/feed.xml"),
+                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/Vantrel-2.0.tar.gz"))});
+    rig.server.setRoute(QStringLiteral("/Vantrel-2.0.tar.gz"), {200, payload, {{"Content-Encoding", "gzip"}}});
+    rig.prompt.answerAtOnce = true;
+    rig.start();
+    rig.updater->checkForUpdates();
+    ASSERT_TRUE(rig.waitForSessionEnd());
+    ASSERT_EQ(rig.opened.size(), 1u) << rig.prompt.errors().toStdString();
+    EXPECT_EQ(rig.opened[0].second, payload);
+}
+
 TEST(FeedUpdaterTest, KeepsAVerifiedDownloadThatCouldNotBeOpened)
 {
     Rig rig;
