@@ -48,7 +48,7 @@ FeedUpdater::FeedUpdater(Settings settings, Environment environment, UpdaterDele
         m_environment.wallClock = [] { return QDateTime::currentDateTimeUtc(); };
     if (m_environment.defaults)
         m_automaticallyChecks =
-            readAutomaticChecks(*m_environment.defaults).value_or(m_settings.automaticChecksByDefault);
+            UpdaterDefaults::automaticChecks(*m_environment.defaults).value_or(m_settings.automaticChecksByDefault);
     else
         m_automaticallyChecks = m_settings.automaticChecksByDefault;
 }
@@ -100,7 +100,7 @@ bool FeedUpdater::sessionInProgress() const
 void FeedUpdater::setAutomaticallyChecks(bool enabled)
 {
     if (m_environment.defaults)
-        writeAutomaticChecks(*m_environment.defaults, enabled);
+        UpdaterDefaults::setAutomaticChecks(*m_environment.defaults, enabled);
     if (enabled == m_automaticallyChecks)
         return;
     m_automaticallyChecks = enabled;
@@ -160,7 +160,7 @@ void FeedUpdater::beginSession(bool userInitiated)
     m_release.reset();
     m_lastError.clear();
     m_feedData.clear();
-    writeLastCheck(*m_environment.defaults, now());
+    UpdaterDefaults::setLastCheck(*m_environment.defaults, now());
     publish();
 
     HttpsGet::Options options;
@@ -402,13 +402,13 @@ void FeedUpdater::onScheduledCheckDue()
 
 double FeedUpdater::secondsUntilDue()
 {
-    const std::optional<QDateTime> last = readLastCheck(*m_environment.defaults);
+    const std::optional<QDateTime> last = UpdaterDefaults::lastCheck(*m_environment.defaults);
     if (!last)
         return 0;
     const QDateTime current = now();
     if (*last > current) {
         // The clock went back (or was far ahead then): count from now, rather than wait for years.
-        writeLastCheck(*m_environment.defaults, current);
+        UpdaterDefaults::setLastCheck(*m_environment.defaults, current);
         return checkInterval;
     }
     const double elapsed = double(last->msecsTo(current)) / 1000.0;

@@ -1,42 +1,24 @@
 // The updater's remembered values (automatic checks, time of the last check) in the user defaults.
 #pragma once
 
-#include <QDateTime>
-#include <QString>
-#include <QVariant>
+#include "UserDefaults.h"
 
-#include <map>
+#include <QDateTime>
+#include <QLatin1StringView>
+
 #include <optional>
 
-namespace vantrel {
+namespace vantrel::UpdaterDefaults {
 
-// The key/value store the updater writes through.
-class UpdaterDefaults {
-public:
-    virtual ~UpdaterDefaults() = default;
-    virtual QVariant value(const QString &key) const = 0; // invalid when absent
-    virtual void setValue(const QString &key, const QVariant &value) = 0;
-};
+// "true" or "false".
+inline constexpr QLatin1StringView automaticChecksKey{"Vantrel.automaticUpdateChecks.v1"};
+// ISO 8601 in UTC.
+inline constexpr QLatin1StringView lastCheckKey{"Vantrel.lastUpdateCheck.v1"};
 
-namespace UpdaterDefaultsKeys {
-inline constexpr char automaticChecks[] = "Vantrel.automaticUpdateChecks.v1";
-inline constexpr char lastCheck[] = "Vantrel.lastUpdateCheck.v1";
-} // namespace UpdaterDefaultsKeys
+// A missing value, or one that does not read as its kind, counts as absent.
+std::optional<bool> automaticChecks(const UserDefaults &defaults);
+void setAutomaticChecks(UserDefaults &defaults, bool enabled);
+std::optional<QDateTime> lastCheck(const UserDefaults &defaults);
+void setLastCheck(UserDefaults &defaults, const QDateTime &when);
 
-// A value of the wrong type counts as absent.
-std::optional<bool> readAutomaticChecks(const UpdaterDefaults &defaults);
-void writeAutomaticChecks(UpdaterDefaults &defaults, bool enabled);
-std::optional<QDateTime> readLastCheck(const UpdaterDefaults &defaults);
-void writeLastCheck(UpdaterDefaults &defaults, const QDateTime &when);
-
-// In memory; for tests and for a session that must not persist anything.
-class MemoryUpdaterDefaults final : public UpdaterDefaults {
-public:
-    QVariant value(const QString &key) const override;
-    void setValue(const QString &key, const QVariant &value) override;
-
-private:
-    std::map<QString, QVariant> m_values;
-};
-
-} // namespace vantrel
+} // namespace vantrel::UpdaterDefaults

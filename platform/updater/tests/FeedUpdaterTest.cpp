@@ -1,4 +1,5 @@
 #include "FeedUpdater.h"
+#include "MemoryUserDefaults.h"
 #include "TestHttpsServer.h"
 #include "UpdaterTestSupport.h"
 #include "runtime/VirtualClock.h"
@@ -114,7 +115,7 @@ struct Rig {
     QString downloadDirectory = temporary.filePath(QStringLiteral("updates"));
     RecordingDelegate delegate;
     RecordingPrompt prompt;
-    MemoryUpdaterDefaults defaults;
+    MemoryUserDefaults defaults;
     VirtualClock clock;
     std::vector<std::pair<QString, QByteArray>> opened; // path and content when it was opened
     bool openSucceeds = true;
@@ -251,7 +252,7 @@ TEST(FeedUpdaterTest, OffersTheNewestSignedReleaseAndOpensItOnlyAfterVerifying)
     EXPECT_EQ(session, (std::vector<bool>{true, false}));
     EXPECT_EQ(canCheck, (std::vector<bool>{false, true}));
     EXPECT_TRUE(rig.updater->canCheck());
-    EXPECT_TRUE(readLastCheck(rig.defaults).has_value()) << "a check is remembered";
+    EXPECT_TRUE(UpdaterDefaults::lastCheck(rig.defaults).has_value()) << "a check is remembered";
 }
 
 TEST(FeedUpdaterTest, SaysSoWhenTheRunningVersionIsTheNewest)
@@ -503,7 +504,7 @@ TEST(FeedUpdaterTest, RefusedChecksFetchNothing)
     ASSERT_EQ(rig.prompt.messages.size(), 1u) << "only the user's own check explains the refusal";
     EXPECT_EQ(rig.prompt.messages[0], std::make_pair(UpdateMessageKind::error, refusalText));
     EXPECT_EQ(rig.server.requestCount(QStringLiteral("/feed.xml")), 0);
-    EXPECT_FALSE(readLastCheck(rig.defaults).has_value());
+    EXPECT_FALSE(UpdaterDefaults::lastCheck(rig.defaults).has_value());
 }
 
 TEST(FeedUpdaterTest, AScheduledUpdateWaitsForTheDelegateUntilAUserCheckShowsIt)
@@ -618,7 +619,7 @@ TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
     const auto wallClock = [&] { return epoch.addMSecs(qint64((clock.now() - start) * 1000)); };
     RecordingDelegate delegate;
     RecordingPrompt prompt;
-    MemoryUpdaterDefaults defaults;
+    MemoryUserDefaults defaults;
     delegate.allow = false;
 
     const auto make = [&] {
@@ -636,7 +637,7 @@ TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
     };
 
     // Checked ten hours ago in an earlier run: the next check is due in fourteen hours.
-    writeLastCheck(defaults, epoch.addSecs(-10 * 3600));
+    UpdaterDefaults::setLastCheck(defaults, epoch.addSecs(-10 * 3600));
     auto updater = make();
     EXPECT_TRUE(updater->automaticallyChecks()) << "on until the user chooses";
     clock.runUntilIdle();
@@ -654,7 +655,7 @@ TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
 
     // A check recorded in between (another run, or a check the user asked for) moves the schedule.
     clock.advanceBy(3600);
-    writeLastCheck(defaults, wallClock());
+    UpdaterDefaults::setLastCheck(defaults, wallClock());
     clock.advanceBy(FeedUpdater::checkInterval - 1);
     EXPECT_EQ(backgroundChecks(), 2);
     clock.advanceBy(3600);
@@ -680,7 +681,7 @@ TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
     updater->setAutomaticallyChecks(true);
     clock.runUntilIdle();
     EXPECT_EQ(backgroundChecks(), 4);
-    EXPECT_EQ(readAutomaticChecks(defaults), true);
+    EXPECT_EQ(UpdaterDefaults::automaticChecks(defaults), true);
 }
 
 TEST(FeedUpdaterScheduleTest, AClockThatWentBackWaitsOneIntervalNotForever)
@@ -691,9 +692,9 @@ TEST(FeedUpdaterScheduleTest, AClockThatWentBackWaitsOneIntervalNotForever)
     const auto wallClock = [&] { return epoch.addMSecs(qint64((clock.now() - start) * 1000)); };
     RecordingDelegate delegate;
     RecordingPrompt prompt;
-    MemoryUpdaterDefaults defaults;
+    MemoryUserDefaults defaults;
     delegate.allow = false;
-    writeLastCheck(defaults, epoch.addYears(3)); // the clock was set far ahead then
+    UpdaterDefaults::setLastCheck(defaults, epoch.addYears(3)); // the clock was set far ahead then
     FeedUpdater::Settings settings;
     settings.feedUrl = QUrl(QStringLiteral("https://updates.example/feed.xml"));
     settings.publicKey = QByteArray(32, 'k');
@@ -708,17 +709,21 @@ TEST(FeedUpdaterScheduleTest, AClockThatWentBackWaitsOneIntervalNotForever)
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"mayPerformCheck background"});
 }
 
-TEST(UpdaterDefaultsTest, ValuesOfTheWrongTypeCountAsAbsent)
+TEST(UpdaterDefaultsTest, ValuesThatDoNotReadCountAsAbsent)
 {
-    MemoryUpdaterDefaults defaults;
-    EXPECT_EQ(readAutomaticChecks(defaults), std::nullopt);
-    defaults.setValue(QLatin1StringView(UpdaterDefaultsKeys::automaticChecks), QStringLiteral("false"));
-    EXPECT_EQ(readAutomaticChecks(defaults), false) << "text stores give booleans back as text";
-    defaults.setValue(QLatin1StringView(UpdaterDefaultsKeys::automaticChecks), 7);
-    EXPECT_EQ(readAutomaticChecks(defaults), std::nullopt);
-    defaults.setValue(QLatin1StringView(UpdaterDefaultsKeys::lastCheck), QStringLiteral("yesterday"));
-    EXPECT_EQ(readLastCheck(defaults), std::nullopt);
-    const QDateTime when = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
-    writeLastCheck(defaults, when);
-    EXPECT_EQ(readLastCheck(defaults), when);
+    MemoryUserDefaults defaults;
+    EXPECT_EQ(UpdaterDefaults::automaticChecks(defaults), std::nullopt);
+    UpdaterDefaults::setAutomaticChecks(defaults, false);
+    EXPECT_EQ(defaults.string(UpdaterDefaults::automaticChecksKey), QStringLiteral("false"));
+    EXPECT_EQ(UpdaterDefaults::automaticChecks(defaults), false);
+    defaults.setString(UpdaterDefaults::automaticChecksKey, QStringLiteral("yes"));
+    EXPECT_EQ(UpdaterDefaults::automaticChecks(defaults), std::nullopt);
+    defaults.setStringList(UpdaterDefaults::automaticChecksKey, {QStringLiteral("true")});
+    EXPECT_EQ(UpdaterDefaults::automaticChecks(defaults), std::nullopt);
+
+    defaults.setString(UpdaterDefaults::lastCheckKey, QStringLiteral("yesterday"));
+    EXPECT_EQ(UpdaterDefaults::lastCheck(defaults), std::nullopt);
+    const QDateTime when = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 678), Qt::UTC);
+    UpdaterDefaults::setLastCheck(defaults, when);
+    EXPECT_EQ(UpdaterDefaults::lastCheck(defaults), when);
 }
