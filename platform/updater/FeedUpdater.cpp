@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -63,6 +64,17 @@ FeedUpdater::~FeedUpdater()
         m_download->close();
         m_download->remove();
     }
+}
+
+FeedUpdater::Settings FeedUpdater::settingsFor(const UpdateConfiguration &configuration, const QString &runningVersion)
+{
+    Settings settings;
+    settings.feedUrl = configuration.feedURL;
+    settings.publicKey = QByteArray::fromBase64(configuration.publicKey.toLatin1());
+    settings.runningVersion = runningVersion;
+    settings.downloadDirectory =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("updates"));
+    return settings;
 }
 
 std::optional<QString> FeedUpdater::start()

@@ -7,6 +7,7 @@
 #include "UpdateFeed.h"
 #include "UpdatePrompt.h"
 #include "Updater.h"
+#include "UpdateConfiguration.h"
 #include "UpdaterDefaults.h"
 #include "runtime/Executor.h"
 
@@ -46,6 +47,10 @@ public:
         // The desktop's default handler for a file (openWithDesktopDefault); tests record instead.
         std::function<bool(const QString &path)> open;
     };
+
+    // The settings for a validated feed configuration: the key decoded, downloads kept in the
+    // user's cache folder, the system's trusted certificates.
+    static Settings settingsFor(const UpdateConfiguration &configuration, const QString &runningVersion);
 
     // Seconds between scheduled checks: at most one a day.
     static constexpr double checkInterval = 24 * 60 * 60;

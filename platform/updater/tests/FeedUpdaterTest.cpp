@@ -610,6 +610,19 @@ TEST(FeedUpdaterTest, StartRefusesUnsafeSettings)
     EXPECT_TRUE(rig.delegate.calls.empty());
 }
 
+TEST(FeedUpdaterTest, SettingsForAValidatedConfigurationCarryTheDecodedKey)
+{
+    const SigningKeys keys = SigningKeys::generate();
+    const UpdateConfiguration configuration(QStringLiteral("https://updates.example/releases.xml"),
+                                            QString::fromLatin1(keys.publicKey.toBase64()));
+    const FeedUpdater::Settings settings = FeedUpdater::settingsFor(configuration, QStringLiteral("1.4"));
+    EXPECT_EQ(settings.feedUrl, QUrl(QStringLiteral("https://updates.example/releases.xml")));
+    EXPECT_EQ(settings.publicKey, keys.publicKey);
+    EXPECT_EQ(settings.runningVersion, QStringLiteral("1.4"));
+    EXPECT_TRUE(settings.downloadDirectory.endsWith(QStringLiteral("/updates")));
+    EXPECT_FALSE(settings.tls) << "the system's trusted certificates";
+}
+
 // The automatic schedule runs on the executor's clock; checks are refused so nothing is fetched.
 TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
 {
