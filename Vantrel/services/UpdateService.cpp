@@ -46,7 +46,8 @@ void UpdateService::start(const BundleInfo &bundle)
     setCanCheck(m_controller->canCheck());
     m_canCheckObservation = m_controller->subscribeCanCheck([this](bool value) { setCanCheck(value); });
     setSessionInProgress(m_controller->sessionInProgress());
-    m_sessionObservation = m_controller->subscribeSessionInProgress([this](bool value) { setSessionInProgress(value); });
+    m_sessionObservation =
+        m_controller->subscribeSessionInProgress([this](bool value) { setSessionInProgress(value); });
     // The initial value counts: a launch with automatic checks on marks one immediate check.
     automaticallyChecksDidChange(m_controller->automaticallyChecks());
     m_preferenceObservation =

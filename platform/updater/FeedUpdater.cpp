@@ -317,7 +317,8 @@ void FeedUpdater::finishDownload()
     }
     if (!UpdateSignature::verifyFile(partPath(), m_release->signature, m_settings.publicKey)) {
         discardDownload();
-        failSession(uiText("The downloaded update is not signed with Vantrel's key, so it was not opened and was deleted."));
+        failSession(
+            uiText("The downloaded update is not signed with Vantrel's key, so it was not opened and was deleted."));
         return;
     }
 
@@ -330,8 +331,9 @@ void FeedUpdater::finishDownload()
     m_download.reset();
     const QString path = finalPath();
     if (m_environment.open(path))
-        m_environment.prompt->showMessage(UpdateMessageKind::information,
-                                          uiText("The update to Vantrel %1 was verified and opened.").arg(update.version));
+        m_environment.prompt->showMessage(
+            UpdateMessageKind::information,
+            uiText("The update to Vantrel %1 was verified and opened.").arg(update.version));
     else
         m_environment.prompt->showMessage(
             UpdateMessageKind::error,

@@ -29,7 +29,8 @@ HttpsGet::HttpsGet(QNetworkAccessManager &network, const QUrl &url, Options opti
     if (!UpdateFeed::isSecureUrl(url)) {
         // Reported on the next turn: the owner is still inside this constructor.
         QMetaObject::invokeMethod(
-            &m_context, [this] { report(uiText("The address is not a secure (https) address.")); }, Qt::QueuedConnection);
+            &m_context, [this] { report(uiText("The address is not a secure (https) address.")); },
+            Qt::QueuedConnection);
         return;
     }
 
@@ -48,7 +49,8 @@ HttpsGet::HttpsGet(QNetworkAccessManager &network, const QUrl &url, Options opti
         request.setSslConfiguration(*m_options.tls);
 
     m_reply = network.get(request);
-    QObject::connect(m_reply, &QNetworkReply::redirected, &m_context, [this](const QUrl &target) { onRedirected(target); });
+    QObject::connect(m_reply, &QNetworkReply::redirected, &m_context,
+                     [this](const QUrl &target) { onRedirected(target); });
     QObject::connect(m_reply, &QNetworkReply::sslErrors, &m_context, [this](const QList<QSslError> &errors) {
         // Never ignored: the transfer fails with a handshake error and this text explains it.
         QStringList texts;

@@ -108,8 +108,9 @@ std::variant<Release, Failure> validate(const RawItem &item, int number)
     const QString urlText = enclosure.url.trimmed();
     const QUrl url(urlText, QUrl::StrictMode);
     if (urlText.size() > maximumUrlLength || !isSecureUrl(url))
-        return Failure{uiText("Release %1 in the update feed has a download address that is not a secure (https) address.")
-                           .arg(n)};
+        return Failure{
+            uiText("Release %1 in the update feed has a download address that is not a secure (https) address.")
+                .arg(n)};
 
     qint64 length = -1;
     if (enclosure.hasLength) {
@@ -147,9 +148,10 @@ std::optional<QVersionNumber> parseVersion(const QString &text)
 
 bool isSecureUrl(const QUrl &url)
 {
-    return url.isValid() && !url.isRelative() && url.scheme().compare(QLatin1StringView("https"), Qt::CaseInsensitive) == 0
-           && !url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty()
-           && !url.authority().contains(u'@'); // "https://@host" still names an (empty) user
+    // "https://@host" still names an (empty) user.
+    return url.isValid() && !url.isRelative()
+           && url.scheme().compare(QLatin1StringView("https"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty()
+           && url.userName().isEmpty() && url.password().isEmpty() && !url.authority().contains(u'@');
 }
 
 std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml)

@@ -48,8 +48,14 @@ public:
         setAutomatic(enabled);
     }
     Subscription subscribeCanCheck(std::function<void(bool)> f) override { return m_canCheckObservers.add(f); }
-    Subscription subscribeSessionInProgress(std::function<void(bool)> f) override { return m_sessionObservers.add(f); }
-    Subscription subscribeAutomaticallyChecks(std::function<void(bool)> f) override { return m_automaticObservers.add(f); }
+    Subscription subscribeSessionInProgress(std::function<void(bool)> f) override
+    {
+        return m_sessionObservers.add(f);
+    }
+    Subscription subscribeAutomaticallyChecks(std::function<void(bool)> f) override
+    {
+        return m_automaticObservers.add(f);
+    }
 
     // Like the real updater: the delegate is asked before anything happens.
     void checkForUpdatesInBackground() override

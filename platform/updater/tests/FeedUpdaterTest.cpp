@@ -35,7 +35,8 @@ public:
 
     std::optional<UpdateCheckRefusal> mayPerformCheck(UpdateCheckKind kind) override
     {
-        calls.push_back(std::string("mayPerformCheck ") + (kind == UpdateCheckKind::background ? "background" : "user"));
+        calls.push_back(std::string("mayPerformCheck ")
+                        + (kind == UpdateCheckKind::background ? "background" : "user"));
         if (allow)
             return std::nullopt;
         return UpdateCheckRefusal{QStringLiteral("Vantrel.Update"), 1, refusalText};
@@ -106,6 +107,8 @@ public:
     }
 };
 
+const QByteArray payload = QByteArray("Vantrel 1.2.0 package\n") + QByteArray(300'000, 'p');
+
 // One updater against a loopback HTTPS server, signing with a key made for the test.
 struct Rig {
     TestHttpsServer server;
@@ -154,14 +157,24 @@ struct Rig {
         ASSERT_EQ(updater->start(), std::nullopt);
     }
 
-    // Publishes a feed with one release per version, each signed over `payload`.
-    QByteArray publishRelease(const QString &version, const QByteArray &payload, const QString &downloadPath,
-                              bool announceLength = true)
+    // A feed with one release, signed over `payload`, to download from `downloadPath`.
+    QByteArray publishRelease(const QString &version, const QString &downloadPath, bool announceLength = true)
     {
-        FeedItem item{version, QString::fromLatin1(server.url(downloadPath).toEncoded()), QString::fromLatin1(keys.sign(payload).toBase64()),
+        FeedItem item{version, QString::fromLatin1(server.url(downloadPath).toEncoded()),
+                      QString::fromLatin1(keys.sign(payload).toBase64()),
                       announceLength ? QString::number(payload.size()) : QString(),
                       QStringLiteral("Vantrel %1").arg(version)};
         return feedXml({item});
+    }
+
+    // Serves that feed.
+    void offerRelease(const QString &version, const QString &downloadPath, bool announceLength = true)
+    {
+        server.setRoute(QStringLiteral("/feed.xml"), {200, publishRelease(version, downloadPath, announceLength)});
+    }
+    void redirectToPlainHttp(const QString &path)
+    {
+        server.setRoute(path, {302, {}, {{"Location", plain.url(path).toEncoded()}}});
     }
 
     // Runs the event loop until done() holds at an updater event, or a generous time-out for
@@ -184,6 +197,16 @@ struct Rig {
     {
         return waitFor([this] { return !updater->sessionInProgress(); });
     }
+    // Starts, runs one user check that installs whatever is offered, and waits for its end.
+    bool runInstallingCheck()
+    {
+        prompt.answerAtOnce = true;
+        start();
+        if (!updater)
+            return false;
+        updater->checkForUpdates();
+        return waitForSessionEnd();
+    }
 
     QStringList keptFiles() const
     {
@@ -198,8 +221,6 @@ private:
     }
     std::function<void()> m_wake;
 };
-
-const QByteArray payload = QByteArray("Vantrel 1.2.0 package\n") + QByteArray(300'000, 'p');
 
 } // namespace
 
@@ -258,8 +279,7 @@ TEST(FeedUpdaterTest, OffersTheNewestSignedReleaseAndOpensItOnlyAfterVerifying)
 TEST(FeedUpdaterTest, SaysSoWhenTheRunningVersionIsTheNewest)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("1.0"), payload, QStringLiteral("/pkg"))});
+    rig.offerRelease(QStringLiteral("1.0"), QStringLiteral("/pkg"));
     rig.start();
     rig.updater->checkForUpdates();
     ASSERT_TRUE(rig.waitForSessionEnd());
@@ -273,8 +293,7 @@ TEST(FeedUpdaterTest, SaysSoWhenTheRunningVersionIsTheNewest)
 TEST(FeedUpdaterTest, DecliningDownloadsNothingAndALateAnswerDoesNothing)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
     rig.server.setRoute(QStringLiteral("/pkg"), {200, payload});
     rig.prompt.answerAtOnce = false;
     rig.start();
@@ -307,14 +326,9 @@ TEST(FeedUpdaterTest, RefusesAndDeletesADownloadThatDoesNotVerify)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Rig rig;
-        rig.server.setRoute(QStringLiteral("/feed.xml"),
-                            {200, rig.publishRelease(QStringLiteral("1.2.0"), payload,
-                                                     QStringLiteral("/Vantrel-1.2.0.tar.gz"), row.announceLength)});
+        rig.offerRelease(QStringLiteral("1.2.0"), QStringLiteral("/Vantrel-1.2.0.tar.gz"), row.announceLength);
         rig.server.setRoute(QStringLiteral("/Vantrel-1.2.0.tar.gz"), {200, row.served});
-        rig.prompt.answerAtOnce = true;
-        rig.start();
-        rig.updater->checkForUpdates();
-        ASSERT_TRUE(rig.waitForSessionEnd());
+        ASSERT_TRUE(rig.runInstallingCheck());
 
         EXPECT_EQ(rig.server.requestCount(QStringLiteral("/Vantrel-1.2.0.tar.gz")), 1);
         EXPECT_TRUE(rig.opened.empty());
@@ -339,13 +353,13 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
          "not valid XML"},
         {"truncated document",
          [](Rig &r) {
-             const QByteArray feed = r.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"));
+             const QByteArray feed = r.publishRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
              r.server.setRoute(QStringLiteral("/feed.xml"), {200, feed.left(feed.size() / 2)});
          },
          "cut off"},
         {"connection cut during the feed",
          [](Rig &r) {
-             TestHttpsServer::Response response{200, r.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))};
+             TestHttpsServer::Response response{200, r.publishRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"))};
              response.sendOnly = 100;
              r.server.setRoute(QStringLiteral("/feed.xml"), response);
          },
@@ -368,29 +382,24 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
          "version that cannot be read: \"latest\""},
         {"feed redirected to plain HTTP",
          [](Rig &r) {
-             r.server.setRoute(QStringLiteral("/feed.xml"),
-                               {302, {}, {{"Location", r.plain.url(QStringLiteral("/feed.xml")).toEncoded()}}});
+             r.redirectToPlainHttp(QStringLiteral("/feed.xml"));
          },
          "not secure (https)"},
         {"download redirected to plain HTTP",
          [](Rig &r) {
-             r.server.setRoute(QStringLiteral("/feed.xml"),
-                               {200, r.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
-             r.server.setRoute(QStringLiteral("/pkg"),
-                               {302, {}, {{"Location", r.plain.url(QStringLiteral("/pkg")).toEncoded()}}});
+             r.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
+             r.redirectToPlainHttp(QStringLiteral("/pkg"));
          },
          "not secure (https)"},
         {"download larger than announced",
          [](Rig &r) {
-             r.server.setRoute(QStringLiteral("/feed.xml"),
-                               {200, r.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+             r.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
              r.server.setRoute(QStringLiteral("/pkg"), {200, payload + payload});
          },
          "larger than the allowed"},
         {"connection cut during the download",
          [](Rig &r) {
-             r.server.setRoute(QStringLiteral("/feed.xml"), {200, r.publishRelease(QStringLiteral("2.0"), payload,
-                                                                                   QStringLiteral("/pkg"), false)});
+             r.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"), false);
              TestHttpsServer::Response response{200, payload};
              response.sendOnly = 1000;
              r.server.setRoute(QStringLiteral("/pkg"), response);
@@ -402,10 +411,7 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
         SCOPED_TRACE(row.name);
         Rig rig;
         row.serve(rig);
-        rig.prompt.answerAtOnce = true;
-        rig.start();
-        rig.updater->checkForUpdates();
-        ASSERT_TRUE(rig.waitForSessionEnd());
+        ASSERT_TRUE(rig.runInstallingCheck());
 
         EXPECT_TRUE(rig.prompt.errors().contains(QString::fromUtf8(row.reason))) << rig.prompt.errors().toStdString();
         EXPECT_EQ(rig.updater->lastError() + u'\n', rig.prompt.errors());
@@ -419,8 +425,7 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
 TEST(FeedUpdaterTest, AServerTheTestDoesNotTrustIsRefused)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
     FeedUpdater::Settings settings;
     settings.feedUrl = rig.server.url(QStringLiteral("/feed.xml"));
     settings.publicKey = rig.keys.publicKey;
@@ -444,13 +449,10 @@ TEST(FeedUpdaterTest, FollowsRedirectsThatStayOnHttps)
     rig.server.setRoute(QStringLiteral("/feed.xml"),
                         {302, "moved", {{"Location", rig.server.url(QStringLiteral("/v2/feed.xml")).toEncoded()}}});
     rig.server.setRoute(QStringLiteral("/v2/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+                        {200, rig.publishRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"))});
     rig.server.setRoute(QStringLiteral("/pkg"), {302, {}, {{"Location", "/mirror/Vantrel-2.0.deb"}}});
     rig.server.setRoute(QStringLiteral("/mirror/Vantrel-2.0.deb"), {200, payload});
-    rig.prompt.answerAtOnce = true;
-    rig.start();
-    rig.updater->checkForUpdates();
-    ASSERT_TRUE(rig.waitForSessionEnd());
+    ASSERT_TRUE(rig.runInstallingCheck());
     ASSERT_EQ(rig.opened.size(), 1u) << rig.prompt.errors().toStdString();
     EXPECT_EQ(rig.opened[0].second, payload);
     EXPECT_TRUE(rig.opened[0].first.endsWith(QStringLiteral("/pkg"))) << "named after the address in the feed";
@@ -459,13 +461,9 @@ TEST(FeedUpdaterTest, FollowsRedirectsThatStayOnHttps)
 TEST(FeedUpdaterTest, TakesTheDownloadByteForByteWhateverItsEncodingHeaderSays)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/Vantrel-2.0.tar.gz"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/Vantrel-2.0.tar.gz"));
     rig.server.setRoute(QStringLiteral("/Vantrel-2.0.tar.gz"), {200, payload, {{"Content-Encoding", "gzip"}}});
-    rig.prompt.answerAtOnce = true;
-    rig.start();
-    rig.updater->checkForUpdates();
-    ASSERT_TRUE(rig.waitForSessionEnd());
+    ASSERT_TRUE(rig.runInstallingCheck());
     ASSERT_EQ(rig.opened.size(), 1u) << rig.prompt.errors().toStdString();
     EXPECT_EQ(rig.opened[0].second, payload);
 }
@@ -473,14 +471,10 @@ TEST(FeedUpdaterTest, TakesTheDownloadByteForByteWhateverItsEncodingHeaderSays)
 TEST(FeedUpdaterTest, KeepsAVerifiedDownloadThatCouldNotBeOpened)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/a%20b/..%2F..%2Fx.deb"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/a%20b/..%2F..%2Fx.deb"));
     rig.server.setRoute(QStringLiteral("/a%20b/..%2F..%2Fx.deb"), {200, payload});
-    rig.prompt.answerAtOnce = true;
     rig.openSucceeds = false;
-    rig.start();
-    rig.updater->checkForUpdates();
-    ASSERT_TRUE(rig.waitForSessionEnd());
+    ASSERT_TRUE(rig.runInstallingCheck());
     ASSERT_EQ(rig.opened.size(), 1u) << rig.prompt.errors().toStdString();
     EXPECT_EQ(QFileInfo(rig.opened[0].first).dir().absolutePath(), QDir(rig.downloadDirectory).absolutePath())
         << "an address cannot steer the file out of the download folder";
@@ -491,8 +485,7 @@ TEST(FeedUpdaterTest, KeepsAVerifiedDownloadThatCouldNotBeOpened)
 TEST(FeedUpdaterTest, RefusedChecksFetchNothing)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
     rig.delegate.allow = false;
     rig.start();
 
@@ -510,8 +503,7 @@ TEST(FeedUpdaterTest, RefusedChecksFetchNothing)
 TEST(FeedUpdaterTest, AScheduledUpdateWaitsForTheDelegateUntilAUserCheckShowsIt)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
     rig.start();
     rig.updater->checkForUpdatesInBackground();
     ASSERT_TRUE(rig.waitFor([&] { return rig.delegate.calls.size() >= 3; }));
@@ -542,8 +534,7 @@ TEST(FeedUpdaterTest, ScheduledUpdatesAreShownAtOnceWithoutGentleReminders)
     for (const bool gentle : {false, true}) {
         SCOPED_TRACE(gentle ? "the delegate lets the updater show it" : "no gentle reminders");
         Rig rig;
-        rig.server.setRoute(QStringLiteral("/feed.xml"),
-                            {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+        rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
         rig.delegate.gentleReminders = gentle;
         rig.delegate.updaterShowsScheduled = true;
         rig.start();
@@ -570,8 +561,7 @@ TEST(FeedUpdaterTest, QuietBackgroundFailuresAreKeptForDiagnostics)
 TEST(FeedUpdaterTest, DestroyingTheUpdaterMidDownloadRemovesThePartialFile)
 {
     Rig rig;
-    rig.server.setRoute(QStringLiteral("/feed.xml"),
-                        {200, rig.publishRelease(QStringLiteral("2.0"), payload, QStringLiteral("/pkg"))});
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
     TestHttpsServer::Response stalled{200, payload};
     stalled.sendOnly = 0; // headers only, then the connection closes
     rig.server.setRoute(QStringLiteral("/pkg"), stalled);
@@ -596,8 +586,8 @@ TEST(FeedUpdaterTest, StartRefusesUnsafeSettings)
         settings.runningVersion = QStringLiteral("1.0");
         settings.downloadDirectory = rig.downloadDirectory;
         change(settings);
-        FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, [](const QString &) { return true; }},
-                            rig.delegate, rig.delegate);
+        const auto open = [](const QString &) { return true; };
+        FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, open}, rig.delegate, rig.delegate);
         const auto error = updater.start();
         EXPECT_EQ(updater.canCheck(), !error);
         return error.value_or(QString());
@@ -623,56 +613,73 @@ TEST(FeedUpdaterTest, SettingsForAValidatedConfigurationCarryTheDecodedKey)
     EXPECT_FALSE(settings.tls) << "the system's trusted certificates";
 }
 
-// The automatic schedule runs on the executor's clock; checks are refused so nothing is fetched.
-TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
-{
+namespace {
+
+// An updater whose automatic schedule runs on the virtual clock, with a wall clock that follows
+// it; every check is refused, so nothing is ever fetched.
+struct ScheduleRig {
     VirtualClock clock;
     const QDateTime epoch = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
-    const double start = clock.now();
-    const auto wallClock = [&] { return epoch.addMSecs(qint64((clock.now() - start) * 1000)); };
+    const double startTime = clock.now();
     RecordingDelegate delegate;
     RecordingPrompt prompt;
     MemoryUserDefaults defaults;
-    delegate.allow = false;
 
-    const auto make = [&] {
+    ScheduleRig() { delegate.allow = false; }
+
+    QDateTime wallNow() const { return epoch.addMSecs(qint64((clock.now() - startTime) * 1000)); }
+
+    std::unique_ptr<FeedUpdater> make()
+    {
         FeedUpdater::Settings settings;
         settings.feedUrl = QUrl(QStringLiteral("https://updates.example/feed.xml"));
         settings.publicKey = QByteArray(32, 'k');
         settings.runningVersion = QStringLiteral("1.0");
         settings.downloadDirectory = QStringLiteral("/nonexistent");
-        return std::make_unique<FeedUpdater>(
-            settings, FeedUpdater::Environment{&prompt, &defaults, &clock, wallClock, [](const QString &) { return true; }},
-            delegate, delegate);
-    };
-    const auto backgroundChecks = [&] {
+        return std::make_unique<FeedUpdater>(settings,
+                                             FeedUpdater::Environment{&prompt, &defaults, &clock,
+                                                                      [this] { return wallNow(); },
+                                                                      [](const QString &) { return true; }},
+                                             delegate, delegate);
+    }
+
+    long backgroundChecks() const
+    {
         return std::count(delegate.calls.begin(), delegate.calls.end(), "mayPerformCheck background");
-    };
+    }
+};
+
+} // namespace
+
+TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
+{
+    ScheduleRig rig;
+    VirtualClock &clock = rig.clock;
 
     // Checked ten hours ago in an earlier run: the next check is due in fourteen hours.
-    UpdaterDefaults::setLastCheck(defaults, epoch.addSecs(-10 * 3600));
-    auto updater = make();
+    UpdaterDefaults::setLastCheck(rig.defaults, rig.epoch.addSecs(-10 * 3600));
+    auto updater = rig.make();
     EXPECT_TRUE(updater->automaticallyChecks()) << "on until the user chooses";
     clock.runUntilIdle();
-    EXPECT_EQ(backgroundChecks(), 0) << "nothing before start()";
+    EXPECT_EQ(rig.backgroundChecks(), 0) << "nothing before start()";
     ASSERT_EQ(updater->start(), std::nullopt);
     clock.advanceBy(14 * 3600 - 1);
-    EXPECT_EQ(backgroundChecks(), 0);
+    EXPECT_EQ(rig.backgroundChecks(), 0);
     clock.advanceBy(1);
-    EXPECT_EQ(backgroundChecks(), 1);
+    EXPECT_EQ(rig.backgroundChecks(), 1);
     // Refused, so nothing was recorded; still the next attempt waits a whole day.
     clock.advanceBy(FeedUpdater::checkInterval - 1);
-    EXPECT_EQ(backgroundChecks(), 1);
+    EXPECT_EQ(rig.backgroundChecks(), 1);
     clock.advanceBy(1);
-    EXPECT_EQ(backgroundChecks(), 2);
+    EXPECT_EQ(rig.backgroundChecks(), 2);
 
     // A check recorded in between (another run, or a check the user asked for) moves the schedule.
     clock.advanceBy(3600);
-    UpdaterDefaults::setLastCheck(defaults, wallClock());
+    UpdaterDefaults::setLastCheck(rig.defaults, rig.wallNow());
     clock.advanceBy(FeedUpdater::checkInterval - 1);
-    EXPECT_EQ(backgroundChecks(), 2);
+    EXPECT_EQ(rig.backgroundChecks(), 2);
     clock.advanceBy(3600);
-    EXPECT_EQ(backgroundChecks(), 3);
+    EXPECT_EQ(rig.backgroundChecks(), 3);
 
     // Switched off: no more checks, and the choice outlives the updater.
     std::vector<bool> changes;
@@ -682,44 +689,31 @@ TEST(FeedUpdaterScheduleTest, ChecksAtMostDailyAndRemembersTheSetting)
     EXPECT_EQ(changes, std::vector<bool>{false}) << "only changes are told";
     watch.reset();
     clock.advanceBy(10 * FeedUpdater::checkInterval);
-    EXPECT_EQ(backgroundChecks(), 3);
+    EXPECT_EQ(rig.backgroundChecks(), 3);
     EXPECT_EQ(clock.pendingTimerCount(), 0u);
-    updater = make();
+    updater = rig.make();
     EXPECT_FALSE(updater->automaticallyChecks());
     ASSERT_EQ(updater->start(), std::nullopt);
     clock.advanceBy(10 * FeedUpdater::checkInterval);
-    EXPECT_EQ(backgroundChecks(), 3);
+    EXPECT_EQ(rig.backgroundChecks(), 3);
 
     // Switched on again with the last check long past: due at once.
     updater->setAutomaticallyChecks(true);
     clock.runUntilIdle();
-    EXPECT_EQ(backgroundChecks(), 4);
-    EXPECT_EQ(UpdaterDefaults::automaticChecks(defaults), true);
+    EXPECT_EQ(rig.backgroundChecks(), 4);
+    EXPECT_EQ(UpdaterDefaults::automaticChecks(rig.defaults), true);
 }
 
 TEST(FeedUpdaterScheduleTest, AClockThatWentBackWaitsOneIntervalNotForever)
 {
-    VirtualClock clock;
-    const QDateTime epoch = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
-    const double start = clock.now();
-    const auto wallClock = [&] { return epoch.addMSecs(qint64((clock.now() - start) * 1000)); };
-    RecordingDelegate delegate;
-    RecordingPrompt prompt;
-    MemoryUserDefaults defaults;
-    delegate.allow = false;
-    UpdaterDefaults::setLastCheck(defaults, epoch.addYears(3)); // the clock was set far ahead then
-    FeedUpdater::Settings settings;
-    settings.feedUrl = QUrl(QStringLiteral("https://updates.example/feed.xml"));
-    settings.publicKey = QByteArray(32, 'k');
-    settings.runningVersion = QStringLiteral("1.0");
-    settings.downloadDirectory = QStringLiteral("/nonexistent");
-    FeedUpdater updater(settings, {&prompt, &defaults, &clock, wallClock, [](const QString &) { return true; }},
-                        delegate, delegate);
-    ASSERT_EQ(updater.start(), std::nullopt);
-    clock.advanceBy(FeedUpdater::checkInterval - 1);
-    EXPECT_TRUE(delegate.calls.empty());
-    clock.advanceBy(1);
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"mayPerformCheck background"});
+    ScheduleRig rig;
+    UpdaterDefaults::setLastCheck(rig.defaults, rig.epoch.addYears(3)); // the clock was set far ahead then
+    auto updater = rig.make();
+    ASSERT_EQ(updater->start(), std::nullopt);
+    rig.clock.advanceBy(FeedUpdater::checkInterval - 1);
+    EXPECT_EQ(rig.backgroundChecks(), 0);
+    rig.clock.advanceBy(1);
+    EXPECT_EQ(rig.backgroundChecks(), 1);
 }
 
 TEST(UpdaterDefaultsTest, ValuesThatDoNotReadCountAsAbsent)

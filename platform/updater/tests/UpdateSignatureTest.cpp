@@ -53,10 +53,13 @@ TEST(UpdateSignatureTest, AcceptsOnlyTheSignedContentUnderTheRightKey)
     EXPECT_FALSE(UpdateSignature::verify(content, QByteArray(64, '\0'), keys.publicKey));
 
     QTemporaryDir dir;
-    EXPECT_TRUE(UpdateSignature::verifyFile(writeFile(dir, QStringLiteral("good"), content), signature, keys.publicKey));
-    EXPECT_FALSE(UpdateSignature::verifyFile(writeFile(dir, QStringLiteral("bad"), tampered), signature, keys.publicKey));
-    EXPECT_FALSE(UpdateSignature::verifyFile(dir.filePath(QStringLiteral("missing")), signature, keys.publicKey));
-    EXPECT_TRUE(UpdateSignature::verifyFile(writeFile(dir, QStringLiteral("empty"), {}), keys.sign({}), keys.publicKey));
+    const auto verifyFile = [&](const QString &path, const QByteArray &signed_) {
+        return UpdateSignature::verifyFile(path, signed_, keys.publicKey);
+    };
+    EXPECT_TRUE(verifyFile(writeFile(dir, QStringLiteral("good"), content), signature));
+    EXPECT_FALSE(verifyFile(writeFile(dir, QStringLiteral("bad"), tampered), signature));
+    EXPECT_FALSE(verifyFile(dir.filePath(QStringLiteral("missing")), signature));
+    EXPECT_TRUE(verifyFile(writeFile(dir, QStringLiteral("empty"), {}), keys.sign({})));
 }
 
 // The signing recipe the README gives (OpenSSL's command line) produces what the updater accepts.
