@@ -41,9 +41,9 @@ public:
     };
     struct Environment {
         UpdatePrompt *prompt = nullptr;
-        UserDefaults *defaults = nullptr;        // remembers the setting and the last check
-        Executor *executor = nullptr;           // runs the automatic schedule
-        std::function<QDateTime()> wallClock;   // remembered check times; empty: the system clock
+        UserDefaults *defaults = nullptr;      // remembers the setting and the last check
+        Executor *executor = nullptr;          // runs the automatic schedule
+        std::function<QDateTime()> wallClock;  // remembered check times; empty: the system clock
         // The desktop's default handler for a file (openWithDesktopDefault); tests record instead.
         std::function<bool(const QString &path)> open;
     };
