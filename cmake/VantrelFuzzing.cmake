@@ -4,7 +4,8 @@ include(ExternalProject)
 
 find_program(VANTREL_CLANGXX NAMES clang++-14 clang++ REQUIRED)
 
-set(fuzzers PreferencesDocumentFuzzer CursorDestinationDocumentFuzzer StoredValueFuzzer UpdateConfigurationFuzzer)
+set(fuzzers PreferencesDocumentFuzzer CursorDestinationDocumentFuzzer StoredValueFuzzer UpdateConfigurationFuzzer
+  UpdateFeedFuzzer)
 set(fuzzBinaryDir ${CMAKE_BINARY_DIR}/fuzz)
 
 ExternalProject_Add(VantrelFuzzers
@@ -16,11 +17,16 @@ ExternalProject_Add(VantrelFuzzers
 )
 
 foreach(fuzzer IN LISTS fuzzers)
+  # A fuzzer's own dictionary when it has one; the stored documents share the JSON one.
+  set(dict ${CMAKE_SOURCE_DIR}/fuzz/json.dict)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer}.dict)
+    set(dict ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer}.dict)
+  endif()
   add_test(NAME ${fuzzer}
     COMMAND ${CMAKE_COMMAND}
       -DFUZZER=${fuzzBinaryDir}/${fuzzer}
       -DSEEDS=${CMAKE_SOURCE_DIR}/fuzz/corpus/${fuzzer}
-      -DDICT=${CMAKE_SOURCE_DIR}/fuzz/json.dict
+      -DDICT=${dict}
       -DWORK=${CMAKE_BINARY_DIR}/fuzz-runs/${fuzzer}
       -DSECONDS=${VANTREL_FUZZ_SECONDS}
       -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)

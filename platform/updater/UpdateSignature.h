@@ -1,0 +1,16 @@
+// Ed25519 detached signatures over a whole downloaded file (libsodium).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vantrel::UpdateSignature {
+
+inline constexpr int publicKeyBytes = 32;
+inline constexpr int signatureBytes = 64;
+
+// False for a wrong-sized key or signature, an unreadable file, or a signature that does not verify.
+bool verify(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey);
+bool verifyFile(const QString &path, const QByteArray &signature, const QByteArray &publicKey);
+
+} // namespace vantrel::UpdateSignature
