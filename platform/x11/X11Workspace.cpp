@@ -1,0 +1,276 @@
+// Running applications on X11: processes owning managed windows, with identity from desktop files.
+#include "X11Workspace.h"
+
+#include "ProcessInfo.h"
+#include "X11Accessibility.h"
+#include "X11WindowCache.h"
+#include "X11WindowControl.h"
+#include "XcbConnection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vantrel::x11 {
+
+X11RunningApplication::X11RunningApplication(std::weak_ptr<X11Workspace *> workspace, std::int32_t pid,
+                                             std::uint64_t startTime)
+    : m_workspace(std::move(workspace)), m_pid(pid), m_startTime(startTime)
+{
+}
+
+bool X11RunningApplication::isTerminated() const
+{
+    return !isSameProcess(m_pid, m_startTime);
+}
+
+QImage X11RunningApplication::icon() const
+{
+    if (m_icon)
+        return *m_icon;
+    QImage image;
+    if (!m_iconFile.isEmpty())
+        image.load(m_iconFile);
+    if (image.isNull())
+        if (auto workspace = m_workspace.lock())
+            image = (*workspace)->windowIcon(*this);
+    m_icon = image;
+    return image;
+}
+
+bool X11RunningApplication::unhide()
+{
+    auto workspace = m_workspace.lock();
+    return workspace && !isTerminated() && (*workspace)->unhide(*this);
+}
+
+bool X11RunningApplication::activate()
+{
+    auto workspace = m_workspace.lock();
+    return workspace && !isTerminated() && (*workspace)->activate(*this);
+}
+
+X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
+                           DesktopEntries entries)
+    : m_connection(connection), m_windows(windows), m_control(control), m_entries(std::move(entries)),
+      m_self(std::make_shared<X11Workspace *>(this))
+{
+    m_windows.onActiveWindowChanged = [this] { m_activeChanged.post(); };
+    m_activeSubscription = m_activeChanged.subscribe([this] {
+        // WORKAROUND: openbox clears _NET_ACTIVE_WINDOW before it sets the next one. Only an
+        // application coming to the front is news; a moment without one is not announced.
+        const auto pid = frontmostPid();
+        if (!pid || pid == m_lastFrontmost)
+            return;
+        m_lastFrontmost = pid;
+        m_activations.post(pid);
+    });
+}
+
+X11Workspace::~X11Workspace()
+{
+    m_windows.onActiveWindowChanged = nullptr;
+}
+
+void X11Workspace::update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows)
+{
+    app.m_windows.clear();
+    const WindowInfo *identity = nullptr;
+    bool regular = false;
+    for (const WindowInfo *info : windows) {
+        if (!isListedWindow(*info))
+            continue;
+        app.m_windows.push_back(info->id);
+        if (info->kind == WindowKind::normal) {
+            regular = true;
+            if (!identity)
+                identity = info;
+        }
+    }
+    if (!identity && !windows.empty())
+        identity = windows.front();
+    app.m_policy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
+    if (!identity)
+        return;
+
+    const DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
+                                                identity->wmClass.instance, identity->wmClass.className);
+    const QString executable = executablePath(app.m_pid);
+    app.m_bundleIdentifier = entry ? entry->id : identity->wmClass.className;
+    app.m_bundlePath = entry ? entry->path : executable;
+    QString name = entry ? entry->name : QString();
+    if (name.isEmpty())
+        name = identity->wmClass.className;
+    if (name.isEmpty())
+        name = identity->title;
+    if (name.isEmpty() && !executable.isEmpty())
+        name = QFileInfo(executable).fileName();
+    app.m_name = name;
+    const QString iconFile = entry ? m_entries.iconFile(entry->icon) : QString();
+    if (iconFile != app.m_iconFile) {
+        app.m_iconFile = iconFile;
+        app.m_icon.reset();
+    }
+}
+
+std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::int32_t> wanted)
+{
+    std::map<std::int32_t, std::vector<const WindowInfo *>> byPid;
+    for (const WindowInfo *info : m_windows.windows())
+        if (info->pid > 0)
+            byPid[info->pid].push_back(info);
+    const std::int32_t own = ownProcessIdentifier();
+    byPid.try_emplace(own);
+    if (wanted)
+        byPid.try_emplace(*wanted);
+
+    std::map<Key, std::shared_ptr<X11RunningApplication>> apps;
+    std::vector<Key> order;
+    std::shared_ptr<X11RunningApplication> found;
+    for (const auto &[pid, windows] : byPid) {
+        const auto start = processStartTime(pid);
+        if (!start)
+            continue; // gone: its windows are leaving too
+        const Key key{pid, *start};
+        auto it = m_apps.find(key);
+        auto app = it != m_apps.end() ? it->second
+                                      : std::make_shared<X11RunningApplication>(m_self, pid, *start);
+        update(*app, windows);
+        if (pid == wanted)
+            found = app;
+        // Only processes with windows, and this program itself, are running applications here.
+        if (!windows.empty() || pid == own) {
+            apps.emplace(key, app);
+            order.push_back(key);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
+    m_apps = std::move(apps);
+    m_order = std::move(order);
+    return found;
+}
+
+std::vector<RunningApplicationPtr> X11Workspace::runningApplications()
+{
+    refresh(std::nullopt);
+    std::vector<RunningApplicationPtr> result;
+    result.reserve(m_order.size());
+    for (const Key &key : m_order)
+        result.push_back(m_apps.at(key));
+    return result;
+}
+
+RunningApplicationPtr X11Workspace::application(std::int32_t pid)
+{
+    if (pid <= 0)
+        return nullptr;
+    return refresh(pid);
+}
+
+std::optional<std::int32_t> X11Workspace::frontmostPid()
+{
+    const xcb_window_t active = m_windows.activeWindow();
+    if (active == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const WindowInfo *info = m_windows.window(active);
+    if (!info || info->pid <= 0)
+        return std::nullopt;
+    return info->pid;
+}
+
+RunningApplicationPtr X11Workspace::frontmostApplication()
+{
+    const auto pid = frontmostPid();
+    return pid ? application(*pid) : nullptr;
+}
+
+std::int32_t X11Workspace::ownProcessIdentifier() const
+{
+    return std::int32_t(::getpid());
+}
+
+Subscription X11Workspace::subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate)
+{
+    if (m_activations.isEmpty())
+        m_lastFrontmost = frontmostPid();
+    return m_activations.subscribe(std::move(onActivate));
+}
+
+void X11Workspace::reopen(const RunningApplicationPtr &app,
+                          std::function<void(std::optional<std::int32_t>, QString)> completion)
+{
+    // No X11 convention asks a running process for a new window.
+    const QString error = QStringLiteral("This app cannot be asked for a new window.");
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [completion = std::move(completion), error] { completion(std::nullopt, error); },
+        Qt::QueuedConnection);
+    (void)app;
+}
+
+bool X11Workspace::canReopen(const RunningApplicationPtr &)
+{
+    return false;
+}
+
+QImage X11Workspace::windowIcon(const X11RunningApplication &app)
+{
+    // Ask every listed application's icon at once: the launcher wants them all.
+    std::vector<xcb_window_t> ids;
+    for (const auto &[key, other] : m_apps)
+        if (!other->m_windows.empty() && other->m_iconFile.isEmpty() && !other->m_icon)
+            ids.push_back(other->m_windows.front());
+    if (!app.m_windows.empty())
+        ids.push_back(app.m_windows.front());
+    m_windows.prefetchIcons(ids, iconSize);
+    for (xcb_window_t w : app.m_windows) {
+        const auto pixels = m_windows.icon(w, iconSize);
+        if (!pixels)
+            continue;
+        QImage image(int(pixels->width), int(pixels->height), QImage::Format_ARGB32);
+        for (std::uint32_t y = 0; y < pixels->height; ++y)
+            std::copy_n(pixels->argb.data() + std::size_t(y) * pixels->width, pixels->width,
+                        reinterpret_cast<std::uint32_t *>(image.scanLine(int(y))));
+        return image;
+    }
+    return {};
+}
+
+bool X11Workspace::unhide(X11RunningApplication &app)
+{
+    // Bottom to top, so the topmost hidden window ends in front.
+    for (auto it = app.m_windows.rbegin(); it != app.m_windows.rend(); ++it) {
+        const WindowInfo *info = m_windows.window(*it);
+        if (info && info->pid == app.m_pid && info->minimized) {
+            m_control.activate(info->id);
+        }
+    }
+    return true;
+}
+
+bool X11Workspace::activate(X11RunningApplication &app)
+{
+    refresh(app.m_pid);
+    const WindowInfo *target = nullptr;
+    for (xcb_window_t w : app.m_windows) {
+        const WindowInfo *info = m_windows.window(w);
+        if (!info || info->pid != app.m_pid)
+            continue;
+        if (!info->minimized) {
+            target = info;
+            break;
+        }
+        if (!target)
+            target = info;
+    }
+    if (!target)
+        return false;
+    m_control.activate(target->id);
+    return true;
+}
+
+} // namespace vantrel::x11
