@@ -43,7 +43,7 @@ void X11Displays::changed()
 
 const std::vector<Monitor> &X11Displays::monitors()
 {
-    m_connection.dispatchPending();
+    m_connection.catchUp();
     if (!m_monitors) {
         const std::vector<Strut> struts = m_windows.struts();
         m_monitors = readMonitors(m_connection, struts);

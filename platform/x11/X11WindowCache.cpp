@@ -36,8 +36,9 @@ struct WindowBatch {
             xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
             clientIds = {c, xcb_res_query_client_ids(c, 1, &spec)};
         }
-        pid = requestProperty(c, w, a._NET_WM_PID, XCB_ATOM_CARDINAL, 1);
-        machine = requestProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 64);
+        // The client's own claim is needed only where the server cannot name the owner.
+        if (!connection.hasClientIds())
+            requestClaim(connection, w);
         frameExtents = requestProperty(c, w, a._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
         gtkExtents = requestProperty(c, w, a._GTK_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
         state = requestProperty(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, 64);
@@ -53,6 +54,23 @@ struct WindowBatch {
         strut = requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
         gtkAppId = requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs);
         kdeFile = requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs);
+    }
+
+    void requestClaim(XcbConnection &connection, xcb_window_t w)
+    {
+        xcb_connection_t *c = connection.get();
+        pid = requestProperty(c, w, connection.atoms()._NET_WM_PID, XCB_ATOM_CARDINAL, 1);
+        machine = requestProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 64);
+    }
+
+    // The pid a local client claims for itself (_NET_WM_PID on this machine's WM_CLIENT_MACHINE).
+    std::int32_t claimedPid(XcbConnection &connection, const QString &hostName)
+    {
+        const auto claimed = readCardinal(pid.get(), XCB_ATOM_CARDINAL);
+        const auto host = readText(machine.get(), connection.atoms().UTF8_STRING);
+        if (claimed && *claimed > 0 && *claimed < 0x7fffffff && (!host || *host == hostName))
+            return std::int32_t(*claimed);
+        return 0;
     }
 
     // False when the window is gone or no longer managed.
@@ -77,13 +95,8 @@ struct WindowBatch {
                 }
             }
         }
-        if (!info.pidFromServer) {
-            // A client's own claim counts only when it runs on this machine.
-            const auto claimed = readCardinal(pid.get(), XCB_ATOM_CARDINAL);
-            const auto host = readText(machine.get(), a.UTF8_STRING);
-            if (claimed && *claimed > 0 && *claimed < 0x7fffffff && (!host || *host == hostName))
-                info.pid = std::int32_t(*claimed);
-        }
+        if (!info.pidFromServer && !connection.hasClientIds())
+            info.pid = claimedPid(connection, hostName);
 
         const double border = geo->border_width;
         info.client = Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border,
@@ -323,6 +336,7 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
     if (batches.empty())
         return;
     const xcb_screen_t *screen = m_connection.screen();
+    std::vector<std::pair<xcb_window_t, WindowBatch *>> unowned;
     for (auto &[w, batch] : batches) {
         auto it = m_entries.find(w);
         WindowInfo info;
@@ -330,17 +344,28 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
         if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, info)) {
             it->second.info = std::move(info);
             it->second.stale = false;
+            if (!it->second.info.pidFromServer && m_connection.hasClientIds())
+                unowned.emplace_back(w, &batch);
         } else {
             m_entries.erase(it);
             m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
         }
     }
     m_connection.countRoundTrip();
+    if (unowned.empty())
+        return;
+    // Remote clients: the server knows no pid for them, their claim is all there is.
+    for (auto &[w, batch] : unowned)
+        batch->requestClaim(m_connection, w);
+    for (auto &[w, batch] : unowned)
+        if (auto it = m_entries.find(w); it != m_entries.end())
+            it->second.info.pid = batch->claimedPid(m_connection, m_hostName);
+    m_connection.countRoundTrip();
 }
 
 std::vector<const WindowInfo *> X11WindowCache::windows()
 {
-    m_connection.dispatchPending();
+    m_connection.catchUp();
     if (m_listStale)
         refreshRoot();
     refreshStale(m_order);
@@ -356,7 +381,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
 
 const WindowInfo *X11WindowCache::window(xcb_window_t id)
 {
-    m_connection.dispatchPending();
+    m_connection.catchUp();
     if (m_listStale && !m_entries.contains(id))
         refreshRoot();
     const auto it = m_entries.find(id);
@@ -370,7 +395,7 @@ const WindowInfo *X11WindowCache::window(xcb_window_t id)
 
 xcb_window_t X11WindowCache::activeWindow()
 {
-    m_connection.dispatchPending();
+    m_connection.catchUp();
     if (m_listStale)
         refreshRoot();
     return m_active;
@@ -378,7 +403,7 @@ xcb_window_t X11WindowCache::activeWindow()
 
 bool X11WindowCache::supports(xcb_atom_t atom)
 {
-    m_connection.dispatchPending();
+    m_connection.catchUp();
     if (m_supportedStale)
         refreshRoot();
     return std::find(m_supported.begin(), m_supported.end(), atom) != m_supported.end();
@@ -398,6 +423,16 @@ void X11WindowCache::invalidate(xcb_window_t id)
     const auto it = m_entries.find(id);
     if (it != m_entries.end())
         it->second.stale = true;
+}
+
+void X11WindowCache::invalidateAll()
+{
+    m_listStale = true;
+    m_supportedStale = true;
+    for (auto &[id, entry] : m_entries) {
+        entry.stale = true;
+        entry.icon.reset();
+    }
 }
 
 void X11WindowCache::prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred)

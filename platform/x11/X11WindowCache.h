@@ -75,6 +75,8 @@ public:
 
     // Marks a window to be re-read on its next use (after a request changed it).
     void invalidate(xcb_window_t id);
+    // Forgets everything read: the next use reads the whole desktop again.
+    void invalidateAll();
 
     // Notices, called from event dispatch.
     std::function<void()> onClientListChanged;

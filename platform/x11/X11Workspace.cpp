@@ -98,7 +98,11 @@ void X11Workspace::update(X11RunningApplication &app, const std::vector<const Wi
 
     const DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
                                                 identity->wmClass.instance, identity->wmClass.className);
-    const QString executable = executablePath(app.m_pid);
+    if (!app.m_executableRead) {
+        app.m_executable = executablePath(app.m_pid);
+        app.m_executableRead = true;
+    }
+    const QString &executable = app.m_executable;
     app.m_bundleIdentifier = entry ? entry->id : identity->wmClass.className;
     app.m_bundlePath = entry ? entry->path : executable;
     QString name = entry ? entry->name : QString();
@@ -127,11 +131,19 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
     if (wanted)
         byPid.try_emplace(*wanted);
 
+    // A process that still owns windows is the one listed before: its X connection keeps its
+    // windows alive. Only new pids are looked up in /proc.
+    std::map<std::int32_t, std::uint64_t> known;
+    for (const auto &[key, app] : m_apps)
+        if (!app->m_windows.empty())
+            known.emplace(key.first, key.second);
     std::map<Key, std::shared_ptr<X11RunningApplication>> apps;
     std::vector<Key> order;
     std::shared_ptr<X11RunningApplication> found;
     for (const auto &[pid, windows] : byPid) {
-        const auto start = processStartTime(pid);
+        const auto knownStart = known.find(pid);
+        const auto start = !windows.empty() && knownStart != known.end() ? std::optional(knownStart->second)
+                                                                         : processStartTime(pid);
         if (!start)
             continue; // gone: its windows are leaving too
         const Key key{pid, *start};

@@ -52,6 +52,8 @@ private:
     QString m_bundlePath;
     QString m_name;
     QString m_iconFile;
+    QString m_executable;
+    bool m_executableRead = false;
     std::vector<xcb_window_t> m_windows;
     mutable std::optional<QImage> m_icon;
 };

@@ -57,6 +57,10 @@ public:
 
     // Reads whatever the server has sent and hands it to the handlers; never blocks.
     void dispatchPending();
+    // dispatchPending() for reads of cached state: the socket is read at most every 200 µs, so a
+    // listing of hundreds of attributes does not make a system call for each one. Events
+    // already read are always dispatched.
+    void catchUp();
     // Waits up to timeoutMs for at least one event, then dispatches everything read.
     // Returns false on time-out or a broken connection.
     bool waitAndDispatch(int timeoutMs);
@@ -91,6 +95,7 @@ private:
     xcb_window_t m_ownWindow = XCB_WINDOW_NONE;
     xcb_timestamp_t m_lastTime = 0;
     std::uint64_t m_roundTrips = 0;
+    std::int64_t m_lastReadNs = 0;
     std::map<int, EventHandler> m_handlers;
     int m_nextHandler = 1;
     bool m_dispatching = false;

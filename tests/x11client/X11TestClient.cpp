@@ -271,7 +271,11 @@ int main(int argc, char **argv)
 {
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
-        std::cerr << "vantrel-x11client needs an X11 session: no X display could be opened.\n";
+        const char *display = std::getenv("DISPLAY");
+        const char *wayland = std::getenv("WAYLAND_DISPLAY");
+        std::cerr << ((!display || !*display) && wayland && *wayland
+                          ? "vantrel-x11client needs an X11 session: this Wayland session offers no X display.\n"
+                          : "vantrel-x11client needs an X11 session: no X display could be opened.\n");
         return 2;
     }
     screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;

@@ -127,6 +127,43 @@ std::string X11Probe::title(xcb_window_t client)
             std::size_t(xcb_get_property_value_length(reply.p))};
 }
 
+bool X11Probe::syncWindowManager(std::chrono::milliseconds timeout)
+{
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(m_connection);
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!answered) {
+        xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
+        if (!event) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
+                break;
+            continue;
+        }
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            answered = e->window == window && e->atom == extents;
+        }
+        std::free(event);
+    }
+    xcb_destroy_window(m_connection, window);
+    xcb_flush(m_connection);
+    return answered;
+}
+
 void X11Probe::watch(xcb_window_t client)
 {
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;

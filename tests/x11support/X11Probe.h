@@ -42,6 +42,9 @@ public:
     bool waitFor(const std::function<bool()> &condition,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
                  const std::vector<int> &extraDescriptors = {});
+    // Returns once the window manager has handled every request sent before: it answers a
+    // _NET_REQUEST_FRAME_EXTENTS in order, by setting a property. False on time-out.
+    bool syncWindowManager(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // Also reports property and structure changes of this client window while waiting.
     void watch(xcb_window_t client);
 

@@ -182,7 +182,8 @@ TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
 TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
 {
     auto roundTripsToList = [&] {
-        // A fresh backend: nothing cached.
+        // Measured on a settled desktop, with a fresh backend that has nothing cached.
+        EXPECT_TRUE(probe->syncWindowManager());
         X11Backend fresh(XcbConnection::open(QString::fromStdString(s_desktop->display())), DesktopEntries());
         const auto before = fresh.connection().roundTrips();
         std::size_t windows = 0;
@@ -208,10 +209,9 @@ TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
     const auto many = roundTripsToList();
     EXPECT_EQ(few.first, 2u);
     EXPECT_EQ(many.first, 32u);
-    // A few batches whatever the count (reading window by window would take dozens); a window
-    // manager still settling new windows can make a batch or two re-read what changed.
-    EXPECT_LE(few.second, 6u);
-    EXPECT_LE(many.second, 6u) << few.second;
+    // The same few batches whatever the count; reading window by window would take dozens.
+    EXPECT_EQ(many.second, few.second);
+    EXPECT_LE(many.second, 4u);
 }
 
 TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)

@@ -3,6 +3,7 @@
 #include "ProcessInfo.h"
 #include "X11Displays.h"
 #include "X11Monitors.h"
+#include "XcbConnection.h"
 #include "XcbProperties.h"
 
 #include <gtest/gtest.h>
@@ -276,4 +277,24 @@ TEST(DisplayGeometryTest, RootRectanglesBecomeScreenCoordinates)
     EXPECT_EQ(X11Displays::toScreen(Rect(0, 26, 1920, 1054), primary), Rect(0, 0, 1920, 1054));
     // A primary that is not at the root's origin.
     EXPECT_EQ(X11Displays::toScreen(Rect(0, 0, 1920, 1080), Rect(1920, 0, 1920, 1080)), Rect(-1920, 0, 1920, 1080));
+}
+
+TEST(X11SessionTest, WithoutAnXDisplayTheMessageIsOneSentence)
+{
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    try {
+        (void)XcbConnection::open();
+        ADD_FAILURE() << "opened a display without DISPLAY";
+    } catch (const X11Unavailable &error) {
+        EXPECT_STREQ(error.what(), "Vantrel needs an X11 session: this Wayland session offers no X display.");
+    }
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_THROW((void)XcbConnection::open(QStringLiteral(":4242")), X11Unavailable);
+    EXPECT_EQ(x11RequiredMessage(), QStringLiteral("Vantrel needs an X11 session: no X display could be opened."));
+    if (!display.isNull())
+        qputenv("DISPLAY", display);
+    if (!wayland.isNull())
+        qputenv("WAYLAND_DISPLAY", wayland);
 }
