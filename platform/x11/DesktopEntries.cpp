@@ -145,19 +145,15 @@ const DesktopEntry *DesktopEntries::match(const QString &gtkApplicationId, const
     if (!kdeDesktopFile.isEmpty())
         if (const auto *entry = byId(QFileInfo(kdeDesktopFile).fileName()))
             return entry;
-    for (const QString &name : {wmClass, wmInstance}) {
-        if (name.isEmpty())
-            continue;
-        const auto it = m_byWmClass.constFind(name.toLower());
-        if (it != m_byWmClass.constEnd())
-            return &m_entries[*it];
-    }
-    for (const QString &name : {wmClass, wmInstance}) {
-        if (name.isEmpty())
-            continue;
-        const auto it = m_byLowerId.constFind(name.toLower());
-        if (it != m_byLowerId.constEnd())
-            return &m_entries[*it];
+    // StartupWMClass first, then a file named like the class.
+    for (const QHash<QString, std::size_t> *index : {&m_byWmClass, &m_byLowerId}) {
+        for (const QString &name : {wmClass, wmInstance}) {
+            if (name.isEmpty())
+                continue;
+            const auto it = index->constFind(name.toLower());
+            if (it != index->constEnd())
+                return &m_entries[*it];
+        }
     }
     return nullptr;
 }

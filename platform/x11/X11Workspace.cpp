@@ -7,7 +7,6 @@
 #include "X11WindowControl.h"
 #include "XcbConnection.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -218,10 +217,10 @@ void X11Workspace::reopen(const RunningApplicationPtr &app,
 {
     // No X11 convention asks a running process for a new window.
     const QString error = QStringLiteral("This app cannot be asked for a new window.");
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [completion = std::move(completion), error] { completion(std::nullopt, error); },
-        Qt::QueuedConnection);
     (void)app;
+    QMetaObject::invokeMethod(
+        &m_context, [completion = std::move(completion), error] { completion(std::nullopt, error); },
+        Qt::QueuedConnection);
 }
 
 bool X11Workspace::canReopen(const RunningApplicationPtr &)

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QObject>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,6 +100,7 @@ private:
     Subscription m_activeSubscription;
     NoticeList<std::optional<std::int32_t>> m_activations;
     std::optional<std::int32_t> m_lastFrontmost;
+    QObject m_context; // completions run on the main loop, never after the workspace is gone
 };
 
 } // namespace vantrel::x11

@@ -518,3 +518,37 @@ TEST_F(X11BackendTest, WindowIconsAreLengthCheckedAndNamesFallBack)
     EXPECT_NE(badApp->icon().width(), 1000);
     EXPECT_NE(badApp->icon().pixel(0, 0), 1u);
 }
+
+TEST_F(X11BackendTest, KeyGrabIsExclusiveAndReleasedWithItsOwner)
+{
+    auto other = XcbConnection::open(QString::fromStdString(s_desktop->display()));
+    xcb_connection_t *mine = backend->connection().get();
+    const xcb_keycode_t key = 65; // space on the server's default keymap
+    const std::uint16_t modifiers = XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT;
+    {
+        KeyGrab first(mine, backend->connection().root(), key, modifiers);
+        EXPECT_EQ(first.status(), 0);
+        KeyGrab second(other->get(), other->root(), key, modifiers);
+        EXPECT_EQ(second.status(), XCB_ACCESS);
+    }
+    // Released: now the other client can have it.
+    KeyGrab again(other->get(), other->root(), key, modifiers);
+    EXPECT_EQ(again.status(), 0);
+}
+
+TEST_F(X11BackendTest, ReopenIsRefusedOnTheMainLoop)
+{
+    TestClient &c = client({"open a size=300x200 pos=100,100"});
+    auto app = backend->workspace().application(std::int32_t(c.pid()));
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(backend->workspace().canReopen(app));
+    std::optional<QString> error;
+    backend->workspace().reopen(app, [&](std::optional<std::int32_t> pid, QString text) {
+        EXPECT_FALSE(pid);
+        error = text;
+    });
+    EXPECT_FALSE(error) << "the completion never runs inside the call";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->isEmpty());
+}
