@@ -18,8 +18,10 @@ class X11Backend final {
 public:
     // Opens the named display, or $DISPLAY; throws X11Unavailable with a sentence for the user.
     static std::unique_ptr<X11Backend> open(const QString &displayName = {});
-    // Built on a given connection, with the given desktop files (tests).
-    X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries);
+    // Built on a given connection, desktop files and session bus (tests give private ones; a
+    // disconnected bus turns reopening off).
+    X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries,
+               QDBusConnection bus = QDBusConnection(QStringLiteral("vantrel-no-bus")));
     ~X11Backend();
 
     XcbConnection &connection() { return *m_connection; }

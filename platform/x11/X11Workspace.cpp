@@ -7,6 +7,11 @@
 #include "X11WindowControl.h"
 #include "XcbConnection.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -52,10 +57,25 @@ bool X11RunningApplication::activate()
     return workspace && !isTerminated() && (*workspace)->activate(*this);
 }
 
+namespace {
+
+// org.freedesktop.Application's object path for a desktop id: dots become slashes, dashes underscores.
+QString applicationObjectPath(const QString &busName)
+{
+    QString path = QLatin1Char('/') + busName;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
+
+} // namespace
+
 X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                           DesktopEntries entries)
+                           DesktopEntries entries, QDBusConnection bus)
     : m_connection(connection), m_windows(windows), m_control(control), m_entries(std::move(entries)),
-      m_self(std::make_shared<X11Workspace *>(this))
+      m_bus(std::move(bus)), m_self(std::make_shared<X11Workspace *>(this))
 {
     m_windows.onActiveWindowChanged = [this] { m_activeChanged.post(); };
     m_activeSubscription = m_activeChanged.subscribe([this] {
@@ -97,18 +117,24 @@ void X11Workspace::update(X11RunningApplication &app, const std::vector<const Wi
 
     const DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
                                                 identity->wmClass.instance, identity->wmClass.className);
+    applyEntry(app, entry, identity->wmClass.className);
+    if (app.m_name.isEmpty())
+        app.m_name = identity->title;
+}
+
+void X11Workspace::applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId)
+{
     if (!app.m_executableRead) {
         app.m_executable = executablePath(app.m_pid);
         app.m_executableRead = true;
     }
     const QString &executable = app.m_executable;
-    app.m_bundleIdentifier = entry ? entry->id : identity->wmClass.className;
+    app.m_bundleIdentifier = entry ? entry->id : fallbackId;
     app.m_bundlePath = entry ? entry->path : executable;
+    app.m_busName = entry && entry->dbusActivatable ? entry->id : QString();
     QString name = entry ? entry->name : QString();
     if (name.isEmpty())
-        name = identity->wmClass.className;
-    if (name.isEmpty())
-        name = identity->title;
+        name = fallbackId;
     if (name.isEmpty() && !executable.isEmpty())
         name = QFileInfo(executable).fileName();
     app.m_name = name;
@@ -129,6 +155,10 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
     byPid.try_emplace(own);
     if (wanted)
         byPid.try_emplace(*wanted);
+    // Programs without a window that can be asked for one over D-Bus count as running applications.
+    const auto onBus = busApplications();
+    for (const auto &[pid, entry] : onBus)
+        byPid.try_emplace(pid);
 
     // A process that still owns windows is the one listed before: its X connection keeps its
     // windows alive. Only new pids are looked up in /proc.
@@ -150,10 +180,15 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
         auto app = it != m_apps.end() ? it->second
                                       : std::make_shared<X11RunningApplication>(m_self, pid, *start);
         update(*app, windows);
+        const auto bus = onBus.find(pid);
+        if (windows.empty() && bus != onBus.end()) {
+            applyEntry(*app, bus->second, bus->second->id);
+            app->m_policy = ActivationPolicy::regular;
+        }
         if (pid == wanted)
             found = app;
-        // Only processes with windows, and this program itself, are running applications here.
-        if (!windows.empty() || pid == own) {
+        // Processes with windows or reachable over D-Bus, and this program itself.
+        if (!windows.empty() || bus != onBus.end() || pid == own) {
             apps.emplace(key, app);
             order.push_back(key);
         }
@@ -212,20 +247,74 @@ Subscription X11Workspace::subscribeActivations(std::function<void(std::optional
     return m_activations.subscribe(std::move(onActivate));
 }
 
+std::optional<std::int32_t> X11Workspace::busOwner(const QString &name)
+{
+    if (!m_bus.isConnected() || name.isEmpty())
+        return std::nullopt;
+    const QDBusReply<uint> pid = m_bus.interface()->servicePid(name);
+    if (!pid.isValid() || pid.value() == 0)
+        return std::nullopt;
+    return std::int32_t(pid.value());
+}
+
+std::map<std::int32_t, const DesktopEntry *> X11Workspace::busApplications()
+{
+    std::map<std::int32_t, const DesktopEntry *> result;
+    if (!m_bus.isConnected())
+        return result;
+    const QDBusReply<QStringList> names = m_bus.interface()->registeredServiceNames();
+    if (!names.isValid())
+        return result;
+    for (const QString &name : names.value()) {
+        if (name.startsWith(QLatin1Char(':')))
+            continue;
+        const DesktopEntry *entry = m_entries.byId(name);
+        if (!entry || !entry->dbusActivatable)
+            continue;
+        if (const auto pid = busOwner(name))
+            result.emplace(*pid, entry);
+    }
+    return result;
+}
+
 void X11Workspace::reopen(const RunningApplicationPtr &app,
                           std::function<void(std::optional<std::int32_t>, QString)> completion)
 {
-    // No X11 convention asks a running process for a new window.
-    const QString error = QStringLiteral("This app cannot be asked for a new window.");
-    (void)app;
-    QMetaObject::invokeMethod(
-        &m_context, [completion = std::move(completion), error] { completion(std::nullopt, error); },
-        Qt::QueuedConnection);
+    auto finish = [this, completion](std::optional<std::int32_t> pid, QString error) {
+        QMetaObject::invokeMethod(
+            &m_context, [completion, pid, error] { completion(pid, error); }, Qt::QueuedConnection);
+    };
+    const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
+    if (!x11App || x11App->m_busName.isEmpty() || !m_bus.isConnected()) {
+        // No X11 convention asks a running process for a new window; only D-Bus applications can be.
+        finish(std::nullopt, QStringLiteral("This app cannot be asked for a new window."));
+        return;
+    }
+    const QString name = x11App->m_busName;
+    QDBusMessage call = QDBusMessage::createMethodCall(name, applicationObjectPath(name), applicationInterface,
+                                                       QStringLiteral("Activate"));
+    call << QVariantMap();
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), &m_context);
+    std::weak_ptr<X11Workspace *> self = m_self;
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                     [self, watcher, name, completion](QDBusPendingCallWatcher *) {
+                         watcher->deleteLater();
+                         auto workspace = self.lock();
+                         if (!workspace)
+                             return;
+                         if (watcher->isError()) {
+                             completion(std::nullopt, watcher->error().message());
+                             return;
+                         }
+                         // Whoever owns the name now answered: it may be another process.
+                         completion((*workspace)->busOwner(name), QString());
+                     });
 }
 
-bool X11Workspace::canReopen(const RunningApplicationPtr &)
+bool X11Workspace::canReopen(const RunningApplicationPtr &app)
 {
-    return false;
+    const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
+    return x11App && !x11App->m_busName.isEmpty() && busOwner(x11App->m_busName) == x11App->m_pid;
 }
 
 QImage X11Workspace::windowIcon(const X11RunningApplication &app)

@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QDBusConnection>
 #include <QObject>
 
 #include <map>
@@ -56,14 +57,17 @@ private:
     QString m_iconFile;
     QString m_executable;
     bool m_executableRead = false;
+    QString m_busName; // its desktop id when the desktop file says it answers over D-Bus
     std::vector<xcb_window_t> m_windows;
     mutable std::optional<QImage> m_icon;
 };
 
 class X11Workspace final : public Workspace {
 public:
+    // `bus` is the session bus where running applications answer org.freedesktop.Application;
+    // a disconnected one means no application can be reopened.
     X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                 DesktopEntries entries);
+                 DesktopEntries entries, QDBusConnection bus);
     ~X11Workspace() override;
 
     std::vector<RunningApplicationPtr> runningApplications() override;
@@ -84,6 +88,10 @@ private:
 
     std::shared_ptr<X11RunningApplication> refresh(std::optional<std::int32_t> wanted);
     void update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows);
+    void applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId);
+    // pid of each running application that owns its desktop id on the session bus.
+    std::map<std::int32_t, const DesktopEntry *> busApplications();
+    std::optional<std::int32_t> busOwner(const QString &name);
     QImage windowIcon(const X11RunningApplication &app);
     bool unhide(X11RunningApplication &app);
     bool activate(X11RunningApplication &app);
@@ -93,6 +101,7 @@ private:
     X11WindowCache &m_windows;
     X11WindowControl &m_control;
     DesktopEntries m_entries;
+    QDBusConnection m_bus;
     std::shared_ptr<X11Workspace *> m_self;
     std::map<Key, std::shared_ptr<X11RunningApplication>> m_apps;
     std::vector<Key> m_order; // applications of the latest listing, in system order

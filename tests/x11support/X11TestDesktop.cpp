@@ -75,6 +75,7 @@ X11TestDesktop::X11TestDesktop(Options options) : m_folder(makeFolder())
 
 X11TestDesktop::~X11TestDesktop()
 {
+    m_bus.reset();
     m_windowManager.reset();
     m_server.reset();
     if (!m_keepLogs && std::getenv("VANTREL_KEEP_X11_LOGS") == nullptr) {
@@ -85,7 +86,31 @@ X11TestDesktop::~X11TestDesktop()
 
 std::vector<std::string> X11TestDesktop::environment() const
 {
-    return {"DISPLAY=" + m_display, "XDG_RUNTIME_DIR=" + m_folder + "/runtime"};
+    std::vector<std::string> result{"DISPLAY=" + m_display, "XDG_RUNTIME_DIR=" + m_folder + "/runtime"};
+    if (!m_busAddress.empty())
+        result.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+    return result;
+}
+
+std::string X11TestDesktop::startSessionBus()
+{
+    if (!m_busAddress.empty())
+        return m_busAddress;
+    ChildProcess::Options child;
+    child.environment = environment();
+    child.pipeOutput = true;
+    child.logFile = log("dbus");
+    m_bus = std::make_unique<ChildProcess>(
+        "dbus-daemon",
+        std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=1",
+                                 "--address=unix:path=" + m_folder + "/runtime/bus"},
+        child);
+    // The daemon prints its address once it listens.
+    const auto address = m_bus->readLine(std::chrono::seconds(10));
+    if (!address || address->empty())
+        throw std::runtime_error("dbus-daemon did not start; see " + log("dbus"));
+    m_busAddress = *address;
+    return m_busAddress;
 }
 
 void X11TestDesktop::startServer(const Options &options)

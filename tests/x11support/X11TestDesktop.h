@@ -50,6 +50,9 @@ public:
     std::unique_ptr<TestClient> startClient(const std::vector<std::string> &commands = {});
     // xterm as a foreign client, with the given title.
     std::unique_ptr<ChildProcess> startXterm(const std::string &title, const std::string &geometry = "80x24+100+100");
+    // Starts a private D-Bus session bus (once) and returns its address; from then on it is
+    // part of environment().
+    std::string startSessionBus();
     // Runs a program on this desktop and waits for it; its exit status.
     int run(const std::string &program, const std::vector<std::string> &arguments,
             std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -65,6 +68,8 @@ private:
     bool m_keepLogs = false;
     std::unique_ptr<ChildProcess> m_server;
     std::unique_ptr<ChildProcess> m_windowManager;
+    std::unique_ptr<ChildProcess> m_bus;
+    std::string m_busAddress;
 };
 
 // The test client process: opens and closes windows on command.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +40,10 @@ protected:
         if (file.open(QIODevice::WriteOnly))
             file.write("[Desktop Entry]\nType=Application\nName=Vantrel Test Client\nExec=vantrel-x11client\n"
                        "StartupWMClass=VantrelTestClient\n");
+        QFile reopen(folder + QStringLiteral("/org.vantrel.ReopenTest.desktop"));
+        if (reopen.open(QIODevice::WriteOnly))
+            reopen.write("[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\n"
+                         "StartupWMClass=ReopenTest\n");
     }
     static void TearDownTestSuite()
     {
@@ -536,7 +543,7 @@ TEST_F(X11BackendTest, KeyGrabIsExclusiveAndReleasedWithItsOwner)
     EXPECT_EQ(again.status(), 0);
 }
 
-TEST_F(X11BackendTest, ReopenIsRefusedOnTheMainLoop)
+TEST_F(X11BackendTest, ReopenIsRefusedOnTheMainLoopForProgramsOffTheBus)
 {
     TestClient &c = client({"open a size=300x200 pos=100,100"});
     auto app = backend->workspace().application(std::int32_t(c.pid()));
@@ -551,4 +558,57 @@ TEST_F(X11BackendTest, ReopenIsRefusedOnTheMainLoop)
     QCoreApplication::processEvents();
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->isEmpty());
+}
+
+TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
+{
+    const QString address = QString::fromStdString(s_desktop->startSessionBus());
+    ChildProcess::Options options;
+    options.environment = s_desktop->environment();
+    options.pipeOutput = true;
+    ChildProcess program(VANTREL_X11REOPENAPP_PATH, {"org.vantrel.ReopenTest"}, options);
+    const auto ready = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0);
+    const std::int32_t pid = std::stoi(ready->substr(6));
+
+    X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
+                       DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
+                       QDBusConnection::connectToBus(address, QStringLiteral("vantrel-reopen-test")));
+    RunningApplicationPtr app;
+    for (const auto &listed : withBus.workspace().runningApplications())
+        if (listed->processIdentifier() == pid)
+            app = listed;
+    ASSERT_TRUE(app) << "a program that answers on the bus is a running application without windows";
+    EXPECT_EQ(app->activationPolicy(), ActivationPolicy::regular);
+    EXPECT_EQ(app->localizedName(), QStringLiteral("Reopen Test"));
+    EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.ReopenTest"));
+    AXValue value;
+    ASSERT_EQ(withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
+              AXError::success);
+    EXPECT_TRUE(std::get<std::vector<AXElement>>(value).empty()) << "an empty list: it can be reopened";
+    EXPECT_TRUE(withBus.workspace().canReopen(app));
+
+    QEventLoop loop;
+    std::optional<std::int32_t> answered;
+    QString error;
+    withBus.workspace().reopen(app, [&](std::optional<std::int32_t> p, QString text) {
+        answered = p;
+        error = text;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // only a guard against a hang
+    loop.exec();
+    EXPECT_EQ(answered, pid) << error.toStdString();
+    const auto opened = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(opened && opened->rfind("opened ", 0) == 0);
+    EXPECT_TRUE(probe->waitFor([&] {
+        withBus.connection().sync();
+        AXValue windows;
+        return withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows,
+                                                     windows)
+                   == AXError::success
+            && std::get<std::vector<AXElement>>(windows).size() == 1;
+    }));
+    program.terminate();
+    probe->waitFor([&] { return probe->clientList().empty(); });
 }
