@@ -612,3 +612,23 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });
 }
+
+TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
+{
+    // As the program runs it: opened on a display, its socket read by the Qt event loop.
+    auto resident = X11Backend::open(QString::fromStdString(s_desktop->display()));
+    ASSERT_EQ(resident->displays().screens().size(), 2u);
+    QEventLoop loop;
+    int changes = 0;
+    Subscription subscription = resident->displays().subscribeChanges([&] {
+        ++changes;
+        loop.quit();
+    });
+    ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M4", "640/169x480/127+0+600", "none"}), 0);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // only a guard against a hang
+    loop.exec();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(resident->displays().screens().size(), 3u);
+    ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M4"}), 0);
+    EXPECT_TRUE(eventually([&] { return backend->displays().screens().size() == 2; }));
+}
