@@ -33,8 +33,8 @@ struct WindowBatch {
         geometry = {c, xcb_get_geometry(c, w)};
         translate = {c, xcb_translate_coordinates(c, w, connection.root(), 0, 0)};
         if (connection.hasClientIds()) {
-            xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            clientIds = {c, xcb_res_query_client_ids(c, 1, &spec)};
+            xcb_res_client_id_spec_t query{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            clientIds = {c, xcb_res_query_client_ids(c, 1, &query)};
         }
         // The client's own claim is needed only where the server cannot name the owner.
         if (!connection.hasClientIds())

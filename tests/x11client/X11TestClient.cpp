@@ -99,11 +99,11 @@ void open(const std::string &name, std::istringstream &in)
     wmClass.push_back('\0');
     wmClass += "VantrelTestClient";
     if (opts.count("class")) {
-        const std::string spec = opts["class"];
-        const auto slash = spec.find('/');
-        wmClass = spec.substr(0, slash);
+        const std::string given = opts["class"];
+        const auto slash = given.find('/');
+        wmClass = given.substr(0, slash);
         wmClass.push_back('\0');
-        wmClass += slash == std::string::npos ? spec : spec.substr(slash + 1);
+        wmClass += slash == std::string::npos ? given : given.substr(slash + 1);
     }
     wmClass.push_back('\0');
     setProperty(w, "WM_CLASS", XCB_ATOM_STRING, 8, wmClass.data(), wmClass.size());
