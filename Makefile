@@ -1,5 +1,5 @@
-# The two commands: `make run` and `make test`.
-.PHONY: run test deps build build-asan test-default test-asan clean
+# The two commands: `make run` and `make test`; `make bench` runs the benchmarks.
+.PHONY: run test deps build build-asan test-default test-asan bench desktop clean
 
 JOBS ?= $(shell nproc)
 
@@ -21,6 +21,12 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 test: test-default test-asan
+
+bench: build
+	build/default/bench/vantrel-bench-x11-listing
+
+desktop: build
+	scripts/x11-desktop --clients 3 --xterm
 
 run: build
 	@scripts/run-vantrel build/default

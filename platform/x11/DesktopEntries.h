@@ -1,0 +1,47 @@
+// The installed desktop files: an application's id, name and icon from its window's identity.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vantrel::x11 {
+
+struct DesktopEntry {
+    QString id;   // desktop-file id without ".desktop" (sub-folders joined with '-')
+    QString path; // the file
+    QString name; // Name, localized where the file has the language
+    QString icon; // Icon: a theme name or an absolute path
+    QString startupWMClass;
+    bool dbusActivatable = false;
+};
+
+class DesktopEntries final {
+public:
+    // Reads every */applications/**.desktop under the data folders; earlier folders win.
+    static DesktopEntries load(const QStringList &dataDirs, const QString &language);
+    // $XDG_DATA_HOME then $XDG_DATA_DIRS, with the standard defaults.
+    static QStringList defaultDataDirs();
+    // Parses one file's [Desktop Entry] group; false when it is not a shown application.
+    static bool parse(const QByteArray &text, const QString &language, DesktopEntry &entry);
+
+    // The entry for a window: _GTK_APPLICATION_ID, then _KDE_NET_WM_DESKTOP_FILE, then WM_CLASS
+    // against StartupWMClass, then WM_CLASS against the file's id. Null when none matches.
+    const DesktopEntry *match(const QString &gtkApplicationId, const QString &kdeDesktopFile,
+                              const QString &wmInstance, const QString &wmClass) const;
+    const DesktopEntry *byId(QString id) const;
+    // A readable image file for the entry's icon; empty when none is found.
+    QString iconFile(const QString &icon) const;
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    std::vector<DesktopEntry> m_entries;
+    QStringList m_dataDirs;
+    QHash<QString, std::size_t> m_byId;
+    QHash<QString, std::size_t> m_byWmClass;    // StartupWMClass, lower case
+    QHash<QString, std::size_t> m_byLowerId;    // id, lower case
+};
+
+} // namespace vantrel::x11

@@ -1,0 +1,332 @@
+// Accessibility elements over EWMH/ICCCM: windows of a process, their attributes and actions.
+#include "X11Accessibility.h"
+
+#include "ProcessInfo.h"
+#include "X11Displays.h"
+#include "X11WindowCache.h"
+#include "X11WindowControl.h"
+#include "XcbConnection.h"
+
+namespace vantrel::x11 {
+
+namespace {
+
+using Kind = AXElement::Kind;
+
+QLatin1String subroleOf(WindowKind kind)
+{
+    switch (kind) {
+    case WindowKind::normal:
+        return AX::standardWindowSubrole;
+    case WindowKind::dialog:
+        return AX::dialogSubrole;
+    case WindowKind::utility:
+    case WindowKind::toolbar:
+        return AX::floatingWindowSubrole;
+    default:
+        return QLatin1String("AXUnknown");
+    }
+}
+
+template<typename T>
+const T *valueAs(const AXValue &value)
+{
+    return std::get_if<T>(&value);
+}
+
+} // namespace
+
+bool isListedWindow(const WindowInfo &info)
+{
+    switch (info.kind) {
+    case WindowKind::dock:
+    case WindowKind::desktop:
+    case WindowKind::menu:
+    case WindowKind::notification:
+        return false;
+    default:
+        return true;
+    }
+}
+
+X11Accessibility::X11Accessibility(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
+                                   X11Displays &displays)
+    : m_connection(connection), m_windows(windows), m_control(control), m_displays(displays)
+{
+}
+
+AXElement X11Accessibility::applicationElement(std::int32_t pid)
+{
+    return AXElement{Kind::application, pid, 0};
+}
+
+void X11Accessibility::setMessagingTimeout(const AXElement &, float)
+{
+}
+
+const WindowInfo *X11Accessibility::liveWindow(const AXElement &element)
+{
+    if (element.kind == Kind::none || element.kind == Kind::application || element.window == 0
+        || element.window > 0xffffffffu)
+        return nullptr;
+    const WindowInfo *info = m_windows.window(xcb_window_t(element.window));
+    // A window now owned by another process is a reused id: not the element's window.
+    if (!info || info->pid != element.pid || !isListedWindow(*info))
+        return nullptr;
+    return info;
+}
+
+bool X11Accessibility::fullScreenSupported(const WindowInfo &info)
+{
+    return m_windows.supports(m_connection.atoms()._NET_WM_STATE_FULLSCREEN)
+        && info.allows(m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
+}
+
+bool X11Accessibility::zoomSupported(const WindowInfo &info)
+{
+    const Atoms &a = m_connection.atoms();
+    return m_windows.supports(a._NET_WM_STATE_MAXIMIZED_VERT) && m_windows.supports(a._NET_WM_STATE_MAXIMIZED_HORZ)
+        && info.allows(a._NET_WM_ACTION_MAXIMIZE_HORZ) && info.allows(a._NET_WM_ACTION_MAXIMIZE_VERT);
+}
+
+int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
+{
+    if (!processStartTime(element.pid))
+        return AXError::invalidUIElement;
+    if (attribute == AX::role) {
+        value = QStringLiteral("AXApplication");
+        return AXError::success;
+    }
+    if (attribute != AX::windows)
+        return AXError::attributeUnsupported;
+    std::vector<AXElement> list;
+    for (const WindowInfo *info : m_windows.windows())
+        if (info->pid == element.pid && isListedWindow(*info))
+            list.push_back(AXElement{Kind::window, element.pid, info->id});
+    if (list.empty() && !(canReopen && canReopen(element.pid)))
+        return AXError::noValue; // no window list at all: nothing to reopen either
+    value = std::move(list);
+    return AXError::success;
+}
+
+int X11Accessibility::copyWindowAttribute(const WindowInfo &info, const AXElement &element, QLatin1String attribute,
+                                          AXValue &value)
+{
+    if (attribute == AX::title) {
+        value = info.title;
+    } else if (attribute == AX::minimized) {
+        value = info.minimized;
+    } else if (attribute == AX::fullScreen) {
+        if (!m_windows.supports(m_connection.atoms()._NET_WM_STATE_FULLSCREEN))
+            return AXError::attributeUnsupported;
+        value = info.fullscreen;
+    } else if (attribute == AX::position) {
+        const Point origin = m_displays.primaryOrigin();
+        value = Point{info.frame.x - origin.x, info.frame.y - origin.y};
+    } else if (attribute == AX::size) {
+        value = Size{info.frame.width, info.frame.height};
+    } else if (attribute == AX::role) {
+        value = QString(AX::windowRole);
+    } else if (attribute == AX::subrole) {
+        value = QString(subroleOf(info.kind));
+    } else if (attribute == AX::fullScreenButton) {
+        if (!fullScreenSupported(info))
+            return AXError::noValue;
+        value = AXElement{Kind::fullScreenButton, element.pid, info.id};
+    } else if (attribute == AX::zoomButton) {
+        if (!zoomSupported(info))
+            return AXError::noValue;
+        value = AXElement{Kind::zoomButton, element.pid, info.id};
+    } else if (attribute == AX::main) {
+        value = m_windows.activeWindow() == info.id;
+    } else {
+        return AXError::attributeUnsupported;
+    }
+    return AXError::success;
+}
+
+int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
+{
+    if (element.kind == Kind::application)
+        return copyApplicationAttribute(element, attribute, value);
+    const WindowInfo *info = liveWindow(element);
+    if (!info)
+        return AXError::invalidUIElement;
+    if (element.kind == Kind::window)
+        return copyWindowAttribute(*info, element, attribute, value);
+    // A title-bar button of the window.
+    if (attribute == AX::role) {
+        value = QString(AX::buttonRole);
+        return AXError::success;
+    }
+    if (attribute == AX::subrole) {
+        value = QString(element.kind == Kind::zoomButton ? AX::zoomButtonSubrole : AX::fullScreenButtonSubrole);
+        return AXError::success;
+    }
+    return AXError::attributeUnsupported;
+}
+
+int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value)
+{
+    if (element.kind != Kind::window)
+        return element.kind == Kind::application && !processStartTime(element.pid) ? AXError::invalidUIElement
+                                                                                    : AXError::attributeUnsupported;
+    const WindowInfo *info = liveWindow(element);
+    if (!info)
+        return AXError::invalidUIElement;
+    const Atoms &a = m_connection.atoms();
+    if (attribute == AX::position) {
+        const Point *p = valueAs<Point>(value);
+        if (!p)
+            return AXError::illegalArgument;
+        if (!info->allows(a._NET_WM_ACTION_MOVE))
+            return AXError::cannotComplete;
+        const Point origin = m_displays.primaryOrigin();
+        m_control.moveResize(*info, Point{p->x + origin.x, p->y + origin.y}, std::nullopt);
+        return AXError::success;
+    }
+    if (attribute == AX::size) {
+        const Size *s = valueAs<Size>(value);
+        if (!s || !(s->width > 0) || !(s->height > 0))
+            return AXError::illegalArgument;
+        if (!info->allows(a._NET_WM_ACTION_RESIZE))
+            return AXError::cannotComplete;
+        m_control.moveResize(*info, std::nullopt, *s);
+        return AXError::success;
+    }
+    if (attribute == AX::minimized) {
+        const bool *minimize = valueAs<bool>(value);
+        if (!minimize)
+            return AXError::illegalArgument;
+        if (*minimize && !info->minimized) {
+            if (!info->allows(a._NET_WM_ACTION_MINIMIZE))
+                return AXError::cannotComplete;
+            m_control.iconify(info->id);
+        } else if (!*minimize && info->minimized) {
+            m_control.activate(info->id);
+        }
+        return AXError::success;
+    }
+    if (attribute == AX::fullScreen) {
+        const bool *fullscreen = valueAs<bool>(value);
+        if (!fullscreen)
+            return AXError::illegalArgument;
+        if (!fullScreenSupported(*info))
+            return AXError::attributeUnsupported;
+        if (*fullscreen != info->fullscreen)
+            m_control.changeState(info->id, *fullscreen, a._NET_WM_STATE_FULLSCREEN);
+        return AXError::success;
+    }
+    if (attribute == AX::main) {
+        const bool *main = valueAs<bool>(value);
+        if (!main || !*main)
+            return AXError::illegalArgument;
+        m_control.activate(info->id);
+        return AXError::success;
+    }
+    if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole
+        || attribute == AX::fullScreenButton || attribute == AX::zoomButton)
+        return AXError::cannotComplete;
+    return AXError::attributeUnsupported;
+}
+
+int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable)
+{
+    if (element.kind != Kind::window) {
+        if (element.kind == Kind::application && !processStartTime(element.pid))
+            return AXError::invalidUIElement;
+        if (element.kind != Kind::application && !liveWindow(element))
+            return AXError::invalidUIElement;
+        settable = false;
+        return AXError::success;
+    }
+    const WindowInfo *info = liveWindow(element);
+    if (!info)
+        return AXError::invalidUIElement;
+    const Atoms &a = m_connection.atoms();
+    if (attribute == AX::position)
+        settable = info->allows(a._NET_WM_ACTION_MOVE);
+    else if (attribute == AX::size)
+        settable = info->allows(a._NET_WM_ACTION_RESIZE);
+    else if (attribute == AX::minimized)
+        settable = info->allows(a._NET_WM_ACTION_MINIMIZE);
+    else if (attribute == AX::fullScreen)
+        settable = fullScreenSupported(*info);
+    else if (attribute == AX::main)
+        settable = true;
+    else if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole
+             || attribute == AX::fullScreenButton || attribute == AX::zoomButton)
+        settable = false;
+    else
+        return AXError::attributeUnsupported;
+    return AXError::success;
+}
+
+int X11Accessibility::copyActionNames(const AXElement &element, QStringList &names)
+{
+    names.clear();
+    if (element.kind == Kind::application)
+        return processStartTime(element.pid) ? AXError::success : AXError::invalidUIElement;
+    const WindowInfo *info = liveWindow(element);
+    if (!info)
+        return AXError::invalidUIElement;
+    switch (element.kind) {
+    case Kind::window:
+        names << QString(AX::raise);
+        break;
+    case Kind::zoomButton:
+        names << QString(AX::press) << QString(AX::zoomWindow);
+        break;
+    case Kind::fullScreenButton:
+        names << QString(AX::press);
+        break;
+    default:
+        break;
+    }
+    return AXError::success;
+}
+
+int X11Accessibility::performAction(const AXElement &element, QLatin1String action)
+{
+    if (element.kind == Kind::application)
+        return processStartTime(element.pid) ? AXError::actionUnsupported : AXError::invalidUIElement;
+    const WindowInfo *info = liveWindow(element);
+    if (!info)
+        return AXError::invalidUIElement;
+    const Atoms &a = m_connection.atoms();
+    if (element.kind == Kind::window && action == AX::raise) {
+        m_control.raise(info->id);
+        return AXError::success;
+    }
+    if (element.kind == Kind::zoomButton && (action == AX::zoomWindow || action == AX::press)) {
+        if (!zoomSupported(*info))
+            return AXError::cannotComplete;
+        // Zoom means maximize here: it never toggles back.
+        m_control.changeState(info->id, true, a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ);
+        return AXError::success;
+    }
+    if (element.kind == Kind::fullScreenButton && action == AX::press) {
+        if (!fullScreenSupported(*info))
+            return AXError::cannotComplete;
+        m_control.changeState(info->id, !info->fullscreen, a._NET_WM_STATE_FULLSCREEN);
+        return AXError::success;
+    }
+    return AXError::actionUnsupported;
+}
+
+int X11Accessibility::pid(const AXElement &element, std::int32_t &pid)
+{
+    if (element.kind == Kind::application) {
+        if (!processStartTime(element.pid))
+            return AXError::invalidUIElement;
+        pid = element.pid;
+        return AXError::success;
+    }
+    const WindowInfo *info = liveWindow(element);
+    if (!info)
+        return AXError::invalidUIElement;
+    pid = info->pid;
+    return AXError::success;
+}
+
+} // namespace vantrel::x11

@@ -1,0 +1,32 @@
+// The real X11 backend: one connection and every platform facility built on it.
+#include "X11Backend.h"
+
+#include <QLocale>
+
+namespace vantrel::x11 {
+
+std::unique_ptr<X11Backend> X11Backend::open(const QString &displayName)
+{
+    auto connection = XcbConnection::open(displayName);
+    connection->attachToEventLoop();
+    return std::make_unique<X11Backend>(std::move(connection),
+                                        DesktopEntries::load(DesktopEntries::defaultDataDirs(), QLocale().name()),
+                                        QDBusConnection::sessionBus());
+}
+
+X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries, QDBusConnection bus)
+    : m_connection(std::move(connection)), m_windows(*m_connection), m_control(*m_connection, m_windows),
+      m_displays(*m_connection, m_windows), m_accessibility(*m_connection, m_windows, m_control, m_displays),
+      m_workspace(*m_connection, m_windows, m_control, std::move(entries), std::move(bus)),
+      m_pointer(m_control, m_displays)
+{
+    // A process without windows can be offered a reopen only when the workspace can reach it.
+    m_accessibility.canReopen = [this](std::int32_t pid) {
+        const auto app = m_workspace.application(pid);
+        return app && m_workspace.canReopen(app);
+    };
+}
+
+X11Backend::~X11Backend() = default;
+
+} // namespace vantrel::x11

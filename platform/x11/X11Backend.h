@@ -1,0 +1,47 @@
+// The real X11 backend: one connection and every platform facility built on it.
+#pragma once
+
+#include "X11Accessibility.h"
+#include "X11Displays.h"
+#include "X11Permissions.h"
+#include "X11Pointer.h"
+#include "X11WindowCache.h"
+#include "X11WindowControl.h"
+#include "X11Workspace.h"
+#include "XcbConnection.h"
+
+#include <memory>
+
+namespace vantrel::x11 {
+
+class X11Backend final {
+public:
+    // Opens the named display, or $DISPLAY; throws X11Unavailable with a sentence for the user.
+    static std::unique_ptr<X11Backend> open(const QString &displayName = {});
+    // Built on a given connection, desktop files and session bus (tests give private ones; a
+    // disconnected bus turns reopening off).
+    X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries,
+               QDBusConnection bus = QDBusConnection(QStringLiteral("vantrel-no-bus")));
+    ~X11Backend();
+
+    XcbConnection &connection() { return *m_connection; }
+    X11WindowCache &windows() { return m_windows; }
+    X11WindowControl &control() { return m_control; }
+    X11Displays &displays() { return m_displays; }
+    X11Accessibility &accessibility() { return m_accessibility; }
+    X11Workspace &workspace() { return m_workspace; }
+    X11Pointer &pointer() { return m_pointer; }
+    X11Permissions &permissions() { return m_permissions; }
+
+private:
+    std::unique_ptr<XcbConnection> m_connection;
+    X11WindowCache m_windows;
+    X11WindowControl m_control;
+    X11Displays m_displays;
+    X11Accessibility m_accessibility;
+    X11Workspace m_workspace;
+    X11Pointer m_pointer;
+    X11Permissions m_permissions;
+};
+
+} // namespace vantrel::x11

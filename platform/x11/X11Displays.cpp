@@ -1,0 +1,104 @@
+// The displays of an X11 session: RandR 1.5 monitors with work areas from the panels' struts.
+#include "X11Displays.h"
+
+#include "X11WindowCache.h"
+#include "XcbConnection.h"
+
+#include <xcb/randr.h>
+
+namespace vantrel::x11 {
+
+X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows)
+    : m_connection(connection), m_windows(windows)
+{
+    m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) {
+        const int type = event.response_type & ~0x80;
+        if (type == XCB_PROPERTY_NOTIFY) {
+            // A panel that appears or leaves changes the work areas; _NET_WORKAREA announces it.
+            const auto &e = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+            if (e.window == m_connection.root() && e.atom == m_connection.atoms()._NET_CLIENT_LIST)
+                m_monitors.reset();
+            return;
+        }
+        if (m_connection.randrEventBase() == 0)
+            return;
+        if (type == m_connection.randrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY
+            || type == m_connection.randrEventBase() + XCB_RANDR_NOTIFY)
+            changed();
+    });
+    m_windows.onWorkAreaChanged = [this] { changed(); };
+}
+
+X11Displays::~X11Displays()
+{
+    m_windows.onWorkAreaChanged = nullptr;
+    m_connection.unsubscribe(m_subscription);
+}
+
+void X11Displays::changed()
+{
+    m_monitors.reset();
+    m_notices.post();
+}
+
+const std::vector<Monitor> &X11Displays::monitors()
+{
+    m_connection.catchUp();
+    if (!m_monitors) {
+        const std::vector<Strut> struts = m_windows.struts();
+        m_monitors = readMonitors(m_connection, struts);
+    }
+    return *m_monitors;
+}
+
+const Monitor *X11Displays::monitor(std::uint32_t displayID)
+{
+    for (const Monitor &m : monitors())
+        if (m.name == displayID)
+            return &m;
+    return nullptr;
+}
+
+Point X11Displays::primaryOrigin()
+{
+    const auto &all = monitors();
+    if (all.empty())
+        return {0, 0};
+    return all.front().frame.origin();
+}
+
+Rect X11Displays::toScreen(const Rect &root, const Rect &primary)
+{
+    return {root.x - primary.x, primary.maxY() - root.maxY(), root.width, root.height};
+}
+
+std::vector<Screen> X11Displays::screens()
+{
+    std::vector<Screen> result;
+    const auto &all = monitors();
+    if (all.empty())
+        return result;
+    const Rect primary = all.front().frame;
+    for (const Monitor &m : all)
+        result.push_back(Screen{m.name, m.localizedName, toScreen(m.frame, primary), toScreen(m.workArea, primary)});
+    return result;
+}
+
+std::optional<QUuid> X11Displays::displayUUID(std::uint32_t displayID)
+{
+    if (const Monitor *m = monitor(displayID))
+        return m->uuid;
+    return std::nullopt;
+}
+
+bool X11Displays::isActive(std::uint32_t displayID)
+{
+    return monitor(displayID) != nullptr;
+}
+
+Subscription X11Displays::subscribeChanges(std::function<void()> onChange)
+{
+    return m_notices.subscribe(std::move(onChange));
+}
+
+} // namespace vantrel::x11

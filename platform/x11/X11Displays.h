@@ -1,0 +1,45 @@
+// The displays of an X11 session: RandR 1.5 monitors with work areas from the panels' struts.
+#pragma once
+
+#include "Displays.h"
+#include "NoticeList.h"
+#include "X11Monitors.h"
+
+#include <optional>
+#include <vector>
+
+namespace vantrel::x11 {
+
+class XcbConnection;
+class X11WindowCache;
+
+class X11Displays final : public Displays {
+public:
+    X11Displays(XcbConnection &connection, X11WindowCache &windows);
+    ~X11Displays() override;
+
+    std::vector<Screen> screens() override;
+    std::optional<QUuid> displayUUID(std::uint32_t displayID) override;
+    bool isActive(std::uint32_t displayID) override;
+    Subscription subscribeChanges(std::function<void()> onChange) override;
+
+    // The monitors in root coordinates, the primary first; re-read only after a change.
+    const std::vector<Monitor> &monitors();
+    const Monitor *monitor(std::uint32_t displayID);
+    // The primary monitor's top-left in root coordinates: the origin of accessibility coordinates.
+    Point primaryOrigin();
+
+    // Root rectangle to screen coordinates (origin at the primary's bottom-left, y up).
+    static Rect toScreen(const Rect &root, const Rect &primary);
+
+private:
+    void changed();
+
+    XcbConnection &m_connection;
+    X11WindowCache &m_windows;
+    int m_subscription = 0;
+    std::optional<std::vector<Monitor>> m_monitors;
+    NoticeList<> m_notices;
+};
+
+} // namespace vantrel::x11

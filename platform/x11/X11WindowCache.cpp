@@ -1,0 +1,468 @@
+// The managed windows as the window manager publishes them, re-read in pipelined batches only
+// where X events said something changed.
+#include "X11WindowCache.h"
+
+#include "XcbConnection.h"
+
+#include <xcb/res.h>
+
+#include <QSysInfo>
+
+#include <algorithm>
+
+namespace vantrel::x11 {
+
+namespace {
+
+constexpr std::uint32_t watchMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+constexpr std::uint32_t iconicState = 3;
+constexpr std::uint32_t textLongs = maxTextBytes / 4;
+
+// Every request one window needs, sent together; the replies are read after the whole batch.
+struct WindowBatch {
+    Reply<&xcb_get_geometry_reply> geometry;
+    Reply<&xcb_translate_coordinates_reply> translate;
+    Reply<&xcb_res_query_client_ids_reply> clientIds;
+    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, allowed, netName, visibleName, wmName,
+        wmClass, wmState, transient, strutPartial, strut, gtkAppId, kdeFile;
+
+    WindowBatch(XcbConnection &connection, xcb_window_t w)
+    {
+        xcb_connection_t *c = connection.get();
+        const Atoms &a = connection.atoms();
+        geometry = {c, xcb_get_geometry(c, w)};
+        translate = {c, xcb_translate_coordinates(c, w, connection.root(), 0, 0)};
+        if (connection.hasClientIds()) {
+            xcb_res_client_id_spec_t query{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            clientIds = {c, xcb_res_query_client_ids(c, 1, &query)};
+        }
+        // The client's own claim is needed only where the server cannot name the owner.
+        if (!connection.hasClientIds())
+            requestClaim(connection, w);
+        frameExtents = requestProperty(c, w, a._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        gtkExtents = requestProperty(c, w, a._GTK_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        state = requestProperty(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, 64);
+        type = requestProperty(c, w, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32);
+        allowed = requestProperty(c, w, a._NET_WM_ALLOWED_ACTIONS, XCB_ATOM_ATOM, 64);
+        netName = requestProperty(c, w, a._NET_WM_NAME, a.UTF8_STRING, textLongs);
+        visibleName = requestProperty(c, w, a._NET_WM_VISIBLE_NAME, a.UTF8_STRING, textLongs);
+        wmName = requestProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, textLongs);
+        wmClass = requestProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLongs);
+        wmState = requestProperty(c, w, a.WM_STATE, a.WM_STATE, 2);
+        transient = requestProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+        strutPartial = requestProperty(c, w, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 12);
+        strut = requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
+        gtkAppId = requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs);
+        kdeFile = requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs);
+    }
+
+    void requestClaim(XcbConnection &connection, xcb_window_t w)
+    {
+        xcb_connection_t *c = connection.get();
+        pid = requestProperty(c, w, connection.atoms()._NET_WM_PID, XCB_ATOM_CARDINAL, 1);
+        machine = requestProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 64);
+    }
+
+    // The pid a local client claims for itself (_NET_WM_PID on this machine's WM_CLIENT_MACHINE).
+    std::int32_t claimedPid(XcbConnection &connection, const QString &hostName)
+    {
+        const auto claimed = readCardinal(pid.get(), XCB_ATOM_CARDINAL);
+        const auto host = readText(machine.get(), connection.atoms().UTF8_STRING);
+        if (claimed && *claimed > 0 && *claimed < 0x7fffffff && (!host || *host == hostName))
+            return std::int32_t(*claimed);
+        return 0;
+    }
+
+    // False when the window is gone or no longer managed.
+    bool collect(XcbConnection &connection, const QString &hostName, std::uint32_t screenWidth,
+                 std::uint32_t screenHeight, WindowInfo &info)
+    {
+        const Atoms &a = connection.atoms();
+        const auto *geo = geometry.get();
+        const auto *origin = translate.get();
+        const auto managed = readCardinals(wmState.get(), a.WM_STATE, 1);
+        if (!geo || !origin || !managed || managed->front() == 0)
+            return false;
+
+        info.pid = 0;
+        info.pidFromServer = false;
+        if (const auto *ids = clientIds.get()) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(ids); it.rem; xcb_res_client_id_value_next(&it)) {
+                if (it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID
+                    && xcb_res_client_id_value_value_length(it.data) >= 1) {
+                    info.pid = std::int32_t(xcb_res_client_id_value_value(it.data)[0]);
+                    info.pidFromServer = info.pid > 0;
+                }
+            }
+        }
+        if (!info.pidFromServer && !connection.hasClientIds())
+            info.pid = claimedPid(connection, hostName);
+
+        const double border = geo->border_width;
+        info.client = Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border,
+                           geo->height + 2 * border);
+        const auto extents = readCardinals(frameExtents.get(), XCB_ATOM_CARDINAL, 4);
+        info.frameExtents = extents ? Extents{double((*extents)[0]), double((*extents)[1]), double((*extents)[2]),
+                                              double((*extents)[3])}
+                                    : Extents{};
+        const auto csd = readCardinals(gtkExtents.get(), XCB_ATOM_CARDINAL, 4);
+        info.clientSideExtents = csd ? Extents{double((*csd)[0]), double((*csd)[1]), double((*csd)[2]), double((*csd)[3])}
+                                     : Extents{};
+        const Extents &f = info.frameExtents;
+        const Extents &g = info.clientSideExtents;
+        Rect frame(info.client.x - f.left + g.left, info.client.y - f.top + g.top,
+                   info.client.width + f.left + f.right - g.left - g.right,
+                   info.client.height + f.top + f.bottom - g.top - g.bottom);
+        // Client-side extents larger than the window would leave nothing: ignore them then.
+        if (frame.width <= 0 || frame.height <= 0)
+            frame = Rect(info.client.x - f.left, info.client.y - f.top, info.client.width + f.left + f.right,
+                         info.client.height + f.top + f.bottom);
+        info.frame = frame;
+
+        info.title = readText(netName.get(), a.UTF8_STRING)
+                         .value_or(readText(visibleName.get(), a.UTF8_STRING)
+                                       .value_or(readText(wmName.get(), a.UTF8_STRING).value_or(QString())));
+        info.wmClass = readWmClass(wmClass.get()).value_or(WmClass{});
+        info.gtkApplicationId = readText(gtkAppId.get(), a.UTF8_STRING).value_or(QString());
+        info.kdeDesktopFile = readText(kdeFile.get(), a.UTF8_STRING).value_or(QString());
+
+        const auto states = readCardinals(state.get(), XCB_ATOM_ATOM);
+        info.states = states.value_or(std::vector<std::uint32_t>{});
+        const auto actions = readCardinals(allowed.get(), XCB_ATOM_ATOM);
+        info.allowedActions = actions;
+        info.minimized = managed->front() == iconicState || info.hasState(a._NET_WM_STATE_HIDDEN);
+        info.fullscreen = info.hasState(a._NET_WM_STATE_FULLSCREEN);
+        info.maximized = info.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) && info.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
+        info.skipTaskbar = info.hasState(a._NET_WM_STATE_SKIP_TASKBAR);
+
+        const auto transientFor = readCardinal(transient.get(), XCB_ATOM_WINDOW);
+        info.kind = transientFor && *transientFor != XCB_WINDOW_NONE ? WindowKind::dialog : WindowKind::normal;
+        if (const auto types = readCardinals(type.get(), XCB_ATOM_ATOM)) {
+            const std::pair<xcb_atom_t, WindowKind> known[] = {
+                {a._NET_WM_WINDOW_TYPE_NORMAL, WindowKind::normal},
+                {a._NET_WM_WINDOW_TYPE_DIALOG, WindowKind::dialog},
+                {a._NET_WM_WINDOW_TYPE_UTILITY, WindowKind::utility},
+                {a._NET_WM_WINDOW_TYPE_TOOLBAR, WindowKind::toolbar},
+                {a._NET_WM_WINDOW_TYPE_SPLASH, WindowKind::splash},
+                {a._NET_WM_WINDOW_TYPE_MENU, WindowKind::menu},
+                {a._NET_WM_WINDOW_TYPE_DOCK, WindowKind::dock},
+                {a._NET_WM_WINDOW_TYPE_DESKTOP, WindowKind::desktop},
+                {a._NET_WM_WINDOW_TYPE_NOTIFICATION, WindowKind::notification},
+            };
+            // The first type the list names that we know wins (the list is in preference order).
+            bool found = false;
+            for (xcb_atom_t t : *types) {
+                for (const auto &[atom, kind] : known)
+                    if (t == atom) {
+                        info.kind = kind;
+                        found = true;
+                        break;
+                    }
+                if (found)
+                    break;
+            }
+        }
+        if (info.kind == WindowKind::normal && info.hasState(a._NET_WM_STATE_MODAL))
+            info.kind = WindowKind::dialog;
+
+        info.strut.reset();
+        if (const auto partial = readCardinals(strutPartial.get(), XCB_ATOM_CARDINAL, 12))
+            info.strut = Strut::fromPartial(*partial);
+        else if (const auto full = readCardinals(strut.get(), XCB_ATOM_CARDINAL, 4))
+            info.strut = Strut::fromFull(*full, screenWidth, screenHeight);
+        return true;
+    }
+};
+
+} // namespace
+
+bool WindowInfo::hasState(xcb_atom_t atom) const
+{
+    return std::find(states.begin(), states.end(), atom) != states.end();
+}
+
+bool WindowInfo::allows(xcb_atom_t action) const
+{
+    return !allowedActions || std::find(allowedActions->begin(), allowedActions->end(), action) != allowedActions->end();
+}
+
+X11WindowCache::X11WindowCache(XcbConnection &connection) : m_connection(connection)
+{
+    m_hostName = QSysInfo::machineHostName();
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection.get(), connection.root(), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection.get());
+    m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) { handleEvent(event); });
+}
+
+X11WindowCache::~X11WindowCache()
+{
+    m_connection.unsubscribe(m_subscription);
+}
+
+void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
+{
+    const Atoms &a = m_connection.atoms();
+    const auto markStale = [this](xcb_window_t w) {
+        const auto it = m_entries.find(w);
+        if (it != m_entries.end())
+            it->second.stale = true;
+    };
+    switch (event.response_type & ~0x80) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto &e = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+        if (e.window == m_connection.root()) {
+            if (e.atom == a._NET_CLIENT_LIST || e.atom == a._NET_CLIENT_LIST_STACKING) {
+                m_listStale = true;
+                if (onClientListChanged)
+                    onClientListChanged();
+            } else if (e.atom == a._NET_ACTIVE_WINDOW) {
+                m_listStale = true;
+                if (onActiveWindowChanged)
+                    onActiveWindowChanged();
+            } else if (e.atom == a._NET_SUPPORTED) {
+                m_supportedStale = true;
+            } else if (e.atom == a._NET_WORKAREA) {
+                if (onWorkAreaChanged)
+                    onWorkAreaChanged();
+            }
+            break;
+        }
+        const auto it = m_entries.find(e.window);
+        if (it == m_entries.end())
+            break;
+        if (e.atom == a._NET_WM_ICON) {
+            it->second.icon.reset();
+            break;
+        }
+        it->second.stale = true;
+        if ((e.atom == a._NET_WM_STRUT_PARTIAL || e.atom == a._NET_WM_STRUT) && onWorkAreaChanged)
+            onWorkAreaChanged();
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        markStale(reinterpret_cast<const xcb_configure_notify_event_t &>(event).window);
+        break;
+    case XCB_MAP_NOTIFY:
+        markStale(reinterpret_cast<const xcb_map_notify_event_t &>(event).window);
+        break;
+    case XCB_UNMAP_NOTIFY:
+        markStale(reinterpret_cast<const xcb_unmap_notify_event_t &>(event).window);
+        break;
+    case XCB_REPARENT_NOTIFY:
+        markStale(reinterpret_cast<const xcb_reparent_notify_event_t &>(event).window);
+        break;
+    case XCB_GRAVITY_NOTIFY:
+        markStale(reinterpret_cast<const xcb_gravity_notify_event_t &>(event).window);
+        break;
+    case XCB_DESTROY_NOTIFY: {
+        const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window;
+        const auto it = m_entries.find(w);
+        if (it != m_entries.end()) {
+            const bool hadStrut = it->second.info.strut.has_value();
+            m_entries.erase(it);
+            m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+            m_listStale = true;
+            if (hadStrut && onWorkAreaChanged)
+                onWorkAreaChanged();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void X11WindowCache::refreshRoot()
+{
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    const xcb_window_t root = m_connection.root();
+    // Enough for 16,384 windows; a longer list is cut, not trusted.
+    constexpr std::uint32_t listLongs = 16384;
+    PropertyReply list = requestProperty(c, root, a._NET_CLIENT_LIST, XCB_ATOM_WINDOW, listLongs);
+    PropertyReply stacking = requestProperty(c, root, a._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, listLongs);
+    PropertyReply active = requestProperty(c, root, a._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1);
+    PropertyReply supported;
+    if (m_supportedStale)
+        supported = requestProperty(c, root, a._NET_SUPPORTED, XCB_ATOM_ATOM, 1024);
+
+    const auto clients = readCardinals(list.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
+    const auto stack = readCardinals(stacking.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
+    m_active = readCardinal(active.get(), XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
+    if (m_supportedStale) {
+        m_supported = readCardinals(supported.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
+        m_supportedStale = false;
+    }
+    m_connection.countRoundTrip();
+
+    std::vector<xcb_window_t> order(stack.rbegin(), stack.rend());
+    for (xcb_window_t w : clients)
+        if (std::find(order.begin(), order.end(), w) == order.end())
+            order.push_back(w);
+    // Only windows in the client list are managed; the stacking list may lag behind it.
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [&](xcb_window_t w) {
+                                   return std::find(clients.begin(), clients.end(), w) == clients.end();
+                               }),
+                order.end());
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (std::find(order.begin(), order.end(), it->first) == order.end())
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+    for (xcb_window_t w : order)
+        m_entries.try_emplace(w);
+    m_order = std::move(order);
+    m_listStale = false;
+}
+
+void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
+{
+    xcb_connection_t *c = m_connection.get();
+    std::vector<std::pair<xcb_window_t, WindowBatch>> batches;
+    for (xcb_window_t w : ids) {
+        auto it = m_entries.find(w);
+        if (it == m_entries.end() || !it->second.stale)
+            continue;
+        if (!it->second.watched) {
+            // Selected before the reads: a change after them is sure to come as an event.
+            xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &watchMask);
+            it->second.watched = true;
+        }
+        batches.emplace_back(w, WindowBatch(m_connection, w));
+    }
+    if (batches.empty())
+        return;
+    const xcb_screen_t *screen = m_connection.screen();
+    std::vector<std::pair<xcb_window_t, WindowBatch *>> unowned;
+    for (auto &[w, batch] : batches) {
+        auto it = m_entries.find(w);
+        WindowInfo info;
+        info.id = w;
+        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, info)) {
+            it->second.info = std::move(info);
+            it->second.stale = false;
+            if (!it->second.info.pidFromServer && m_connection.hasClientIds())
+                unowned.emplace_back(w, &batch);
+        } else {
+            m_entries.erase(it);
+            m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+        }
+    }
+    m_connection.countRoundTrip();
+    if (unowned.empty())
+        return;
+    // Remote clients: the server knows no pid for them, their claim is all there is.
+    for (auto &[w, batch] : unowned)
+        batch->requestClaim(m_connection, w);
+    for (auto &[w, batch] : unowned)
+        if (auto it = m_entries.find(w); it != m_entries.end())
+            it->second.info.pid = batch->claimedPid(m_connection, m_hostName);
+    m_connection.countRoundTrip();
+}
+
+std::vector<const WindowInfo *> X11WindowCache::windows()
+{
+    m_connection.catchUp();
+    if (m_listStale)
+        refreshRoot();
+    refreshStale(m_order);
+    // Events that arrived with the replies may have made entries stale again; they are re-read
+    // at their next use, this answer stays as read.
+    std::vector<const WindowInfo *> result;
+    result.reserve(m_order.size());
+    for (xcb_window_t w : m_order)
+        if (const auto it = m_entries.find(w); it != m_entries.end())
+            result.push_back(&it->second.info);
+    return result;
+}
+
+const WindowInfo *X11WindowCache::window(xcb_window_t id)
+{
+    m_connection.catchUp();
+    if (m_listStale && !m_entries.contains(id))
+        refreshRoot();
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return nullptr;
+    if (it->second.stale)
+        refreshStale({id});
+    const auto fresh = m_entries.find(id);
+    return fresh == m_entries.end() ? nullptr : &fresh->second.info;
+}
+
+xcb_window_t X11WindowCache::activeWindow()
+{
+    m_connection.catchUp();
+    if (m_listStale)
+        refreshRoot();
+    return m_active;
+}
+
+bool X11WindowCache::supports(xcb_atom_t atom)
+{
+    m_connection.catchUp();
+    if (m_supportedStale)
+        refreshRoot();
+    return std::find(m_supported.begin(), m_supported.end(), atom) != m_supported.end();
+}
+
+std::vector<Strut> X11WindowCache::struts()
+{
+    std::vector<Strut> result;
+    for (const WindowInfo *info : windows())
+        if (info->strut)
+            result.push_back(*info->strut);
+    return result;
+}
+
+void X11WindowCache::invalidate(xcb_window_t id)
+{
+    const auto it = m_entries.find(id);
+    if (it != m_entries.end())
+        it->second.stale = true;
+}
+
+void X11WindowCache::invalidateAll()
+{
+    m_listStale = true;
+    m_supportedStale = true;
+    for (auto &[id, entry] : m_entries) {
+        entry.stale = true;
+        entry.icon.reset();
+    }
+}
+
+void X11WindowCache::prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred)
+{
+    xcb_connection_t *c = m_connection.get();
+    std::vector<std::pair<xcb_window_t, PropertyReply>> pending;
+    for (xcb_window_t w : ids) {
+        const auto it = m_entries.find(w);
+        if (it == m_entries.end() || it->second.icon)
+            continue;
+        pending.emplace_back(w, requestProperty(c, w, m_connection.atoms()._NET_WM_ICON, XCB_ATOM_CARDINAL,
+                                                maxIconLongs));
+    }
+    if (pending.empty())
+        return;
+    for (auto &[w, reply] : pending) {
+        const auto it = m_entries.find(w);
+        if (it != m_entries.end())
+            it->second.icon = readIcon(reply.get(), preferred);
+    }
+    m_connection.countRoundTrip();
+}
+
+std::optional<IconPixels> X11WindowCache::icon(xcb_window_t id, std::uint32_t preferred)
+{
+    prefetchIcons({id}, preferred);
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end() || !it->second.icon)
+        return std::nullopt;
+    return *it->second.icon;
+}
+
+} // namespace vantrel::x11

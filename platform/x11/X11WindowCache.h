@@ -1,0 +1,109 @@
+// The managed windows as the window manager publishes them, re-read in pipelined batches only
+// where X events said something changed.
+#pragma once
+
+#include "Geometry.h"
+#include "X11Monitors.h"
+#include "XcbProperties.h"
+
+#include <xcb/xcb.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace vantrel::x11 {
+
+class XcbConnection;
+
+enum class WindowKind { normal, dialog, utility, toolbar, splash, menu, dock, desktop, notification };
+
+struct Extents {
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+
+struct WindowInfo {
+    xcb_window_t id = XCB_WINDOW_NONE;
+    std::int32_t pid = 0;        // owning process; 0 when unknown
+    bool pidFromServer = false;  // from the X server (XRes), not from the client's own claim
+    Rect client;                 // the client window in root coordinates
+    Extents frameExtents;        // _NET_FRAME_EXTENTS
+    Extents clientSideExtents;   // _GTK_FRAME_EXTENTS (shadows drawn by the client)
+    Rect frame;                  // the outer frame in root coordinates
+    QString title;
+    WmClass wmClass;
+    QString gtkApplicationId;
+    QString kdeDesktopFile;
+    WindowKind kind = WindowKind::normal;
+    std::vector<xcb_atom_t> states;
+    std::optional<std::vector<xcb_atom_t>> allowedActions; // none when the WM publishes none
+    bool minimized = false;
+    bool fullscreen = false;
+    bool maximized = false; // both directions
+    bool skipTaskbar = false;
+    std::optional<Strut> strut;
+
+    bool hasState(xcb_atom_t atom) const;
+    // True when the WM allows the action, or publishes no allowed actions at all.
+    bool allows(xcb_atom_t action) const;
+};
+
+class X11WindowCache final {
+public:
+    explicit X11WindowCache(XcbConnection &connection);
+    ~X11WindowCache();
+    X11WindowCache(const X11WindowCache &) = delete;
+    X11WindowCache &operator=(const X11WindowCache &) = delete;
+
+    // Every managed window, topmost first, each fresh. At most two round trips, whatever the count.
+    std::vector<const WindowInfo *> windows();
+    // One managed window, fresh (at most one round trip); null once it is gone or unmanaged.
+    const WindowInfo *window(xcb_window_t id);
+    xcb_window_t activeWindow();
+    // Whether the window manager announces this hint (_NET_SUPPORTED).
+    bool supports(xcb_atom_t atom);
+    // Struts of every managed window.
+    std::vector<Strut> struts();
+    // ARGB icons read in one batch for windows whose icon is not cached yet.
+    void prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred);
+    std::optional<IconPixels> icon(xcb_window_t id, std::uint32_t preferred);
+
+    // Marks a window to be re-read on its next use (after a request changed it).
+    void invalidate(xcb_window_t id);
+    // Forgets everything read: the next use reads the whole desktop again.
+    void invalidateAll();
+
+    // Notices, called from event dispatch.
+    std::function<void()> onClientListChanged;
+    std::function<void()> onActiveWindowChanged;
+    std::function<void()> onWorkAreaChanged;
+
+private:
+    struct Entry {
+        WindowInfo info;
+        bool stale = true;
+        bool watched = false;
+        std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
+    };
+
+    void handleEvent(const xcb_generic_event_t &event);
+    void refreshRoot();
+    void refreshStale(const std::vector<xcb_window_t> &ids);
+
+    XcbConnection &m_connection;
+    int m_subscription = 0;
+    bool m_listStale = true;
+    bool m_supportedStale = true;
+    std::vector<xcb_window_t> m_order; // topmost first
+    std::unordered_map<xcb_window_t, Entry> m_entries;
+    std::vector<xcb_atom_t> m_supported;
+    xcb_window_t m_active = XCB_WINDOW_NONE;
+    QString m_hostName;
+};
+
+} // namespace vantrel::x11

@@ -1,0 +1,46 @@
+// The only place that sends configure and client-message requests for other clients' windows.
+#pragma once
+
+#include "Geometry.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace vantrel::x11 {
+
+class XcbConnection;
+class X11WindowCache;
+struct WindowInfo;
+
+class X11WindowControl final {
+public:
+    X11WindowControl(XcbConnection &connection, X11WindowCache &cache);
+
+    // Places the outer frame's top-left corner and/or sets the outer frame's size (root pixels),
+    // through _NET_MOVERESIZE_WINDOW with gravity NorthWest. Maximized and full-screen states are
+    // removed first, or the window manager would later restore the window to its old monitor.
+    void moveResize(const WindowInfo &window, std::optional<Point> frameOrigin, std::optional<Size> frameSize);
+    // _NET_WM_STATE add or remove of one or two states.
+    void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
+    // _NET_ACTIVE_WINDOW as a pager, with a current server timestamp; also un-iconifies.
+    void activate(xcb_window_t window);
+    // ICCCM WM_CHANGE_STATE to IconicState.
+    void iconify(xcb_window_t window);
+    // _NET_RESTACK_WINDOW to the top of its layer.
+    void raise(xcb_window_t window);
+    // Moves the pointer to a root point.
+    void warpPointer(Point root);
+    // The pointer's root position; none when it is on another screen.
+    std::optional<Point> pointer();
+
+private:
+    void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
+                    std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
+
+    XcbConnection &m_connection;
+    X11WindowCache &m_cache;
+};
+
+} // namespace vantrel::x11

@@ -1,0 +1,376 @@
+// Running applications on X11: processes owning managed windows, with identity from desktop files.
+#include "X11Workspace.h"
+
+#include "ProcessInfo.h"
+#include "X11Accessibility.h"
+#include "X11WindowCache.h"
+#include "X11WindowControl.h"
+#include "XcbConnection.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vantrel::x11 {
+
+X11RunningApplication::X11RunningApplication(std::weak_ptr<X11Workspace *> workspace, std::int32_t pid,
+                                             std::uint64_t startTime)
+    : m_workspace(std::move(workspace)), m_pid(pid), m_startTime(startTime)
+{
+}
+
+bool X11RunningApplication::isTerminated() const
+{
+    return !isSameProcess(m_pid, m_startTime);
+}
+
+QImage X11RunningApplication::icon() const
+{
+    if (m_icon)
+        return *m_icon;
+    QImage image;
+    if (!m_iconFile.isEmpty())
+        image.load(m_iconFile);
+    if (image.isNull())
+        if (auto workspace = m_workspace.lock())
+            image = (*workspace)->windowIcon(*this);
+    m_icon = image;
+    return image;
+}
+
+bool X11RunningApplication::unhide()
+{
+    auto workspace = m_workspace.lock();
+    return workspace && !isTerminated() && (*workspace)->unhide(*this);
+}
+
+bool X11RunningApplication::activate()
+{
+    auto workspace = m_workspace.lock();
+    return workspace && !isTerminated() && (*workspace)->activate(*this);
+}
+
+namespace {
+
+// org.freedesktop.Application's object path for a desktop id: dots become slashes, dashes underscores.
+QString applicationObjectPath(const QString &busName)
+{
+    QString path = QLatin1Char('/') + busName;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
+
+} // namespace
+
+X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
+                           DesktopEntries entries, QDBusConnection bus)
+    : m_connection(connection), m_windows(windows), m_control(control), m_entries(std::move(entries)),
+      m_bus(std::move(bus)), m_self(std::make_shared<X11Workspace *>(this))
+{
+    m_windows.onActiveWindowChanged = [this] { m_activeChanged.post(); };
+    m_activeSubscription = m_activeChanged.subscribe([this] {
+        // WORKAROUND: openbox clears _NET_ACTIVE_WINDOW before it sets the next one. Only an
+        // application coming to the front is news; a moment without one is not announced.
+        const auto pid = frontmostPid();
+        if (!pid || pid == m_lastFrontmost)
+            return;
+        m_lastFrontmost = pid;
+        m_activations.post(pid);
+    });
+}
+
+X11Workspace::~X11Workspace()
+{
+    m_windows.onActiveWindowChanged = nullptr;
+}
+
+void X11Workspace::update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows)
+{
+    app.m_windows.clear();
+    const WindowInfo *identity = nullptr;
+    bool regular = false;
+    for (const WindowInfo *info : windows) {
+        if (!isListedWindow(*info))
+            continue;
+        app.m_windows.push_back(info->id);
+        if (info->kind == WindowKind::normal) {
+            regular = true;
+            if (!identity)
+                identity = info;
+        }
+    }
+    if (!identity && !windows.empty())
+        identity = windows.front();
+    app.m_policy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
+    if (!identity)
+        return;
+
+    const DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
+                                                identity->wmClass.instance, identity->wmClass.className);
+    applyEntry(app, entry, identity->wmClass.className);
+    if (app.m_name.isEmpty())
+        app.m_name = identity->title;
+}
+
+void X11Workspace::applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId)
+{
+    if (!app.m_executableRead) {
+        app.m_executable = executablePath(app.m_pid);
+        app.m_executableRead = true;
+    }
+    const QString &executable = app.m_executable;
+    app.m_bundleIdentifier = entry ? entry->id : fallbackId;
+    app.m_bundlePath = entry ? entry->path : executable;
+    app.m_busName = entry && entry->dbusActivatable ? entry->id : QString();
+    QString name = entry ? entry->name : QString();
+    if (name.isEmpty())
+        name = fallbackId;
+    if (name.isEmpty() && !executable.isEmpty())
+        name = QFileInfo(executable).fileName();
+    app.m_name = name;
+    const QString iconFile = entry ? m_entries.iconFile(entry->icon) : QString();
+    if (iconFile != app.m_iconFile) {
+        app.m_iconFile = iconFile;
+        app.m_icon.reset();
+    }
+}
+
+std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::int32_t> wanted)
+{
+    std::map<std::int32_t, std::vector<const WindowInfo *>> byPid;
+    for (const WindowInfo *info : m_windows.windows())
+        if (info->pid > 0)
+            byPid[info->pid].push_back(info);
+    const std::int32_t own = ownProcessIdentifier();
+    byPid.try_emplace(own);
+    if (wanted)
+        byPid.try_emplace(*wanted);
+    // Programs without a window that can be asked for one over D-Bus count as running applications.
+    const auto onBus = busApplications();
+    for (const auto &[pid, entry] : onBus)
+        byPid.try_emplace(pid);
+
+    // A process that still owns windows is the one listed before: its X connection keeps its
+    // windows alive. Only new pids are looked up in /proc.
+    std::map<std::int32_t, std::uint64_t> known;
+    for (const auto &[key, app] : m_apps)
+        if (!app->m_windows.empty())
+            known.emplace(key.first, key.second);
+    std::map<Key, std::shared_ptr<X11RunningApplication>> apps;
+    std::vector<Key> order;
+    std::shared_ptr<X11RunningApplication> found;
+    for (const auto &[pid, windows] : byPid) {
+        const auto knownStart = known.find(pid);
+        const auto start = !windows.empty() && knownStart != known.end() ? std::optional(knownStart->second)
+                                                                         : processStartTime(pid);
+        if (!start)
+            continue; // gone: its windows are leaving too
+        const Key key{pid, *start};
+        auto it = m_apps.find(key);
+        auto app = it != m_apps.end() ? it->second
+                                      : std::make_shared<X11RunningApplication>(m_self, pid, *start);
+        update(*app, windows);
+        const auto bus = onBus.find(pid);
+        if (windows.empty() && bus != onBus.end()) {
+            applyEntry(*app, bus->second, bus->second->id);
+            app->m_policy = ActivationPolicy::regular;
+        }
+        if (pid == wanted)
+            found = app;
+        // Processes with windows or reachable over D-Bus, and this program itself.
+        if (!windows.empty() || bus != onBus.end() || pid == own) {
+            apps.emplace(key, app);
+            order.push_back(key);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
+    m_apps = std::move(apps);
+    m_order = std::move(order);
+    return found;
+}
+
+std::vector<RunningApplicationPtr> X11Workspace::runningApplications()
+{
+    refresh(std::nullopt);
+    std::vector<RunningApplicationPtr> result;
+    result.reserve(m_order.size());
+    for (const Key &key : m_order)
+        result.push_back(m_apps.at(key));
+    return result;
+}
+
+RunningApplicationPtr X11Workspace::application(std::int32_t pid)
+{
+    if (pid <= 0)
+        return nullptr;
+    return refresh(pid);
+}
+
+std::optional<std::int32_t> X11Workspace::frontmostPid()
+{
+    const xcb_window_t active = m_windows.activeWindow();
+    if (active == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const WindowInfo *info = m_windows.window(active);
+    if (!info || info->pid <= 0)
+        return std::nullopt;
+    return info->pid;
+}
+
+RunningApplicationPtr X11Workspace::frontmostApplication()
+{
+    const auto pid = frontmostPid();
+    return pid ? application(*pid) : nullptr;
+}
+
+std::int32_t X11Workspace::ownProcessIdentifier() const
+{
+    return std::int32_t(::getpid());
+}
+
+Subscription X11Workspace::subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate)
+{
+    if (m_activations.isEmpty())
+        m_lastFrontmost = frontmostPid();
+    return m_activations.subscribe(std::move(onActivate));
+}
+
+std::optional<std::int32_t> X11Workspace::busOwner(const QString &name)
+{
+    if (!m_bus.isConnected() || name.isEmpty())
+        return std::nullopt;
+    const QDBusReply<uint> pid = m_bus.interface()->servicePid(name);
+    if (!pid.isValid() || pid.value() == 0)
+        return std::nullopt;
+    return std::int32_t(pid.value());
+}
+
+std::map<std::int32_t, const DesktopEntry *> X11Workspace::busApplications()
+{
+    std::map<std::int32_t, const DesktopEntry *> result;
+    if (!m_bus.isConnected())
+        return result;
+    const QDBusReply<QStringList> names = m_bus.interface()->registeredServiceNames();
+    if (!names.isValid())
+        return result;
+    for (const QString &name : names.value()) {
+        if (name.startsWith(QLatin1Char(':')))
+            continue;
+        const DesktopEntry *entry = m_entries.byId(name);
+        if (!entry || !entry->dbusActivatable)
+            continue;
+        if (const auto pid = busOwner(name))
+            result.emplace(*pid, entry);
+    }
+    return result;
+}
+
+void X11Workspace::reopen(const RunningApplicationPtr &app,
+                          std::function<void(std::optional<std::int32_t>, QString)> completion)
+{
+    auto finish = [this, completion](std::optional<std::int32_t> pid, QString error) {
+        QMetaObject::invokeMethod(
+            &m_context, [completion, pid, error] { completion(pid, error); }, Qt::QueuedConnection);
+    };
+    const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
+    if (!x11App || x11App->m_busName.isEmpty() || !m_bus.isConnected()) {
+        // No X11 convention asks a running process for a new window; only D-Bus applications can be.
+        finish(std::nullopt, QStringLiteral("This app cannot be asked for a new window."));
+        return;
+    }
+    const QString name = x11App->m_busName;
+    QDBusMessage call = QDBusMessage::createMethodCall(name, applicationObjectPath(name), applicationInterface,
+                                                       QStringLiteral("Activate"));
+    call << QVariantMap();
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), &m_context);
+    std::weak_ptr<X11Workspace *> self = m_self;
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                     [self, watcher, name, completion](QDBusPendingCallWatcher *) {
+                         watcher->deleteLater();
+                         auto workspace = self.lock();
+                         if (!workspace)
+                             return;
+                         if (watcher->isError()) {
+                             completion(std::nullopt, watcher->error().message());
+                             return;
+                         }
+                         // Whoever owns the name now answered: it may be another process.
+                         completion((*workspace)->busOwner(name), QString());
+                     });
+}
+
+bool X11Workspace::canReopen(const RunningApplicationPtr &app)
+{
+    const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
+    return x11App && !x11App->m_busName.isEmpty() && busOwner(x11App->m_busName) == x11App->m_pid;
+}
+
+QImage X11Workspace::windowIcon(const X11RunningApplication &app)
+{
+    // Ask every listed application's icon at once: the launcher wants them all.
+    std::vector<xcb_window_t> ids;
+    for (const auto &[key, other] : m_apps)
+        if (!other->m_windows.empty() && other->m_iconFile.isEmpty() && !other->m_icon)
+            ids.push_back(other->m_windows.front());
+    if (!app.m_windows.empty())
+        ids.push_back(app.m_windows.front());
+    m_windows.prefetchIcons(ids, iconSize);
+    for (xcb_window_t w : app.m_windows) {
+        const auto pixels = m_windows.icon(w, iconSize);
+        if (!pixels)
+            continue;
+        QImage image(int(pixels->width), int(pixels->height), QImage::Format_ARGB32);
+        for (std::uint32_t y = 0; y < pixels->height; ++y)
+            std::copy_n(pixels->argb.data() + std::size_t(y) * pixels->width, pixels->width,
+                        reinterpret_cast<std::uint32_t *>(image.scanLine(int(y))));
+        return image;
+    }
+    return {};
+}
+
+bool X11Workspace::unhide(X11RunningApplication &app)
+{
+    // Bottom to top, so the topmost hidden window ends in front.
+    for (auto it = app.m_windows.rbegin(); it != app.m_windows.rend(); ++it) {
+        const WindowInfo *info = m_windows.window(*it);
+        if (info && info->pid == app.m_pid && info->minimized) {
+            m_control.activate(info->id);
+        }
+    }
+    return true;
+}
+
+bool X11Workspace::activate(X11RunningApplication &app)
+{
+    refresh(app.m_pid);
+    const WindowInfo *target = nullptr;
+    for (xcb_window_t w : app.m_windows) {
+        const WindowInfo *info = m_windows.window(w);
+        if (!info || info->pid != app.m_pid)
+            continue;
+        if (!info->minimized) {
+            target = info;
+            break;
+        }
+        if (!target)
+            target = info;
+    }
+    if (!target)
+        return false;
+    m_control.activate(target->id);
+    return true;
+}
+
+} // namespace vantrel::x11

@@ -1,0 +1,115 @@
+// Running applications on X11: processes owning managed windows, with identity from desktop files.
+#pragma once
+
+#include "DesktopEntries.h"
+#include "NoticeList.h"
+#include "Workspace.h"
+
+#include <xcb/xcb.h>
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vantrel::x11 {
+
+class XcbConnection;
+class X11WindowCache;
+class X11WindowControl;
+struct WindowInfo;
+
+class X11Workspace;
+
+// One process (pid plus start time, so a reused pid is a different application).
+class X11RunningApplication final : public RunningApplication {
+public:
+    X11RunningApplication(std::weak_ptr<X11Workspace *> workspace, std::int32_t pid, std::uint64_t startTime);
+
+    std::int32_t processIdentifier() const override { return m_pid; }
+    bool isTerminated() const override;
+    ActivationPolicy activationPolicy() const override { return m_policy; }
+    QString bundleIdentifier() const override { return m_bundleIdentifier; }
+    QString bundlePath() const override { return m_bundlePath; }
+    QString localizedName() const override { return m_name; }
+    QImage icon() const override;
+    bool unhide() override;
+    bool activate() override;
+
+    std::uint64_t startTime() const { return m_startTime; }
+    // Its listed windows, topmost first, as of the latest listing.
+    const std::vector<xcb_window_t> &windows() const { return m_windows; }
+
+private:
+    friend class X11Workspace;
+
+    std::weak_ptr<X11Workspace *> m_workspace;
+    std::int32_t m_pid;
+    std::uint64_t m_startTime;
+    ActivationPolicy m_policy = ActivationPolicy::accessory;
+    QString m_bundleIdentifier;
+    QString m_bundlePath;
+    QString m_name;
+    QString m_iconFile;
+    QString m_executable;
+    bool m_executableRead = false;
+    QString m_busName; // its desktop id when the desktop file says it answers over D-Bus
+    std::vector<xcb_window_t> m_windows;
+    mutable std::optional<QImage> m_icon;
+};
+
+class X11Workspace final : public Workspace {
+public:
+    // `bus` is the session bus where running applications answer org.freedesktop.Application;
+    // a disconnected one means no application can be reopened.
+    X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
+                 DesktopEntries entries, QDBusConnection bus);
+    ~X11Workspace() override;
+
+    std::vector<RunningApplicationPtr> runningApplications() override;
+    RunningApplicationPtr application(std::int32_t pid) override;
+    RunningApplicationPtr frontmostApplication() override;
+    std::int32_t ownProcessIdentifier() const override;
+    Subscription subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate) override;
+    void reopen(const RunningApplicationPtr &app,
+                std::function<void(std::optional<std::int32_t> pid, QString error)> completion) override;
+    bool canReopen(const RunningApplicationPtr &app) override;
+
+    // Icon edge length asked of windows' icons, in pixels.
+    static constexpr std::uint32_t iconSize = 64;
+
+private:
+    friend class X11RunningApplication;
+    using Key = std::pair<std::int32_t, std::uint64_t>;
+
+    std::shared_ptr<X11RunningApplication> refresh(std::optional<std::int32_t> wanted);
+    void update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows);
+    void applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId);
+    // pid of each running application that owns its desktop id on the session bus.
+    std::map<std::int32_t, const DesktopEntry *> busApplications();
+    std::optional<std::int32_t> busOwner(const QString &name);
+    QImage windowIcon(const X11RunningApplication &app);
+    bool unhide(X11RunningApplication &app);
+    bool activate(X11RunningApplication &app);
+    std::optional<std::int32_t> frontmostPid();
+
+    XcbConnection &m_connection;
+    X11WindowCache &m_windows;
+    X11WindowControl &m_control;
+    DesktopEntries m_entries;
+    QDBusConnection m_bus;
+    std::shared_ptr<X11Workspace *> m_self;
+    std::map<Key, std::shared_ptr<X11RunningApplication>> m_apps;
+    std::vector<Key> m_order; // applications of the latest listing, in system order
+    NoticeList<> m_activeChanged;
+    Subscription m_activeSubscription;
+    NoticeList<std::optional<std::int32_t>> m_activations;
+    std::optional<std::int32_t> m_lastFrontmost;
+    QObject m_context; // completions run on the main loop, never after the workspace is gone
+};
+
+} // namespace vantrel::x11

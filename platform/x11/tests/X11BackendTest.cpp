@@ -1,0 +1,634 @@
+// The X11 backend against a real private desktop: Xvfb with two monitors, openbox, test clients, xterm.
+#include "X11Backend.h"
+#include "X11Probe.h"
+#include "X11TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QEventLoop>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+using namespace vantrel;
+using namespace vantrel::x11;
+using namespace vantrel::test;
+using Kind = AXElement::Kind;
+
+namespace {
+
+// One desktop for the whole suite; each test brings its own clients and backend connection.
+class X11BackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "X11BackendTest";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        s_desktop = new X11TestDesktop();
+        s_applications = new QTemporaryDir();
+        const QString folder = s_applications->path() + QStringLiteral("/applications");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/org.vantrel.TestClient.desktop"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[Desktop Entry]\nType=Application\nName=Vantrel Test Client\nExec=vantrel-x11client\n"
+                       "StartupWMClass=VantrelTestClient\n");
+        QFile reopen(folder + QStringLiteral("/org.vantrel.ReopenTest.desktop"));
+        if (reopen.open(QIODevice::WriteOnly))
+            reopen.write("[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\n"
+                         "StartupWMClass=ReopenTest\n");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_desktop;
+        s_desktop = nullptr;
+        delete s_applications;
+        s_applications = nullptr;
+    }
+
+    void SetUp() override
+    {
+        backend = std::make_unique<X11Backend>(
+            XcbConnection::open(QString::fromStdString(s_desktop->display())),
+            DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")}, QStringLiteral("en_US")));
+        probe = std::make_unique<X11Probe>(s_desktop->display());
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            s_desktop->keepLogs();
+        const bool hadClients = !clients.empty();
+        clients.clear();
+        // The next test starts from an empty desktop.
+        if (hadClients)
+            probe->waitFor([&] { return probe->clientList().empty(); });
+    }
+
+    TestClient &client(const std::vector<std::string> &commands = {})
+    {
+        clients.push_back(s_desktop->startClient(commands));
+        return *clients.back();
+    }
+    AXElement windowElement(TestClient &c, const std::string &name)
+    {
+        return AXElement{Kind::window, std::int32_t(c.pid()), c.window(name)};
+    }
+    template<typename T>
+    std::optional<T> read(const AXElement &element, QLatin1String attribute)
+    {
+        AXValue value;
+        if (backend->accessibility().copyAttribute(element, attribute, value) != AXError::success)
+            return std::nullopt;
+        if (const T *v = std::get_if<T>(&value))
+            return *v;
+        return std::nullopt;
+    }
+    std::optional<Rect> axFrame(const AXElement &element)
+    {
+        const auto p = read<Point>(element, AX::position);
+        const auto s = read<Size>(element, AX::size);
+        if (!p || !s)
+            return std::nullopt;
+        return Rect(*p, *s);
+    }
+    // Waits on X events until the backend, after a round trip, reads what the predicate wants.
+    bool eventually(const std::function<bool()> &predicate)
+    {
+        return probe->waitFor(
+            [&] {
+                backend->connection().sync();
+                return predicate();
+            },
+            std::chrono::milliseconds(5000), {xcb_get_file_descriptor(backend->connection().get())});
+    }
+
+    // Lets posted notices run: a round trip brings the X events in, the main loop delivers them.
+    bool pumpUntil(const std::function<bool()> &predicate)
+    {
+        return probe->waitFor(
+            [&] {
+                backend->connection().sync();
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+                return predicate();
+            },
+            std::chrono::milliseconds(5000), {xcb_get_file_descriptor(backend->connection().get())});
+    }
+
+    static X11TestDesktop *s_desktop;
+    static QTemporaryDir *s_applications;
+    std::unique_ptr<X11Backend> backend;
+    std::unique_ptr<X11Probe> probe;
+    std::vector<std::unique_ptr<TestClient>> clients;
+};
+
+X11TestDesktop *X11BackendTest::s_desktop = nullptr;
+QTemporaryDir *X11BackendTest::s_applications = nullptr;
+
+bool inside(const Rect &outer, const Rect &inner)
+{
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
+        && inner.maxY() <= outer.maxY();
+}
+
+const Rect m1(0, 0, 1920, 1080);
+const Rect m2(1920, 0, 1920, 1080);
+
+} // namespace
+
+TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
+{
+    TestClient &c = client({"open main size=600x400 pos=100,120 title=Main window",
+                            "open tools size=200x300 pos=900,100 type=utility title=Tools",
+                            "open ask size=300x150 pos=400,500 type=dialog title=Question"});
+    TestClient &panel = client({"open dock size=1920x30 pos=1920,1050 type=dock strut=bottom:30:1920:3839"});
+    (void)panel;
+
+    AXValue value;
+    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(c.pid())),
+                                                      AX::windows, value),
+              AXError::success);
+    const auto windows = std::get<std::vector<AXElement>>(value);
+    ASSERT_EQ(windows.size(), 3u);
+    std::map<QString, QString> subroles;
+    for (const AXElement &w : windows) {
+        EXPECT_EQ(w.pid, std::int32_t(c.pid()));
+        const auto frame = axFrame(w);
+        ASSERT_TRUE(frame);
+        // The frame the window manager drew, read independently from the window tree.
+        EXPECT_EQ(*frame, probe->frame(xcb_window_t(w.window)));
+        EXPECT_GT(frame->width, 0);
+        subroles[*read<QString>(w, AX::title)] = *read<QString>(w, AX::subrole);
+        EXPECT_EQ(read<QString>(w, AX::role), QString(AX::windowRole));
+    }
+    EXPECT_EQ(subroles[QStringLiteral("Main window")], QString(AX::standardWindowSubrole));
+    EXPECT_EQ(subroles[QStringLiteral("Tools")], QString(AX::floatingWindowSubrole));
+    EXPECT_EQ(subroles[QStringLiteral("Question")], QString(AX::dialogSubrole));
+    // The decorated frame is larger than the client area asked for.
+    const auto main = axFrame(windowElement(c, "main"));
+    EXPECT_GT(main->width, 600);
+    EXPECT_GT(main->height, 400);
+
+    // The dock is nobody's window: its process is no regular application.
+    const auto dockOwner = backend->workspace().application(std::int32_t(panel.pid()));
+    ASSERT_TRUE(dockOwner);
+    EXPECT_EQ(dockOwner->activationPolicy(), ActivationPolicy::accessory);
+    AXValue dockWindows;
+    EXPECT_EQ(backend->accessibility().copyAttribute(
+                  backend->accessibility().applicationElement(std::int32_t(panel.pid())), AX::windows, dockWindows),
+              AXError::noValue);
+}
+
+TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
+{
+    auto roundTripsToList = [&] {
+        // Measured on a settled desktop, with a fresh backend that has nothing cached.
+        EXPECT_TRUE(probe->syncWindowManager());
+        X11Backend fresh(XcbConnection::open(QString::fromStdString(s_desktop->display())), DesktopEntries());
+        const auto before = fresh.connection().roundTrips();
+        std::size_t windows = 0;
+        for (const auto &app : fresh.workspace().runningApplications()) {
+            AXValue value;
+            if (fresh.accessibility().copyAttribute(fresh.accessibility().applicationElement(app->processIdentifier()),
+                                                    AX::windows, value)
+                != AXError::success)
+                continue;
+            for (const AXElement &w : std::get<std::vector<AXElement>>(value)) {
+                AXValue v;
+                for (QLatin1String a : {AX::title, AX::position, AX::size, AX::minimized, AX::fullScreen})
+                    fresh.accessibility().copyAttribute(w, a, v);
+                ++windows;
+            }
+        }
+        return std::make_pair(windows, fresh.connection().roundTrips() - before);
+    };
+    client({"open a", "open b"});
+    const auto few = roundTripsToList();
+    for (int i = 0; i < 6; ++i)
+        client({"open a", "open b", "open c", "open d", "open e"});
+    const auto many = roundTripsToList();
+    EXPECT_EQ(few.first, 2u);
+    EXPECT_EQ(many.first, 32u);
+    // The same few batches whatever the count; reading window by window would take dozens.
+    EXPECT_EQ(many.second, few.second);
+    EXPECT_LE(many.second, 4u);
+}
+
+TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
+{
+    TestClient &c = client({"open w size=640x480 pos=200,150"});
+    const AXElement w = windowElement(c, "w");
+    const auto before = axFrame(w);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(inside(m1, *before));
+
+    bool settable = false;
+    ASSERT_EQ(backend->accessibility().isAttributeSettable(w, AX::position, settable), AXError::success);
+    EXPECT_TRUE(settable);
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::position, Point{2300, 200}), AXError::success);
+    EXPECT_TRUE(eventually([&] { return axFrame(w) && axFrame(w)->origin() == Point{2300, 200}; }));
+    EXPECT_EQ(probe->frame(c.window("w")), Rect(2300, 200, before->width, before->height));
+
+    // The outer frame's size is what gets written and read.
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::size, Size{800, 600}), AXError::success);
+    EXPECT_TRUE(eventually([&] { return axFrame(w) == Rect(2300, 200, 800, 600); }));
+    EXPECT_EQ(probe->frame(c.window("w")), Rect(2300, 200, 800, 600));
+}
+
+TEST_F(X11BackendTest, MovingAMaximizedWindowDropsTheStateSoItStaysOnTheNewMonitor)
+{
+    TestClient &c = client({"open w size=640x480 pos=100,100 state=maximized"});
+    const AXElement w = windowElement(c, "w");
+    ASSERT_TRUE(probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::position, Point{2000, 100}), AXError::success);
+    probe->watch(c.window("w"));
+    EXPECT_TRUE(eventually([&] {
+        return !probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_VERT") && axFrame(w)
+            && axFrame(w)->origin() == Point{2000, 100};
+    }));
+    EXPECT_TRUE(inside(m2, *probe->frame(c.window("w"))));
+}
+
+TEST_F(X11BackendTest, UnminimizesAMinimizedWindow)
+{
+    TestClient &c = client({"open w size=500x300 pos=300,300 state=minimized"});
+    const AXElement w = windowElement(c, "w");
+    probe->watch(c.window("w"));
+    EXPECT_EQ(read<bool>(w, AX::minimized), true);
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::minimized, false), AXError::success);
+    EXPECT_TRUE(eventually([&] { return read<bool>(w, AX::minimized) == false; }));
+    EXPECT_EQ(probe->wmState(c.window("w")), 1u);
+
+    // And back: minimizing goes through the window manager too.
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::minimized, true), AXError::success);
+    EXPECT_TRUE(eventually([&] { return probe->wmState(c.window("w")) == 3u && read<bool>(w, AX::minimized) == true; }));
+}
+
+TEST_F(X11BackendTest, LeavesFullScreen)
+{
+    TestClient &c = client({"open w size=500x300 pos=2100,100 state=fullscreen"});
+    const AXElement w = windowElement(c, "w");
+    probe->watch(c.window("w"));
+    EXPECT_EQ(read<bool>(w, AX::fullScreen), true);
+    // openbox fills one monitor only.
+    EXPECT_EQ(axFrame(w), m2);
+    bool settable = false;
+    ASSERT_EQ(backend->accessibility().isAttributeSettable(w, AX::fullScreen, settable), AXError::success);
+    EXPECT_TRUE(settable);
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::fullScreen, false), AXError::success);
+    EXPECT_TRUE(eventually([&] { return read<bool>(w, AX::fullScreen) == false && axFrame(w) != m2; }));
+    EXPECT_FALSE(probe->hasState(c.window("w"), "_NET_WM_STATE_FULLSCREEN"));
+}
+
+TEST_F(X11BackendTest, ZoomMaximizesInTheMonitorsWorkArea)
+{
+    TestClient &c = client({"open w size=500x300 pos=2100,100"});
+    TestClient &panel = client({"open dock size=1920x30 pos=1920,1050 type=dock strut=bottom:30:1920:3839"});
+    (void)panel;
+    const AXElement w = windowElement(c, "w");
+    probe->watch(c.window("w"));
+    const auto zoom = read<AXElement>(w, AX::zoomButton);
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(read<QString>(*zoom, AX::subrole), QString(AX::zoomButtonSubrole));
+    QStringList actions;
+    ASSERT_EQ(backend->accessibility().copyActionNames(*zoom, actions), AXError::success);
+    EXPECT_TRUE(actions.contains(QString(AX::zoomWindow)));
+    ASSERT_EQ(backend->accessibility().performAction(*zoom, AX::zoomWindow), AXError::success);
+    EXPECT_TRUE(eventually([&] { return probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    // What openbox uses when it maximizes is what the backend reports as the work area.
+    const auto screens = backend->displays().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_TRUE(eventually([&] { return axFrame(w) == Rect(1920, 0, 1920, 1050); }));
+}
+
+TEST_F(X11BackendTest, ActivatedApplicationBecomesFrontmost)
+{
+    TestClient &first = client({"open a size=400x300 pos=100,100"});
+    TestClient &second = client({"open b size=400x300 pos=600,100"});
+    auto activate = [&](TestClient &target, const std::string &name) {
+        auto app = backend->workspace().application(std::int32_t(target.pid()));
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->activate());
+        EXPECT_TRUE(eventually([&] {
+            auto front = backend->workspace().frontmostApplication();
+            return front && front->processIdentifier() == std::int32_t(target.pid());
+        }));
+        // openbox passes through "no active window" on the way: wait for the final state.
+        EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == target.window(name); }));
+        EXPECT_TRUE(eventually([&] { return read<bool>(windowElement(target, name), AX::main) == true; }));
+    };
+    activate(first, "a");
+    std::vector<std::optional<std::int32_t>> notices;
+    Subscription subscription = backend->workspace().subscribeActivations(
+        [&](std::optional<std::int32_t> pid) { notices.push_back(pid); });
+    // Each application that comes to the front is announced once, on the main loop.
+    activate(second, "b");
+    EXPECT_TRUE(pumpUntil([&] { return notices.size() == 1; }));
+    activate(first, "a");
+    EXPECT_TRUE(pumpUntil([&] { return notices.size() == 2; }));
+    EXPECT_EQ(notices, (std::vector<std::optional<std::int32_t>>{std::int32_t(second.pid()), std::int32_t(first.pid())}));
+}
+
+TEST_F(X11BackendTest, ADockStrutShrinksOnlyItsMonitorsWorkArea)
+{
+    const auto before = backend->displays().screens();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0].visibleFrame, before[0].frame);
+    EXPECT_EQ(before[1].visibleFrame, before[1].frame);
+    int changes = 0;
+    Subscription subscription = backend->displays().subscribeChanges([&] { ++changes; });
+
+    TestClient &panel = client({"open dock size=1920x40 pos=1920,0 type=dock strut=top:40:1920:3839"});
+    (void)panel;
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto screens = backend->displays().screens();
+        // Screen coordinates: y up from the primary's bottom; the top band cuts the height.
+        return screens.size() == 2 && screens[1].visibleFrame == Rect(1920, 0, 1920, 1040);
+    }));
+    const auto after = backend->displays().screens();
+    EXPECT_EQ(after[0].visibleFrame, after[0].frame);
+    EXPECT_EQ(after[1].frame, before[1].frame);
+    EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
+}
+
+TEST_F(X11BackendTest, DisplaysAreNumberedNamedAndKeyedByMonitor)
+{
+    const auto screens = backend->displays().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].localizedName, QStringLiteral("M1"));
+    EXPECT_EQ(screens[1].localizedName, QStringLiteral("M2"));
+    EXPECT_EQ(screens[0].frame, m1);
+    EXPECT_EQ(screens[1].frame, m2);
+    EXPECT_NE(screens[0].displayID, 0u);
+    EXPECT_NE(screens[0].displayID, screens[1].displayID);
+    EXPECT_TRUE(backend->displays().isActive(screens[1].displayID));
+    EXPECT_FALSE(backend->displays().isActive(0));
+    EXPECT_EQ(backend->displays().displayUUID(screens[0].displayID), monitorUuid({}, QStringLiteral("M1")));
+    EXPECT_EQ(backend->displays().displayUUID(0), std::nullopt);
+}
+
+TEST_F(X11BackendTest, DisplayKeysAreEqualAcrossServerStarts)
+{
+    auto keys = [](const X11TestDesktop &desktop) {
+        X11Backend other(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries());
+        std::vector<QUuid> result;
+        for (const Screen &s : other.displays().screens())
+            result.push_back(*other.displays().displayUUID(s.displayID));
+        return result;
+    };
+    const auto first = keys(*s_desktop);
+    X11TestDesktop::Options options;
+    options.windowManager = false;
+    X11TestDesktop second(options);
+    EXPECT_EQ(keys(second), first);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]);
+}
+
+TEST_F(X11BackendTest, AddingAMonitorIsNoticedAndListed)
+{
+    int changes = 0;
+    Subscription subscription = backend->displays().subscribeChanges([&] { ++changes; });
+    ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M3", "960/254x540/143+0+540", "none"}), 0);
+    EXPECT_TRUE(pumpUntil([&] { return changes > 0 && backend->displays().screens().size() == 3; }));
+    ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M3"}), 0);
+    EXPECT_TRUE(eventually([&] { return backend->displays().screens().size() == 2; }));
+}
+
+TEST_F(X11BackendTest, PointerWarpReadsBack)
+{
+    const auto screens = backend->displays().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(backend->pointer().moveToPoint(screens[1].displayID, Point{260, 510}), 0);
+    EXPECT_EQ(backend->pointer().position(), (Point{1920 + 260, 510}));
+    EXPECT_EQ(probe->pointer(), (Point{1920 + 260, 510}));
+    EXPECT_EQ(backend->pointer().moveToPoint(screens[0].displayID, Point{5, 7}), 0);
+    EXPECT_EQ(probe->pointer(), (Point{5, 7}));
+    EXPECT_NE(backend->pointer().moveToPoint(12345, Point{1, 1}), 0);
+    EXPECT_EQ(probe->pointer(), (Point{5, 7}));
+}
+
+TEST_F(X11BackendTest, AWindowDestroyedMidOperationIsAnInvalidElement)
+{
+    TestClient &c = client({"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100"});
+    const AXElement a = windowElement(c, "a");
+    ASSERT_TRUE(axFrame(a));
+    c.close("a");
+    AXValue value;
+    bool settable = false;
+    QStringList actions;
+    std::int32_t pid = 0;
+    // The close has reached the server before the client answered: no waiting needed.
+    EXPECT_EQ(backend->accessibility().copyAttribute(a, AX::fullScreen, value), AXError::invalidUIElement);
+    EXPECT_EQ(backend->accessibility().setAttribute(a, AX::position, Point{10, 10}), AXError::invalidUIElement);
+    EXPECT_EQ(backend->accessibility().isAttributeSettable(a, AX::position, settable), AXError::invalidUIElement);
+    EXPECT_EQ(backend->accessibility().copyActionNames(a, actions), AXError::invalidUIElement);
+    EXPECT_EQ(backend->accessibility().performAction(a, AX::raise), AXError::invalidUIElement);
+    EXPECT_EQ(backend->accessibility().pid(a, pid), AXError::invalidUIElement);
+    // An element naming another process than the window's owner is not that window.
+    const AXElement b = windowElement(c, "b");
+    EXPECT_EQ(backend->accessibility().pid(b, pid), AXError::success);
+    EXPECT_EQ(pid, std::int32_t(c.pid()));
+    EXPECT_EQ(backend->accessibility().copyAttribute(AXElement{Kind::window, pid + 1, b.window}, AX::title, value),
+              AXError::invalidUIElement);
+    // Unknown attributes and actions keep their own codes.
+    EXPECT_EQ(backend->accessibility().copyAttribute(b, QLatin1String("AXNoSuchThing"), value),
+              AXError::attributeUnsupported);
+    EXPECT_EQ(backend->accessibility().performAction(b, AX::press), AXError::actionUnsupported);
+}
+
+TEST_F(X11BackendTest, AnApplicationWhoseProcessExitsLeavesTheList)
+{
+    TestClient &c = client({"open a size=400x300 pos=100,100 title=Leaving"});
+    const std::int32_t pid = std::int32_t(c.pid());
+    auto app = backend->workspace().application(pid);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->activationPolicy(), ActivationPolicy::regular);
+    EXPECT_EQ(app->localizedName(), QStringLiteral("Vantrel Test Client"));
+    EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.TestClient"));
+    EXPECT_TRUE(app->bundlePath().endsWith(QStringLiteral("org.vantrel.TestClient.desktop")));
+    EXPECT_FALSE(app->isTerminated());
+
+    c.exit();
+    EXPECT_TRUE(eventually([&] {
+        for (const auto &listed : backend->workspace().runningApplications())
+            if (listed->processIdentifier() == pid)
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(app->isTerminated());
+    EXPECT_FALSE(app->activate());
+    AXValue value;
+    EXPECT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(pid), AX::windows, value),
+              AXError::invalidUIElement);
+}
+
+TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
+{
+    auto term = s_desktop->startXterm("foreign terminal", "80x24+300+200");
+    ASSERT_TRUE(eventually([&] {
+        auto app = backend->workspace().application(std::int32_t(term->pid()));
+        return app && !app->localizedName().isEmpty() && app->activationPolicy() == ActivationPolicy::regular;
+    }));
+    auto app = backend->workspace().application(std::int32_t(term->pid()));
+    EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("debian-xterm"));
+    EXPECT_EQ(app->localizedName(), QStringLiteral("XTerm"));
+    AXValue value;
+    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(term->pid())),
+                                                      AX::windows, value),
+              AXError::success);
+    const auto windows = std::get<std::vector<AXElement>>(value);
+    ASSERT_EQ(windows.size(), 1u);
+    // xterm sets only WM_NAME.
+    EXPECT_EQ(read<QString>(windows[0], AX::title), QStringLiteral("foreign terminal"));
+    EXPECT_EQ(axFrame(windows[0]), probe->frame(xcb_window_t(windows[0].window)));
+    term.reset();
+    probe->waitFor([&] { return probe->clientList().empty(); });
+}
+
+TEST_F(X11BackendTest, OwnerComesFromTheServerNotFromTheWindowsClaim)
+{
+    TestClient &liar = client({"open w size=300x200 pos=100,100 claim-pid=1 title=Claims to be init"});
+    const auto app = backend->workspace().application(1);
+    AXValue value;
+    // init owns no window: the claimed pid is not believed.
+    if (app) {
+        EXPECT_NE(app->activationPolicy(), ActivationPolicy::regular);
+    }
+    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(liar.pid())),
+                                                      AX::windows, value),
+              AXError::success);
+    EXPECT_EQ(std::get<std::vector<AXElement>>(value).size(), 1u);
+}
+
+TEST_F(X11BackendTest, WindowIconsAreLengthCheckedAndNamesFallBack)
+{
+    TestClient &good = client({"open w size=300x200 pos=100,100 class=painter/Painter icon=32"});
+    TestClient &bad = client({"open w size=300x200 pos=500,100 class=liar/Liar bad-icon"});
+    const auto goodApp = backend->workspace().application(std::int32_t(good.pid()));
+    const auto badApp = backend->workspace().application(std::int32_t(bad.pid()));
+    ASSERT_TRUE(goodApp && badApp);
+    // No desktop file: the class names the application.
+    EXPECT_EQ(goodApp->localizedName(), QStringLiteral("Painter"));
+    EXPECT_EQ(goodApp->bundleIdentifier(), QStringLiteral("Painter"));
+    EXPECT_TRUE(goodApp->bundlePath().endsWith(QStringLiteral("vantrel-x11client")));
+    EXPECT_EQ(goodApp->icon().size(), QSize(32, 32));
+    EXPECT_EQ(goodApp->icon().pixel(3, 3), 0xff3366ccu);
+    // openbox replaces an icon it cannot read with its own; the claimed size is never believed.
+    EXPECT_NE(badApp->icon().width(), 1000);
+    EXPECT_NE(badApp->icon().pixel(0, 0), 1u);
+}
+
+TEST_F(X11BackendTest, KeyGrabIsExclusiveAndReleasedWithItsOwner)
+{
+    auto other = XcbConnection::open(QString::fromStdString(s_desktop->display()));
+    xcb_connection_t *mine = backend->connection().get();
+    const xcb_keycode_t key = 65; // space on the server's default keymap
+    const std::uint16_t modifiers = XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT;
+    {
+        KeyGrab first(mine, backend->connection().root(), key, modifiers);
+        EXPECT_EQ(first.status(), 0);
+        KeyGrab second(other->get(), other->root(), key, modifiers);
+        EXPECT_EQ(second.status(), XCB_ACCESS);
+    }
+    // Released: now the other client can have it.
+    KeyGrab again(other->get(), other->root(), key, modifiers);
+    EXPECT_EQ(again.status(), 0);
+}
+
+TEST_F(X11BackendTest, ReopenIsRefusedOnTheMainLoopForProgramsOffTheBus)
+{
+    TestClient &c = client({"open a size=300x200 pos=100,100"});
+    auto app = backend->workspace().application(std::int32_t(c.pid()));
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(backend->workspace().canReopen(app));
+    std::optional<QString> error;
+    backend->workspace().reopen(app, [&](std::optional<std::int32_t> pid, QString text) {
+        EXPECT_FALSE(pid);
+        error = text;
+    });
+    EXPECT_FALSE(error) << "the completion never runs inside the call";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->isEmpty());
+}
+
+TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
+{
+    const QString address = QString::fromStdString(s_desktop->startSessionBus());
+    ChildProcess::Options options;
+    options.environment = s_desktop->environment();
+    options.pipeOutput = true;
+    ChildProcess program(VANTREL_X11REOPENAPP_PATH, {"org.vantrel.ReopenTest"}, options);
+    const auto ready = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0);
+    const std::int32_t pid = std::stoi(ready->substr(6));
+
+    X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
+                       DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
+                       QDBusConnection::connectToBus(address, QStringLiteral("vantrel-reopen-test")));
+    RunningApplicationPtr app;
+    for (const auto &listed : withBus.workspace().runningApplications())
+        if (listed->processIdentifier() == pid)
+            app = listed;
+    ASSERT_TRUE(app) << "a program that answers on the bus is a running application without windows";
+    EXPECT_EQ(app->activationPolicy(), ActivationPolicy::regular);
+    EXPECT_EQ(app->localizedName(), QStringLiteral("Reopen Test"));
+    EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.ReopenTest"));
+    AXValue value;
+    ASSERT_EQ(withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
+              AXError::success);
+    EXPECT_TRUE(std::get<std::vector<AXElement>>(value).empty()) << "an empty list: it can be reopened";
+    EXPECT_TRUE(withBus.workspace().canReopen(app));
+
+    QEventLoop loop;
+    std::optional<std::int32_t> answered;
+    QString error;
+    withBus.workspace().reopen(app, [&](std::optional<std::int32_t> p, QString text) {
+        answered = p;
+        error = text;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // only a guard against a hang
+    loop.exec();
+    EXPECT_EQ(answered, pid) << error.toStdString();
+    const auto opened = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(opened && opened->rfind("opened ", 0) == 0);
+    EXPECT_TRUE(probe->waitFor([&] {
+        withBus.connection().sync();
+        AXValue windows;
+        return withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows,
+                                                     windows)
+                   == AXError::success
+            && std::get<std::vector<AXElement>>(windows).size() == 1;
+    }));
+    program.terminate();
+    probe->waitFor([&] { return probe->clientList().empty(); });
+}
+
+TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
+{
+    // As the program runs it: opened on a display, its socket read by the Qt event loop.
+    auto resident = X11Backend::open(QString::fromStdString(s_desktop->display()));
+    ASSERT_EQ(resident->displays().screens().size(), 2u);
+    QEventLoop loop;
+    int changes = 0;
+    Subscription subscription = resident->displays().subscribeChanges([&] {
+        ++changes;
+        loop.quit();
+    });
+    ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M4", "640/169x480/127+0+600", "none"}), 0);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // only a guard against a hang
+    loop.exec();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(resident->displays().screens().size(), 3u);
+    ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M4"}), 0);
+    EXPECT_TRUE(eventually([&] { return backend->displays().screens().size() == 2; }));
+}

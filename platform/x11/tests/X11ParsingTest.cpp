@@ -1,0 +1,300 @@
+// The backend's pure parts: property readers, /proc parsing, desktop files, work areas, display keys.
+#include "DesktopEntries.h"
+#include "ProcessInfo.h"
+#include "X11Displays.h"
+#include "X11Monitors.h"
+#include "XcbConnection.h"
+#include "XcbProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+using namespace vantrel;
+using namespace vantrel::x11;
+
+namespace {
+
+// A GetProperty reply as the server would send it, owned by the test.
+struct FakeProperty {
+    std::vector<unsigned char> storage;
+
+    FakeProperty(xcb_atom_t type, std::uint8_t format, const void *data, std::uint32_t items, std::uint32_t bytesAfter = 0)
+    {
+        const std::size_t bytes = std::size_t(items) * (format / 8);
+        storage.resize(sizeof(xcb_get_property_reply_t) + bytes + 4);
+        auto *reply = reinterpret_cast<xcb_get_property_reply_t *>(storage.data());
+        reply->response_type = 1;
+        reply->format = format;
+        reply->type = type;
+        reply->bytes_after = bytesAfter;
+        reply->value_len = items;
+        reply->length = std::uint32_t((bytes + 3) / 4);
+        if (bytes)
+            std::memcpy(storage.data() + sizeof(xcb_get_property_reply_t), data, bytes);
+    }
+    const xcb_get_property_reply_t *get() const
+    {
+        return reinterpret_cast<const xcb_get_property_reply_t *>(storage.data());
+    }
+};
+
+constexpr xcb_atom_t utf8 = 300;
+
+} // namespace
+
+TEST(PropertyReaderTest, CardinalsCheckTypeFormatAndLength)
+{
+    const std::uint32_t values[] = {1, 2, 3, 4};
+    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 4).get(), XCB_ATOM_CARDINAL, 4),
+              (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 3).get(), XCB_ATOM_CARDINAL, 4), std::nullopt);
+    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_WINDOW, 32, values, 4).get(), XCB_ATOM_CARDINAL), std::nullopt);
+    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 8, values, 16).get(), XCB_ATOM_CARDINAL), std::nullopt);
+    // Cut off by the server: more bytes were left unread.
+    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 4, 8).get(), XCB_ATOM_CARDINAL), std::nullopt);
+    EXPECT_EQ(readCardinals(nullptr, XCB_ATOM_CARDINAL), std::nullopt);
+    EXPECT_EQ(readCardinal(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 0).get(), XCB_ATOM_CARDINAL), std::nullopt);
+}
+
+TEST(PropertyReaderTest, TextIsDecodedBoundedAndStripped)
+{
+    const char title[] = "Caf\xc3\xa9 \xe2\x80\x94 notes";
+    EXPECT_EQ(readText(FakeProperty(utf8, 8, title, std::uint32_t(std::strlen(title))).get(), utf8),
+              QStringLiteral("Café — notes"));
+    const char latin1[] = "Caf\xe9\0";
+    EXPECT_EQ(readText(FakeProperty(XCB_ATOM_STRING, 8, latin1, 5).get(), utf8), QStringLiteral("Café"));
+    // Invalid UTF-8 is replaced, not trusted.
+    const char broken[] = "a\xff" "b";
+    EXPECT_EQ(readText(FakeProperty(utf8, 8, broken, 3).get(), utf8)->size(), 3);
+    const std::string huge(20000, 'x');
+    EXPECT_EQ(readText(FakeProperty(utf8, 8, huge.data(), std::uint32_t(huge.size())).get(), utf8)->size(),
+              int(maxTextBytes));
+    EXPECT_EQ(readText(FakeProperty(XCB_ATOM_CARDINAL, 8, title, 4).get(), utf8), std::nullopt);
+    EXPECT_EQ(readText(FakeProperty(utf8, 32, title, 1).get(), utf8), std::nullopt);
+}
+
+TEST(PropertyReaderTest, WmClassSplitsInstanceAndClass)
+{
+    const char both[] = "xterm\0XTerm\0";
+    const auto cls = readWmClass(FakeProperty(XCB_ATOM_STRING, 8, both, 12).get());
+    ASSERT_TRUE(cls);
+    EXPECT_EQ(cls->instance, QStringLiteral("xterm"));
+    EXPECT_EQ(cls->className, QStringLiteral("XTerm"));
+    const char unterminated[] = "only";
+    EXPECT_EQ(readWmClass(FakeProperty(XCB_ATOM_STRING, 8, unterminated, 4).get())->instance, QStringLiteral("only"));
+    EXPECT_TRUE(readWmClass(FakeProperty(XCB_ATOM_STRING, 8, unterminated, 4).get())->className.isEmpty());
+    EXPECT_EQ(readWmClass(FakeProperty(XCB_ATOM_STRING, 8, both, 0).get()), std::nullopt);
+}
+
+TEST(PropertyReaderTest, IconEntriesAreLengthChecked)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::uint32_t> data;
+        std::uint32_t preferred;
+        std::optional<std::uint32_t> width;
+    };
+    auto icon = [](std::uint32_t side) {
+        std::vector<std::uint32_t> v{side, side};
+        v.resize(2 + side * side, 0xff000000u | side);
+        return v;
+    };
+    auto join = [](std::vector<std::uint32_t> a, const std::vector<std::uint32_t> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"single entry", icon(16), 64, 16},
+        {"smallest one at least as large as asked", join(join(icon(16), icon(128)), icon(64)), 48, 64},
+        {"largest when all are smaller", join(icon(16), icon(32)), 64, 32},
+        {"header claims more pixels than sent", {1000, 1000, 1, 2, 3}, 64, std::nullopt},
+        {"good entry then a short one", join(icon(16), {64, 64, 1, 2}), 64, 16},
+        {"zero width", {0, 10}, 64, std::nullopt},
+        {"absurd size", {100000, 100000, 1}, 64, std::nullopt},
+        {"empty", {}, 64, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto result = readIcon(std::span<const std::uint32_t>(c.data), c.preferred);
+        EXPECT_EQ(result ? std::optional<std::uint32_t>(result->width) : std::nullopt, c.width) << c.what;
+        if (result) {
+            EXPECT_EQ(result->argb.size(), std::size_t(result->width) * result->height) << c.what;
+        }
+    }
+}
+
+TEST(ProcessInfoTest, StatParsingSurvivesOddCommandNames)
+{
+    const QByteArray plain = "1234 (bash) S 1 1234 1234 0 -1 4194560 1 2 3 4 5 6 7 8 20 0 1 0 987654 1000 100";
+    EXPECT_EQ(parseStat(plain)->startTime, 987654u);
+    EXPECT_EQ(parseStat(plain)->state, 'S');
+    const QByteArray odd = "99 (a) b) (c) Z 1 99 99 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 42 0 0";
+    EXPECT_EQ(parseStat(odd)->startTime, 42u);
+    EXPECT_EQ(parseStat(odd)->state, 'Z');
+    EXPECT_EQ(parseStat("12 (short) S 1 2"), std::nullopt);
+    EXPECT_EQ(parseStat("garbage"), std::nullopt);
+}
+
+TEST(ProcessInfoTest, OwnProcessIsAliveAndNoProcessIsNot)
+{
+    const auto start = processStartTime(std::int32_t(::getpid()));
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(isSameProcess(std::int32_t(::getpid()), *start));
+    EXPECT_FALSE(isSameProcess(std::int32_t(::getpid()), *start + 1));
+    EXPECT_EQ(processStartTime(0), std::nullopt);
+    EXPECT_EQ(processStartTime(-5), std::nullopt);
+    EXPECT_FALSE(executablePath(std::int32_t(::getpid())).isEmpty());
+}
+
+TEST(DesktopEntriesTest, ParsesOnlyShownApplications)
+{
+    DesktopEntry entry;
+    EXPECT_TRUE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\n"
+                                      "Icon=notes\nStartupWMClass=NotesApp\n[Desktop Action new]\nName=New\n",
+                                      QStringLiteral("ja_JP"), entry));
+    EXPECT_EQ(entry.name, QStringLiteral("ノート"));
+    EXPECT_EQ(entry.startupWMClass, QStringLiteral("NotesApp"));
+    DesktopEntry english;
+    DesktopEntries::parse("[Desktop Entry]\nType=Application\nName[ja]=X\nName=Notes\n", QStringLiteral("en_US"), english);
+    EXPECT_EQ(english.name, QStringLiteral("Notes"));
+    DesktopEntry hidden;
+    EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=H\nNoDisplay=true\n", {}, hidden));
+    DesktopEntry link;
+    EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Link\nName=L\n", {}, link));
+}
+
+TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
+{
+    QTemporaryDir home, system;
+    const auto write = [](const QString &dir, const QString &relative, const QByteArray &text) {
+        const QString path = dir + QStringLiteral("/applications/") + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(home.path(), QStringLiteral("org.example.Notes.desktop"),
+          "[Desktop Entry]\nType=Application\nName=My Notes\nIcon=/nonexistent.png\n");
+    write(system.path(), QStringLiteral("org.example.Notes.desktop"), "[Desktop Entry]\nType=Application\nName=Notes\n");
+    write(system.path(), QStringLiteral("kde/editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
+    write(system.path(), QStringLiteral("term.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Terminal\nStartupWMClass=XTerm\n");
+    write(system.path(), QStringLiteral("firefox.desktop"), "[Desktop Entry]\nType=Application\nName=Firefox\n");
+    const DesktopEntries entries = DesktopEntries::load({home.path(), system.path()}, QStringLiteral("en_US"));
+
+    struct Case {
+        QString gtk, kde, instance, cls;
+        QString id; // empty: no match
+    };
+    const Case cases[] = {
+        {QStringLiteral("org.example.Notes"), {}, {}, {}, QStringLiteral("org.example.Notes")},
+        {{}, QStringLiteral("/usr/share/applications/kde-editor.desktop"), {}, {}, QStringLiteral("kde-editor")},
+        {{}, {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
+        {{}, {}, QStringLiteral("Navigator"), QStringLiteral("firefox"), QStringLiteral("firefox")},
+        {QStringLiteral("org.unknown.App"), {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
+        {{}, {}, QStringLiteral("nothing"), QStringLiteral("Nothing"), {}},
+    };
+    for (const Case &c : cases) {
+        const DesktopEntry *entry = entries.match(c.gtk, c.kde, c.instance, c.cls);
+        EXPECT_EQ(entry ? entry->id : QString(), c.id) << c.cls.toStdString();
+    }
+    // The user's own file overrides the system's.
+    EXPECT_EQ(entries.byId(QStringLiteral("org.example.Notes.desktop"))->name, QStringLiteral("My Notes"));
+    EXPECT_TRUE(entries.iconFile(QStringLiteral("/nonexistent.png")).isEmpty());
+}
+
+TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
+{
+    const Rect m1(0, 0, 1920, 1080), m2(1920, 0, 1920, 1080);
+    struct Case {
+        const char *what;
+        Strut strut;
+        Rect m1Area, m2Area;
+    };
+    const Case cases[] = {
+        {"bottom panel on the right monitor", Strut{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 1920, 3839}, m1, {1920, 0, 1920, 1050}},
+        {"short top panel on the left monitor", Strut{0, 0, 26, 0, 0, 0, 0, 0, 100, 1000, 0, 0}, {0, 26, 1920, 1054}, m2},
+        {"top panel across both", Strut{0, 0, 26, 0, 0, 0, 0, 0, 0, 3839, 0, 0}, {0, 26, 1920, 1054}, {1920, 26, 1920, 1054}},
+        {"left dock", Strut{64, 0, 0, 0, 0, 1079, 0, 0, 0, 0, 0, 0}, {64, 0, 1856, 1080}, m2},
+        {"right dock", Strut{0, 48, 0, 0, 0, 0, 0, 1079, 0, 0, 0, 0}, m1, {1920, 0, 1872, 1080}},
+        {"top panel ending where the right monitor begins", Strut{0, 0, 26, 0, 0, 0, 0, 0, 0, 1919, 0, 0}, {0, 26, 1920, 1054}, m2},
+        {"no strut", Strut{}, m1, m2},
+    };
+    for (const Case &c : cases) {
+        const Strut struts[] = {c.strut};
+        EXPECT_EQ(workAreaOf(m1, 3840, 1080, struts), c.m1Area) << c.what;
+        EXPECT_EQ(workAreaOf(m2, 3840, 1080, struts), c.m2Area) << c.what;
+    }
+    // Different heights: a bottom strut for the lower right monitor is measured from the screen's bottom.
+    const Rect small(1920, 0, 1280, 800);
+    const Strut bottom[] = {Strut{0, 0, 0, 310, 0, 0, 0, 0, 0, 0, 1920, 3199}};
+    EXPECT_EQ(workAreaOf(small, 3200, 1080, bottom), Rect(1920, 0, 1280, 770));
+    // A strut that would swallow the monitor leaves it whole.
+    const Strut huge[] = {Strut{0, 0, 2000, 0, 0, 0, 0, 0, 0, 3839, 0, 0}};
+    EXPECT_EQ(workAreaOf(m1, 3840, 1080, huge), m1);
+    // _NET_WM_STRUT spans whole edges.
+    const std::uint32_t full[] = {0, 0, 26, 0};
+    const auto wide = Strut::fromFull(full, 3840, 1080);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->topEndX, 3839u);
+    EXPECT_EQ(Strut::fromPartial(std::span<const std::uint32_t>(full)), std::nullopt);
+}
+
+TEST(DisplayKeyTest, NameBasedUuidsAreStableAndDistinct)
+{
+    EXPECT_EQ(monitorUuid({}, QStringLiteral("M1")), monitorUuid({}, QStringLiteral("M1")));
+    EXPECT_NE(monitorUuid({}, QStringLiteral("M1")), monitorUuid({}, QStringLiteral("M2")));
+    QByteArray edid(128, '\0');
+    edid[8] = 0x10;
+    EXPECT_EQ(monitorUuid(edid, QStringLiteral("DP-1")), monitorUuid(edid, QStringLiteral("HDMI-1")))
+        << "the EDID identifies the monitor whatever the port";
+    EXPECT_NE(monitorUuid(edid, QStringLiteral("DP-1")), monitorUuid({}, QStringLiteral("DP-1")));
+    EXPECT_EQ(monitorUuid({}, QStringLiteral("M1")).version(), QUuid::Sha1);
+    EXPECT_EQ(monitorUuid({}, QStringLiteral("M1")).toString(QUuid::WithoutBraces).size(), 36);
+}
+
+TEST(DisplayKeyTest, EdidProductNameIsPrintableText)
+{
+    QByteArray edid(128, '\0');
+    const unsigned char descriptor[] = {0, 0, 0, 0xFC, 0, 'D', 'E', 'L', 'L', ' ', 'U', '2', '7', '\x01', '\n', ' ', ' ', ' '};
+    std::memcpy(edid.data() + 72, descriptor, sizeof descriptor);
+    EXPECT_EQ(edidProductName(edid), QStringLiteral("DELL U27"));
+    EXPECT_TRUE(edidProductName(QByteArray(127, '\0')).isEmpty());
+    EXPECT_TRUE(edidProductName(QByteArray(128, '\0')).isEmpty());
+}
+
+TEST(DisplayGeometryTest, RootRectanglesBecomeScreenCoordinates)
+{
+    const Rect primary(0, 0, 1920, 1080);
+    EXPECT_EQ(X11Displays::toScreen(primary, primary), primary);
+    EXPECT_EQ(X11Displays::toScreen(Rect(1920, 0, 1280, 800), primary), Rect(1920, 280, 1280, 800));
+    EXPECT_EQ(X11Displays::toScreen(Rect(0, 26, 1920, 1054), primary), Rect(0, 0, 1920, 1054));
+    // A primary that is not at the root's origin.
+    EXPECT_EQ(X11Displays::toScreen(Rect(0, 0, 1920, 1080), Rect(1920, 0, 1920, 1080)), Rect(-1920, 0, 1920, 1080));
+}
+
+TEST(X11SessionTest, WithoutAnXDisplayTheMessageIsOneSentence)
+{
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    try {
+        (void)XcbConnection::open();
+        ADD_FAILURE() << "opened a display without DISPLAY";
+    } catch (const X11Unavailable &error) {
+        EXPECT_STREQ(error.what(), "Vantrel needs an X11 session: this Wayland session offers no X display.");
+    }
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_THROW((void)XcbConnection::open(QStringLiteral(":4242")), X11Unavailable);
+    EXPECT_EQ(x11RequiredMessage(), QStringLiteral("Vantrel needs an X11 session: no X display could be opened."));
+    if (!display.isNull())
+        qputenv("DISPLAY", display);
+    if (!wayland.isNull())
+        qputenv("WAYLAND_DISPLAY", wayland);
+}

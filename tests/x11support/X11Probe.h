@@ -1,0 +1,56 @@
+// An independent view of the test desktop through plain xcb: frames from the window tree, states,
+// focus and pointer, and waiting for X events until a condition holds.
+#pragma once
+
+#include "Geometry.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::test {
+
+class X11Probe final {
+public:
+    explicit X11Probe(const std::string &display);
+    ~X11Probe();
+    X11Probe(const X11Probe &) = delete;
+    X11Probe &operator=(const X11Probe &) = delete;
+
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+    xcb_atom_t atom(const char *name);
+
+    // The window manager's frame around a client: its top-level ancestor's geometry. None when gone.
+    std::optional<Rect> frame(xcb_window_t client);
+    std::vector<xcb_window_t> clientList();
+    std::vector<xcb_atom_t> states(xcb_window_t client);
+    bool hasState(xcb_window_t client, const char *state);
+    // WM_STATE: 1 normal, 3 iconic; 0 when absent.
+    std::uint32_t wmState(xcb_window_t client);
+    xcb_window_t activeWindow();
+    Point pointer();
+    std::string title(xcb_window_t client);
+
+    // Re-checks the condition after every X event about the desktop (structure and properties),
+    // and whenever one of the extra descriptors (another X connection) becomes readable, until it
+    // holds or the time-out passes. Returns whether it held.
+    bool waitFor(const std::function<bool()> &condition,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
+                 const std::vector<int> &extraDescriptors = {});
+    // Returns once the window manager has handled every request sent before: it answers a
+    // _NET_REQUEST_FRAME_EXTENTS in order, by setting a property. False on time-out.
+    bool syncWindowManager(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Also reports property and structure changes of this client window while waiting.
+    void watch(xcb_window_t client);
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
+
+} // namespace vantrel::test

@@ -1,0 +1,100 @@
+// A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, openbox, test clients.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantrel::test {
+
+struct MonitorSpec {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class TestClient;
+
+class X11TestDesktop final {
+public:
+    struct Options {
+        int screenWidth = 3840;
+        int screenHeight = 1080;
+        std::vector<MonitorSpec> monitors{{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1920, 1080}};
+        bool windowManager = true;
+    };
+
+    // Starts the server, sets the monitors, starts openbox and waits until it manages the screen.
+    // Throws std::runtime_error with the reason (and the log folder) when anything fails.
+    explicit X11TestDesktop(Options options);
+    X11TestDesktop();
+    // Ends every process it started, newest first.
+    ~X11TestDesktop();
+    X11TestDesktop(const X11TestDesktop &) = delete;
+    X11TestDesktop &operator=(const X11TestDesktop &) = delete;
+
+    const std::string &display() const { return m_display; }
+    // DISPLAY and a private XDG_RUNTIME_DIR, for processes started on this desktop.
+    std::vector<std::string> environment() const;
+    const std::string &folder() const { return m_folder; }
+    // Keeps the logs folder after the desktop ends (call when a test failed).
+    void keepLogs() { m_keepLogs = true; }
+
+    // The project's test client, started with the given commands.
+    std::unique_ptr<TestClient> startClient(const std::vector<std::string> &commands = {});
+    // xterm as a foreign client, with the given title.
+    std::unique_ptr<ChildProcess> startXterm(const std::string &title, const std::string &geometry = "80x24+100+100");
+    // Starts a private D-Bus session bus (once) and returns its address; from then on it is
+    // part of environment().
+    std::string startSessionBus();
+    // Runs a program on this desktop and waits for it; its exit status.
+    int run(const std::string &program, const std::vector<std::string> &arguments,
+            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    void startServer(const Options &options);
+    void setMonitors(const Options &options);
+    void startWindowManager();
+    std::string log(const std::string &name) const { return m_folder + "/" + name + ".log"; }
+
+    std::string m_folder;
+    std::string m_display;
+    bool m_keepLogs = false;
+    std::unique_ptr<ChildProcess> m_server;
+    std::unique_ptr<ChildProcess> m_windowManager;
+    std::unique_ptr<ChildProcess> m_bus;
+    std::string m_busAddress;
+};
+
+// The test client process: opens and closes windows on command.
+class TestClient final {
+public:
+    TestClient(const X11TestDesktop &desktop, const std::vector<std::string> &commands);
+
+    // The pid the client reported (its own).
+    pid_t pid() const { return m_pid; }
+    // Opens a window and waits until the window manager manages it; throws on time-out.
+    xcb_window_t open(const std::string &name, const std::string &options = {});
+    xcb_window_t window(const std::string &name) const { return m_windows.at(name); }
+    // Destroys the window; returns after the client's round trip.
+    void close(const std::string &name);
+    // Asks the client to exit and waits for it.
+    void exit();
+    ChildProcess &process() { return *m_process; }
+
+private:
+    std::string expect(const std::string &prefix);
+
+    std::unique_ptr<ChildProcess> m_process;
+    pid_t m_pid = 0;
+    std::map<std::string, xcb_window_t> m_windows;
+    std::list<std::string> m_unclaimed;
+};
+
+} // namespace vantrel::test
