@@ -108,7 +108,8 @@ Task<std::optional<QImage>> PreviewService::image(WindowRecord record, std::vect
 {
     if (record.isMinimized || !isCurrent(record))
         co_return std::nullopt;
-    const auto listed = std::find_if(among.begin(), among.end(), [&](const WindowRecord &r) { return r.id == record.id; });
+    const auto listed =
+        std::find_if(among.begin(), among.end(), [&](const WindowRecord &r) { return r.id == record.id; });
     if (listed == among.end())
         co_return std::nullopt;
     const auto position = std::uint32_t(listed - among.begin());

@@ -202,7 +202,8 @@ TEST_F(PreviewServiceTest, BrowserTitlesPairWithoutTheirSuffix)
         QString bundleId;
         bool image;
     };
-    const std::vector<Row> rows = {{"com.google.Chrome", true}, {"google-chrome", true}, {"org.example.Browser", false}};
+    const std::vector<Row> rows = {
+        {"com.google.Chrome", true}, {"google-chrome", true}, {"org.example.Browser", false}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.bundleId.toStdString());
         SimApp &browser = desktop.workspace().addApp(700 + int(&row - rows.data()), "Browser");
@@ -219,7 +220,9 @@ TEST_F(PreviewServiceTest, AWindowThatChangesDuringTheCaptureGetsNoImage)
     SimWindow &notes = app.addWindow({100, 100, 800, 600}, "Notes");
     const std::vector<WindowRecord> records = listing();
     desktop.capture().captureSeconds = 0.2;
-    desktop.capture().onCapture = [&](std::uint32_t) { desktop.clock().scheduleAfter(0.1, [&] { notes.frame.x = 900; }); };
+    desktop.capture().onCapture = [&](std::uint32_t) {
+        desktop.clock().scheduleAfter(0.1, [&] { notes.frame.x = 900; });
+    };
 
     EXPECT_FALSE(imageOf(records[0], records));
     EXPECT_EQ(desktop.capture().requests().size(), 1u);
