@@ -92,6 +92,8 @@ TEST_F(PreviewServiceTest, ImageSizeKeepsTheLongerSideAtMost640)
         {{0, 0, 1600, 900}, {640, 360}}, {{0, 0, 300, 200}, {300, 200}},   {{0, 0, 900, 1600}, {360, 640}},
         {{0, 0, 640, 480}, {640, 480}},  {{0, 0, 2000, 2000}, {640, 640}}, {{0, 0, 6400, 3}, {640, 1}},
         {{0, 0, 1921, 1081}, {640, 360}}, {{0, 0, 0.5, 0.5}, {1, 1}},
+        // 1077 × (640 / 1077) comes out just below 640 in floating point; the longer side stays 640.
+        {{0, 0, 1077, 600}, {640, 356}},
     };
     for (const Row &row : rows)
         EXPECT_EQ(PreviewService::imageSize(row.frame), row.size) << row.frame.width << "x" << row.frame.height;
