@@ -24,6 +24,7 @@ test: test-default test-asan
 
 bench: build
 	build/default/bench/vantrel-bench-x11-listing
+	build/default/bench/vantrel-bench-x11-previews
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm

@@ -1,5 +1,6 @@
 // Lists all applications and windows on a private desktop with 40, 200 and 400 windows, and runs
 // `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio.
+#include "BenchTiming.h"
 #include "X11Backend.h"
 #include "X11Probe.h"
 #include "X11TestDesktop.h"
@@ -16,24 +17,12 @@
 using namespace vantrel;
 using namespace vantrel::x11;
 using namespace vantrel::test;
-using Clock = std::chrono::steady_clock;
+using namespace vantrel::bench;
 
 namespace {
 
 int runs = 30; // VANTREL_BENCH_RUNS overrides
 constexpr int windowsPerClient = 4;
-
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Listing {
     std::size_t applications = 0;
@@ -74,8 +63,7 @@ std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (const int asked = qEnvironmentVariableIntValue("VANTREL_BENCH_RUNS"); asked > 0)
-        runs = asked;
+    runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
     try {
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());

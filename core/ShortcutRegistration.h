@@ -37,6 +37,8 @@ public:
 
     // The binding in force; kept while suspended.
     const std::optional<ShortcutBinding> &binding() const { return m_binding; }
+    // The hot key held now; none when nothing is registered or while suspended.
+    const std::optional<Token> &token() const { return m_token; }
     bool isRegistered() const { return m_token.has_value(); }
     bool isSuspended() const { return m_suspended; }
 

@@ -50,7 +50,9 @@ public:
     // Returns a status; `ref` is set (non-zero) on success.
     virtual int registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyId id, HotKeyRef &ref) = 0;
     virtual int unregisterHotKey(HotKeyRef ref) = 0;
-    // Combinations the system itself uses; none when they cannot be read.
+    // Combinations the system itself uses; none when they cannot be read. X11 has no such list:
+    // the window manager grabs its own combinations, so registering one of them answers
+    // hotKeyExists instead, and the X11 backend answers an empty list here.
     virtual std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() = 0;
 };
 

@@ -207,5 +207,29 @@
         <source>Could not move the pointer (%1$@). Try again.</source>
         <translation>ポインタを移動できませんでした（%1$@）。もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Allow Screen Recording to see previews</source>
+        <translation>プレビューを表示するには画面収録を許可してください</translation>
+    </message>
+    <message>
+        <source>Could not load preview</source>
+        <translation>プレビューを読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Check Screen Recording permission. You may need to restart Vantrel after granting it. You can still move windows by name.</source>
+        <translation>画面収録の許可を確認してください。許可した後に Vantrel の再起動が必要な場合があります。ウインドウは名前で選んで移動できます。</translation>
+    </message>
+    <message>
+        <source>Minimized · Select to restore and move</source>
+        <translation>最小化中 · 選択すると元に戻して移動します</translation>
+    </message>
+    <message>
+        <source>No preview · Select by name</source>
+        <translation>プレビューなし · 名前で選択してください</translation>
+    </message>
+    <message>
+        <source>Could not capture image · Select by name</source>
+        <translation>画像を取得できませんでした · 名前で選択してください</translation>
+    </message>
 </context>
 </TS>

@@ -21,14 +21,7 @@ bool SimHotKeys::press(std::uint32_t keyCode, std::uint32_t modifiers)
     }
     if (!id)
         return false;
-    // A handler may remove handlers while it runs.
-    const auto handlers = m_handlers;
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-        if (!m_handlers.count(it->first))
-            continue;
-        if (it->second(*id) == HotKeyStatus::noError)
-            break;
-    }
+    m_handlers.dispatch(*id);
     return true;
 }
 
@@ -36,14 +29,13 @@ int SimHotKeys::installHandler(std::function<int(HotKeyId)> handler, HandlerRef 
 {
     if (const int status = std::exchange(failNextInstall, 0))
         return status;
-    ref = m_nextRef++;
-    m_handlers.emplace(ref, std::move(handler));
+    ref = m_handlers.install(std::move(handler));
     return HotKeyStatus::noError;
 }
 
 void SimHotKeys::removeHandler(HandlerRef ref)
 {
-    m_handlers.erase(ref);
+    m_handlers.remove(ref);
 }
 
 int SimHotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyId id, HotKeyRef &ref)

@@ -1,6 +1,7 @@
 // Simulated system hot keys: exclusive registration, combinations other clients hold, key presses.
 #pragma once
 
+#include "HotKeyHandlers.h"
 #include "HotKeys.h"
 
 #include <map>
@@ -45,7 +46,7 @@ public:
 
 private:
     std::uint64_t m_nextRef = 1;
-    std::map<HandlerRef, std::function<int(HotKeyId)>> m_handlers;
+    HotKeyHandlers m_handlers;
     std::map<HotKeyRef, Registration> m_registrations;
 };
 

@@ -3,8 +3,10 @@
 
 #include "X11Accessibility.h"
 #include "X11Displays.h"
+#include "X11HotKeys.h"
 #include "X11Permissions.h"
 #include "X11Pointer.h"
+#include "X11ScreenCapture.h"
 #include "X11WindowCache.h"
 #include "X11WindowControl.h"
 #include "X11Workspace.h"
@@ -32,6 +34,8 @@ public:
     X11Workspace &workspace() { return m_workspace; }
     X11Pointer &pointer() { return m_pointer; }
     X11Permissions &permissions() { return m_permissions; }
+    X11ScreenCapture &capture() { return m_capture; }
+    X11HotKeys &hotKeys() { return m_hotKeys; }
 
 private:
     std::unique_ptr<XcbConnection> m_connection;
@@ -42,6 +46,8 @@ private:
     X11Workspace m_workspace;
     X11Pointer m_pointer;
     X11Permissions m_permissions;
+    X11ScreenCapture m_capture;
+    X11HotKeys m_hotKeys;
 };
 
 } // namespace vantrel::x11

@@ -4,7 +4,8 @@
 // Commands (arguments first, then one per line on standard input; EOF ends the client):
 //   open NAME [size=WxH] [pos=X,Y] [type=normal|dialog|utility|toolbar|splash|dock|desktop]
 //             [state=maximized|fullscreen|minimized] [class=INSTANCE/CLASS] [claim-pid=N]
-//             [strut=EDGE:WIDTH:START:END] [icon=W] [bad-icon] [unmanaged] [title=TEXT...]
+//             [strut=EDGE:WIDTH:START:END] [icon=W] [bad-icon] [unmanaged] [colour=RRGGBB]
+//             [title=TEXT...]
 //        answers "window NAME 0xID" once managed (at once with "unmanaged")
 //   close NAME   destroys the window, answers "closed NAME"
 //   sync         answers "synced" after a round trip
@@ -87,7 +88,11 @@ void open(const std::string &name, std::istringstream &in)
         std::sscanf(opts["pos"].c_str(), "%d,%d", &x, &y);
 
     const xcb_window_t w = xcb_generate_id(connection);
-    const std::uint32_t values[] = {screen->white_pixel,
+    // A solid background the server itself paints: the window never needs to redraw.
+    std::uint32_t background = screen->white_pixel;
+    if (opts.count("colour"))
+        background = std::uint32_t(std::stoul(opts["colour"], nullptr, 16));
+    const std::uint32_t values[] = {background,
                                     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(x), std::int16_t(y),
                       std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,

@@ -1,7 +1,6 @@
 // The X11 backend against a real private desktop: Xvfb with two monitors, openbox, test clients, xterm.
 #include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "X11DesktopTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +22,11 @@ using Kind = AXElement::Kind;
 namespace {
 
 // One desktop for the whole suite; each test brings its own clients and backend connection.
-class X11BackendTest : public ::testing::Test {
+class X11BackendTest : public X11DesktopTest {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "X11BackendTest";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        s_desktop = new X11TestDesktop();
+        X11DesktopTest::SetUpTestSuite();
         s_applications = new QTemporaryDir();
         const QString folder = s_applications->path() + QStringLiteral("/applications");
         QDir().mkpath(folder);
@@ -47,35 +41,19 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete s_desktop;
-        s_desktop = nullptr;
+        X11DesktopTest::TearDownTestSuite();
         delete s_applications;
         s_applications = nullptr;
     }
 
     void SetUp() override
     {
+        X11DesktopTest::SetUp();
         backend = std::make_unique<X11Backend>(
             XcbConnection::open(QString::fromStdString(s_desktop->display())),
             DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")}, QStringLiteral("en_US")));
-        probe = std::make_unique<X11Probe>(s_desktop->display());
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            s_desktop->keepLogs();
-        const bool hadClients = !clients.empty();
-        clients.clear();
-        // The next test starts from an empty desktop.
-        if (hadClients)
-            probe->waitFor([&] { return probe->clientList().empty(); });
     }
 
-    TestClient &client(const std::vector<std::string> &commands = {})
-    {
-        clients.push_back(s_desktop->startClient(commands));
-        return *clients.back();
-    }
     AXElement windowElement(TestClient &c, const std::string &name)
     {
         return AXElement{Kind::window, std::int32_t(c.pid()), c.window(name)};
@@ -122,14 +100,10 @@ protected:
             std::chrono::milliseconds(5000), {xcb_get_file_descriptor(backend->connection().get())});
     }
 
-    static X11TestDesktop *s_desktop;
     static QTemporaryDir *s_applications;
     std::unique_ptr<X11Backend> backend;
-    std::unique_ptr<X11Probe> probe;
-    std::vector<std::unique_ptr<TestClient>> clients;
 };
 
-X11TestDesktop *X11BackendTest::s_desktop = nullptr;
 QTemporaryDir *X11BackendTest::s_applications = nullptr;
 
 bool inside(const Rect &outer, const Rect &inner)

@@ -1,0 +1,395 @@
+// Previews and global shortcuts on a real private desktop: Xvfb with two monitors, openbox, test
+// clients, XTest key presses and a second X client that competes for key grabs.
+#include "AccessibilityService.h"
+#include "GlobalShortcut.h"
+#include "L10n.h"
+#include "LanguagePreference.h"
+#include "MemoryUserDefaults.h"
+#include "PreviewService.h"
+#include "QtExecutor.h"
+#include "QtPrinters.h"
+#include "RunSync.h"
+#include "X11Backend.h"
+#include "X11DesktopTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+using namespace vantrel;
+using namespace vantrel::x11;
+using namespace vantrel::test;
+
+namespace {
+
+constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, controlL = 0xffe3, numLock = 0xff7f, letterK = 'k';
+constexpr std::uint32_t commandShift = HotKeyModifier::command | HotKeyModifier::shift;
+const ShortcutBinding commandShiftK{40, {ShortcutModifiers::command, ShortcutModifiers::shift}};
+const ShortcutBinding controlK{40, {ShortcutModifiers::control}};
+
+// Another X client: presses keys through XTest and takes key grabs of its own.
+class OtherClient final {
+public:
+    explicit OtherClient(const std::string &display)
+    {
+        m_connection = xcb_connect(display.c_str(), nullptr);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+    }
+    ~OtherClient()
+    {
+        xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    OtherClient(const OtherClient &) = delete;
+    OtherClient &operator=(const OtherClient &) = delete;
+
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_keycode_t code(xcb_keysym_t keysym)
+    {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+        const xcb_keycode_t first = codes ? codes[0] : 0;
+        std::free(codes);
+        return first;
+    }
+    void down(xcb_keycode_t key) { fake(XCB_KEY_PRESS, key); }
+    void up(xcb_keycode_t key) { fake(XCB_KEY_RELEASE, key); }
+    // Returns once the server has handled everything sent before.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    // Presses the keys in order, the last one `repeats` times without letting go, then releases
+    // all of them in reverse order.
+    void press(const std::vector<xcb_keycode_t> &keys, int repeats = 1)
+    {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const int times = i + 1 == keys.size() ? repeats : 1;
+            for (int t = 0; t < times; ++t)
+                down(keys[i]);
+        }
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            up(*it);
+        sync();
+    }
+    // A passive grab on the root; 0 or the X error code.
+    int grab(xcb_keycode_t key, std::uint16_t modifiers)
+    {
+        xcb_generic_error_t *error = xcb_request_check(
+            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, key, XCB_GRAB_MODE_ASYNC,
+                                               XCB_GRAB_MODE_ASYNC));
+        const int code = error ? error->error_code : 0;
+        std::free(error);
+        return code;
+    }
+    void ungrab(xcb_keycode_t key, std::uint16_t modifiers)
+    {
+        xcb_ungrab_key(m_connection, key, m_root, modifiers);
+        sync();
+    }
+
+private:
+    void fake(std::uint8_t type, xcb_keycode_t key)
+    {
+        xcb_test_fake_input(m_connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_key_symbols_t *m_symbols = nullptr;
+};
+
+// Each test has its own backend, made before any of its windows so that window images are
+// kept from the start.
+class X11PreviewShortcutTest : public X11DesktopTest {
+protected:
+    void SetUp() override
+    {
+        X11DesktopTest::SetUp();
+        AppLanguageStore(defaults).save(AppLanguagePreference::english);
+        L10n::setUserDefaults(&defaults);
+        backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
+                                               DesktopEntries{});
+        other = std::make_unique<OtherClient>(s_desktop->display());
+    }
+    void TearDown() override
+    {
+        L10n::setUserDefaults(nullptr);
+        X11DesktopTest::TearDown();
+    }
+
+    Platform platform()
+    {
+        return Platform{backend->accessibility(), backend->displays(), backend->workspace(), backend->pointer(),
+                        backend->capture(),       backend->hotKeys(),  backend->permissions(), clock,
+                        BundleInfo{}};
+    }
+    // Lets the backend read what the server sent, then runs what that posted.
+    void deliver()
+    {
+        backend->connection().sync();
+        clock.runUntilIdle();
+    }
+    QRgb rootPixel(int x, int y)
+    {
+        xcb_connection_t *c = probe->connection();
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, probe->root(), std::int16_t(x), std::int16_t(y), 1, 1, ~0u),
+            nullptr);
+        QRgb pixel = 0;
+        if (image && xcb_get_image_data_length(image) >= 4)
+            pixel = *reinterpret_cast<const std::uint32_t *>(xcb_get_image_data(image)) | 0xff000000u;
+        std::free(image);
+        return pixel;
+    }
+
+    MemoryUserDefaults defaults;
+    VirtualClock clock;
+    std::unique_ptr<X11Backend> backend;
+    std::unique_ptr<OtherClient> other;
+};
+
+bool isNear(QRgb actual, QRgb expected)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= 2 && std::abs(qGreen(actual) - qGreen(expected)) <= 2
+        && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
+}
+
+const WindowRecord *titled(const std::vector<WindowRecord> &records, const QString &title)
+{
+    for (const WindowRecord &r : records) {
+        if (r.title == title)
+            return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(X11PreviewShortcutTest, AHalfCoveredWindowIsCapturedWhole)
+{
+    ASSERT_TRUE(backend->capture().isRedirected());
+    TestClient &c = client();
+    const xcb_window_t red = c.open("red", "size=1000x600 pos=100,100 colour=ff0000 title=Red");
+    const xcb_window_t cover = c.open("cover", "size=600x800 pos=650,50 colour=0000ff title=Cover");
+    ASSERT_TRUE(probe->syncWindowManager());
+
+    // The cover really lies over the right part of the red window on screen.
+    const std::optional<Rect> redFrame = probe->frame(red);
+    const std::optional<Rect> coverFrame = probe->frame(cover);
+    ASSERT_TRUE(redFrame && coverFrame);
+    const Rect overlap = intersection(*redFrame, *coverFrame);
+    ASSERT_GT(overlap.width, 300);
+    EXPECT_TRUE(isNear(rootPixel(int(overlap.midX()), int(overlap.midY())), qRgb(0, 0, 255)));
+
+    AccessibilityService accessibility(platform());
+    PreviewService previews(platform());
+    const std::vector<WindowRecord> records = accessibility.windows(*backend->workspace().application(c.pid())).windows;
+    const WindowRecord *record = titled(records, "Red");
+    ASSERT_TRUE(record);
+    const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+    const PreviewService::CardPreview card = runSync(clock, previews.cardPreview(*record, records, windows));
+
+    ASSERT_TRUE(card.thumbnail);
+    EXPECT_EQ(card.message, "No preview · Select by name");
+    const QImage &image = *card.thumbnail;
+    EXPECT_EQ(image.size(), PreviewService::imageSize(record->frame));
+    EXPECT_EQ(image.width(), 640);
+    // Both halves are red, the covered one included; the frame's title bar is above 0.2.
+    for (double fx : {0.2, 0.5, 0.8, 0.95}) {
+        for (double fy : {0.3, 0.6, 0.9}) {
+            const QRgb pixel = image.pixel(int(fx * image.width()), int(fy * image.height()));
+            EXPECT_TRUE(isNear(pixel, qRgb(255, 0, 0))) << fx << "," << fy << ": " << std::hex << pixel;
+        }
+    }
+}
+
+TEST_F(X11PreviewShortcutTest, AMinimizedWindowHasNoImageButItsMessage)
+{
+    TestClient &c = client();
+    const xcb_window_t hidden = c.open("hidden", "size=500x400 pos=200,200 colour=00ff00 state=minimized title=Hidden");
+    c.open("shown", "size=500x400 pos=900,200 colour=00ff00 title=Shown");
+    ASSERT_TRUE(probe->syncWindowManager());
+
+    AccessibilityService accessibility(platform());
+    PreviewService previews(platform());
+    const std::vector<WindowRecord> records = accessibility.windows(*backend->workspace().application(c.pid())).windows;
+    const WindowRecord *record = titled(records, "Hidden");
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isMinimized);
+    const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+
+    const PreviewService::CardPreview card = runSync(clock, previews.cardPreview(*record, records, windows));
+    EXPECT_FALSE(card.thumbnail);
+    EXPECT_FALSE(card.captureFailed);
+    EXPECT_EQ(card.message, "Minimized · Select to restore and move");
+    // Asked directly, the capture refuses it rather than giving a black image.
+    EXPECT_THROW(runSync(clock, backend->capture().captureWindow(hidden, 100, 80)), CaptureError);
+
+    const PreviewService::CardPreview shown =
+        runSync(clock, previews.cardPreview(*titled(records, "Shown"), records, windows));
+    ASSERT_TRUE(shown.thumbnail);
+    EXPECT_TRUE(isNear(shown.thumbnail->pixel(250, 250), qRgb(0, 255, 0)));
+}
+
+TEST_F(X11PreviewShortcutTest, ARegisteredCombinationFiresOncePerPress)
+{
+    GlobalShortcut shortcut(backend->hotKeys(), clock, GlobalShortcut::launcherSignature);
+    int presses = 0;
+    shortcut.onPress = [&] { ++presses; };
+    ASSERT_EQ(shortcut.registerBinding(commandShiftK, std::nullopt, true), 0);
+    EXPECT_EQ(shortcut.message(), QString("Shortcut set to ⌘⇧K."));
+    EXPECT_EQ(backend->hotKeys().lockVariants().size(), 4u);
+    const std::vector<xcb_keycode_t> keys = {other->code(superL), other->code(shiftL), other->code(letterK)};
+
+    other->press(keys);
+    deliver();
+    EXPECT_EQ(presses, 1);
+
+    // Held down: the server repeats the key; the shortcut still fires once.
+    other->press(keys, 5);
+    deliver();
+    EXPECT_EQ(presses, 2);
+
+    // NumLock on: the grab variant with its modifier takes the press.
+    other->press({other->code(numLock)});
+    other->press(keys);
+    other->press({other->code(numLock)});
+    deliver();
+    EXPECT_EQ(presses, 3);
+
+    // Other modifiers or another key do not fire it.
+    other->press({other->code(superL), other->code(letterK)});
+    other->press({other->code(superL), other->code(shiftL), other->code('j')});
+    deliver();
+    EXPECT_EQ(presses, 3);
+    shortcut.unregister();
+}
+
+TEST_F(X11PreviewShortcutTest, PressesArriveOnTheMainLoop)
+{
+    backend->connection().attachToEventLoop();
+    QtExecutor executor;
+    GlobalShortcut shortcut(backend->hotKeys(), executor, GlobalShortcut::displaySignature);
+    QEventLoop loop;
+    int presses = 0;
+    shortcut.onPress = [&] {
+        ++presses;
+        loop.quit();
+    };
+    ASSERT_EQ(shortcut.registerBinding(controlK, std::nullopt, false), 0);
+
+    other->press({other->code(controlL), other->code(letterK)});
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a bound, not a wait: the press ends the loop
+    loop.exec();
+    EXPECT_EQ(presses, 1);
+    shortcut.unregister();
+}
+
+TEST_F(X11PreviewShortcutTest, ACombinationAnotherClientHoldsIsRefused)
+{
+    const xcb_keycode_t k = other->code(letterK);
+    const std::uint16_t mask = xModifiers(commandShift);
+    ASSERT_EQ(other->grab(k, mask), 0);
+
+    GlobalShortcut shortcut(backend->hotKeys(), clock, GlobalShortcut::launcherSignature);
+    EXPECT_EQ(shortcut.registerBinding(commandShiftK, std::nullopt, true), -9878);
+    backend->connection().sync();
+    EXPECT_TRUE(shortcut.isError());
+    EXPECT_EQ(shortcut.message(),
+              QString("⌘⇧K: Another app is using this key combination. Your setting has not changed."));
+    // All or nothing: the variants that could be grabbed were given back.
+    EXPECT_EQ(other->grab(k, mask | XCB_MOD_MASK_LOCK), 0);
+    other->ungrab(k, mask | XCB_MOD_MASK_LOCK);
+
+    other->ungrab(k, mask);
+    EXPECT_EQ(shortcut.registerBinding(commandShiftK, std::nullopt, false), 0);
+    for (std::uint16_t variant : backend->hotKeys().lockVariants())
+        EXPECT_EQ(other->grab(k, mask | variant), XCB_ACCESS) << variant;
+
+    shortcut.unregister();
+    backend->connection().sync();
+    EXPECT_EQ(other->grab(k, mask), 0);
+    other->ungrab(k, mask);
+}
+
+TEST_F(X11PreviewShortcutTest, OurOwnSecondRegistrationIsRefusedWithoutAskingTheServer)
+{
+    X11HotKeys &keys = backend->hotKeys();
+    HotKeys::HotKeyRef first = 0, second = 0;
+    ASSERT_EQ(keys.registerHotKey(40, commandShift, {GlobalShortcut::launcherSignature, 1}, first), 0);
+    const std::uint64_t roundTrips = backend->connection().roundTrips();
+
+    EXPECT_EQ(keys.registerHotKey(40, commandShift, {GlobalShortcut::displaySignature, 1}, second), -9878);
+    EXPECT_EQ(backend->connection().roundTrips(), roundTrips);
+    EXPECT_EQ(second, 0u);
+
+    // Keys outside the table are refused before any request too.
+    EXPECT_EQ(keys.registerHotKey(10, commandShift, {GlobalShortcut::displaySignature, 2}, second), -50);
+    EXPECT_EQ(backend->connection().roundTrips(), roundTrips);
+    EXPECT_EQ(keys.unregisterHotKey(first), 0);
+}
+
+TEST_F(X11PreviewShortcutTest, AKeyboardMappingChangeTakesTheKeysAgain)
+{
+    xcb_connection_t *c = other->connection();
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, std::uint8_t(count)), nullptr);
+    ASSERT_TRUE(mapping);
+    const int perKey = mapping->keysyms_per_keycode;
+    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    const xcb_keycode_t oldKey = other->code(letterK);
+    xcb_keycode_t spare = 0;
+    for (int i = count - 1; i >= 0 && !spare; --i) {
+        bool empty = true;
+        for (int j = 0; j < perKey; ++j)
+            empty = empty && symbols[i * perKey + j] == 0;
+        if (empty)
+            spare = xcb_keycode_t(setup->min_keycode + i);
+    }
+    ASSERT_NE(spare, 0);
+    std::vector<xcb_keysym_t> oldRow(symbols + (oldKey - setup->min_keycode) * perKey,
+                                     symbols + (oldKey - setup->min_keycode + 1) * perKey);
+    std::free(mapping);
+    const auto remap = [&](xcb_keycode_t key, const std::vector<xcb_keysym_t> &row) {
+        xcb_change_keyboard_mapping(c, 1, key, std::uint8_t(perKey), row.data());
+    };
+
+    GlobalShortcut shortcut(backend->hotKeys(), clock, GlobalShortcut::launcherSignature);
+    int presses = 0;
+    shortcut.onPress = [&] { ++presses; };
+    ASSERT_EQ(shortcut.registerBinding(controlK, std::nullopt, false), 0);
+    const xcb_keycode_t control = other->code(controlL);
+
+    // "k" moves to the spare key.
+    remap(spare, oldRow);
+    remap(oldKey, std::vector<xcb_keysym_t>(std::size_t(perKey), 0));
+    other->sync();
+    deliver();
+    other->press({control, spare});
+    deliver();
+    EXPECT_EQ(presses, 1);
+    other->press({control, oldKey}); // no longer "k"
+    deliver();
+    EXPECT_EQ(presses, 1);
+
+    // And back.
+    remap(oldKey, oldRow);
+    remap(spare, std::vector<xcb_keysym_t>(std::size_t(perKey), 0));
+    other->sync();
+    deliver();
+    other->press({control, spare});
+    deliver();
+    EXPECT_EQ(presses, 1);
+    other->press({control, oldKey});
+    deliver();
+    EXPECT_EQ(presses, 2);
+    shortcut.unregister();
+}
