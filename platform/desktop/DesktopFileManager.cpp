@@ -51,10 +51,11 @@ bool reveal(const QString &path, const Operations &operations)
         return false;
     const QUrl file = QUrl::fromLocalFile(info.absoluteFilePath());
     const QUrl folder = QUrl::fromLocalFile(info.absolutePath());
-    operations.showItems({file.toString(QUrl::FullyEncoded)}, [openFolder = operations.openFolder, folder](bool accepted) {
+    auto fallBack = [openFolder = operations.openFolder, folder](bool accepted) {
         if (!accepted && openFolder)
             openFolder(folder);
-    });
+    };
+    operations.showItems({file.toString(QUrl::FullyEncoded)}, std::move(fallBack));
     return true;
 }
 

@@ -61,7 +61,8 @@ public:
             shown.push_back(arguments[0].toStringList());
             startupIDs.push_back(arguments[1].toString());
         }
-        connection.send(refuses ? message.createErrorReply(QDBusError::AccessDenied, "refused") : message.createReply());
+        connection.send(refuses ? message.createErrorReply(QDBusError::AccessDenied, "refused")
+                                : message.createReply());
         return true;
     }
 };
