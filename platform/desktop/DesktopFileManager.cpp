@@ -34,12 +34,10 @@ void showItems(const QDBusConnection &bus, const QStringList &uris, std::functio
                      });
 }
 
-Operations system()
+Operations system(const QDBusConnection &bus)
 {
     return Operations{
-        [](const QStringList &uris, std::function<void(bool)> done) {
-            showItems(QDBusConnection::sessionBus(), uris, std::move(done));
-        },
+        [bus](const QStringList &uris, std::function<void(bool)> done) { showItems(bus, uris, std::move(done)); },
         [](const QUrl &folder) { return QDesktopServices::openUrl(folder); },
     };
 }

@@ -22,8 +22,9 @@ struct Operations {
     std::function<bool(const QUrl &folder)> openFolder;
 };
 
-// The session bus and the desktop's URL handler.
-Operations system();
+// The file manager on the given bus (the session bus, unless a test brings its own) and the
+// desktop's URL handler.
+Operations system(const QDBusConnection &bus = QDBusConnection::sessionBus());
 
 // ShowItems on the given bus. The main loop keeps turning while the answer is awaited: the bus may
 // have to start a file manager first, which can take seconds.
@@ -31,6 +32,6 @@ void showItems(const QDBusConnection &bus, const QStringList &uris, std::functio
 
 // False at once when the path names no existing file. Otherwise asks the file manager and
 // answers true; when the file manager does not accept, the file's folder is opened instead.
-bool reveal(const QString &path, const Operations &operations = system());
+bool reveal(const QString &path, const Operations &operations);
 
 } // namespace vantrel::DesktopFileManager

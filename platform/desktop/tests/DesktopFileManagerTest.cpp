@@ -1,15 +1,12 @@
 #include "DesktopFileManager.h"
+#include "FakeFileManager.h"
+#include "PrivateSessionBus.h"
 
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,6 +14,7 @@
 #include <optional>
 
 using namespace vantrel;
+using namespace vantrel::test;
 
 namespace {
 
@@ -34,90 +32,34 @@ private:
 };
 [[maybe_unused]] testing::Environment *const qtApplication = testing::AddGlobalTestEnvironment(new QtApplication);
 
-// Turns the event loop until `done`; the guard only ends a test that would otherwise hang.
-void spinUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 10'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
-// A file manager on the private bus: records ShowItems calls, answers or refuses them.
-class FakeFileManager final : public QDBusVirtualObject {
-public:
-    bool refuses = false;
-    std::vector<QStringList> shown;
-    std::vector<QString> startupIDs;
-
-    QString introspect(const QString &) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        if (message.interface() != DesktopFileManager::service || message.member() != "ShowItems")
-            return false;
-        const QList<QVariant> arguments = message.arguments();
-        if (arguments.size() == 2) {
-            shown.push_back(arguments[0].toStringList());
-            startupIDs.push_back(arguments[1].toString());
-        }
-        connection.send(refuses ? message.createErrorReply(QDBusError::AccessDenied, "refused")
-                                : message.createReply());
-        return true;
-    }
-};
-
 class DesktopFileManagerTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_daemon.setProgram("dbus-daemon");
-        m_daemon.setArguments({"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        m_daemon.start();
-        ASSERT_TRUE(m_daemon.waitForStarted(10'000)) << "dbus-daemon did not start";
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10'000)) {
-        }
-        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon printed no address";
-
-        static int connections = 0;
-        const QString suffix = QString::number(++connections);
-        m_clientName = "client" + suffix;
-        m_managerName = "manager" + suffix;
-        QDBusConnection client = QDBusConnection::connectToBus(address, m_clientName);
-        QDBusConnection manager = QDBusConnection::connectToBus(address, m_managerName);
-        ASSERT_TRUE(client.isConnected() && manager.isConnected());
-        ASSERT_TRUE(manager.registerVirtualObject(QString(DesktopFileManager::objectPath), &m_fileManager));
-        ASSERT_TRUE(manager.registerService(QString(DesktopFileManager::service)));
+        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        m_client = m_bus.connect();
+        m_manager = m_bus.connect();
+        ASSERT_TRUE(m_client.isConnected() && m_manager.isConnected());
+        ASSERT_TRUE(m_fileManager.serveOn(m_manager));
     }
 
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(m_clientName);
-        QDBusConnection::disconnectFromBus(m_managerName);
-        m_daemon.terminate();
-        m_daemon.waitForFinished(10'000);
-    }
-
-    QDBusConnection client() const { return QDBusConnection(m_clientName); }
-    QDBusConnection manager() const { return QDBusConnection(m_managerName); }
-
-    // Operations over the private bus that record whether the folder was opened.
+    // The file manager on the private bus; records whether it accepted and whether the folder opened.
     DesktopFileManager::Operations operations()
     {
-        return {
-            [this](const QStringList &uris, std::function<void(bool)> done) {
-                DesktopFileManager::showItems(client(), uris, [this, done = std::move(done)](bool accepted) {
-                    m_answer = accepted;
-                    done(accepted);
-                });
-            },
-            [this](const QUrl &folder) {
-                m_openedFolders.push_back(folder);
-                return true;
-            },
+        DesktopFileManager::Operations operations = DesktopFileManager::system(m_client);
+        operations.showItems = [this, showItems = operations.showItems](const QStringList &uris,
+                                                                         std::function<void(bool)> done) {
+            showItems(uris, [this, done = std::move(done)](bool accepted) {
+                m_answer = accepted;
+                done(accepted);
+            });
         };
+        operations.openFolder = [this](const QUrl &folder) {
+            m_openedFolders.push_back(folder);
+            return true;
+        };
+        return operations;
     }
 
     QString makeFile(const QString &name)
@@ -129,9 +71,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_clientName;
-    QString m_managerName;
+    PrivateSessionBus m_bus;
+    QDBusConnection m_client{QString()};
+    QDBusConnection m_manager{QString()};
     FakeFileManager m_fileManager;
     std::optional<bool> m_answer;
     std::vector<QUrl> m_openedFolders;
@@ -143,7 +85,7 @@ TEST_F(DesktopFileManagerTest, TheFileManagerShowsTheFileSelected)
 {
     const QString path = makeFile(QString::fromUtf8("Vantrel build ü.bin"));
     ASSERT_TRUE(DesktopFileManager::reveal(path, operations()));
-    spinUntil([&] { return m_answer.has_value(); });
+    ASSERT_TRUE(turnEventLoopUntil([&] { return m_answer.has_value(); }));
 
     EXPECT_EQ(m_answer, true);
     ASSERT_EQ(m_fileManager.shown.size(), 1u);
@@ -164,25 +106,23 @@ TEST_F(DesktopFileManagerTest, FallsBackToTheFolderWhenNoFileManagerAccepts)
 
     m_fileManager.refuses = true;
     ASSERT_TRUE(DesktopFileManager::reveal(path, operations()));
-    spinUntil([&] { return m_answer.has_value(); });
+    ASSERT_TRUE(turnEventLoopUntil([&] { return m_answer.has_value(); }));
     EXPECT_EQ(m_answer, false);
     EXPECT_EQ(m_fileManager.shown.size(), 1u);
     EXPECT_EQ(m_openedFolders, std::vector<QUrl>{folder});
 
     m_answer.reset();
     m_openedFolders.clear();
-    ASSERT_TRUE(manager().unregisterService(QString(DesktopFileManager::service)));
+    ASSERT_TRUE(m_manager.unregisterService(QString(DesktopFileManager::service)));
     ASSERT_TRUE(DesktopFileManager::reveal(path, operations()));
-    spinUntil([&] { return m_answer.has_value(); });
+    ASSERT_TRUE(turnEventLoopUntil([&] { return m_answer.has_value(); }));
     EXPECT_EQ(m_answer, false);
     EXPECT_EQ(m_openedFolders, std::vector<QUrl>{folder});
 
     // Without any bus connection the folder opens at once.
     m_openedFolders.clear();
     DesktopFileManager::Operations unconnected = operations();
-    unconnected.showItems = [](const QStringList &uris, std::function<void(bool)> done) {
-        DesktopFileManager::showItems(QDBusConnection("never-connected"), uris, std::move(done));
-    };
+    unconnected.showItems = DesktopFileManager::system(QDBusConnection("never-connected")).showItems;
     ASSERT_TRUE(DesktopFileManager::reveal(path, unconnected));
     EXPECT_EQ(m_openedFolders, std::vector<QUrl>{folder});
 }
