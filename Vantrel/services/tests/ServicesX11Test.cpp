@@ -9,9 +9,8 @@
 #include "X11Probe.h"
 #include "X11TestDesktop.h"
 
+#include "QtApplication.h"
 #include "QtPrinters.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +27,7 @@ class ServicesX11Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "ServicesX11Test";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        qtApplication();
         s_desktop = new X11TestDesktop();
     }
     static void TearDownTestSuite()
@@ -59,12 +54,8 @@ protected:
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
-        return probe->waitFor(
-            [&] {
-                backend->connection().sync();
-                return predicate();
-            },
-            std::chrono::milliseconds(5000), {xcb_get_file_descriptor(backend->connection().get())});
+        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()),
+                                  [&] { backend->connection().sync(); }, predicate);
     }
 
     std::optional<QString> move(const Screen &screen, const Rect &frame)

@@ -2,9 +2,9 @@
 #include "FakeFileManager.h"
 #include "PrivateSessionBus.h"
 
+#include "QtApplication.h"
 #include "QtPrinters.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,20 +17,6 @@ using namespace vantrel;
 using namespace vantrel::test;
 
 namespace {
-
-int argc = 1;
-char arg0[] = "DesktopFileManagerTest";
-char *argv[] = {arg0, nullptr};
-
-class QtApplication final : public testing::Environment {
-public:
-    void SetUp() override { m_app = new QCoreApplication(argc, argv); }
-    void TearDown() override { delete m_app; }
-
-private:
-    QCoreApplication *m_app = nullptr;
-};
-[[maybe_unused]] testing::Environment *const qtApplication = testing::AddGlobalTestEnvironment(new QtApplication);
 
 class DesktopFileManagerTest : public testing::Test {
 protected:
@@ -70,6 +56,7 @@ protected:
         return path;
     }
 
+    QCoreApplication &m_app = qtApplication(); // before the bus, whose daemon it watches
     QTemporaryDir m_dir;
     PrivateSessionBus m_bus;
     QDBusConnection m_client{QString()};

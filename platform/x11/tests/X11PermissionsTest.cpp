@@ -2,9 +2,9 @@
 // through the file manager on the session bus.
 #include "FakeFileManager.h"
 #include "PrivateSessionBus.h"
+#include "QtApplication.h"
 #include "X11Permissions.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -27,10 +27,7 @@ TEST(X11PermissionsTest, BothGrantedAndNoSettingsPage)
 
 TEST(X11PermissionsTest, RevealAsksTheFileManagerOnItsBus)
 {
-    int argc = 1;
-    char arg0[] = "X11PermissionsTest";
-    char *argv[] = {arg0, nullptr};
-    QCoreApplication app(argc, argv);
+    qtApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("vantrel");
