@@ -1,15 +1,9 @@
 // The pointer move and the permission service over the real X11 backend on a private two-monitor desktop.
 #include "CursorMoveService.h"
 #include "DorlError.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
 #include "PermissionService.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "X11ServicesTest.h"
 
-#include "QtApplication.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -22,35 +16,9 @@ using namespace vantrel::test;
 
 namespace {
 
-// One desktop (M1 and M2, 1920x1080 each, side by side) for the suite; a backend per test.
-class ServicesX11Test : public ::testing::Test {
+// The shared desktop: M1 and M2, 1920x1080 each, side by side.
+class ServicesX11Test : public X11ServicesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        qtApplication();
-        s_desktop = new X11TestDesktop();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_desktop;
-        s_desktop = nullptr;
-    }
-
-    void SetUp() override
-    {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
-        backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                                               DesktopEntries{});
-        probe = std::make_unique<X11Probe>(s_desktop->display());
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            s_desktop->keepLogs();
-        L10n::setUserDefaults(nullptr);
-    }
-
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
@@ -67,14 +35,7 @@ protected:
         }
         return std::nullopt;
     }
-
-    static X11TestDesktop *s_desktop;
-    MemoryUserDefaults defaults;
-    std::unique_ptr<X11Backend> backend;
-    std::unique_ptr<X11Probe> probe;
 };
-
-X11TestDesktop *ServicesX11Test::s_desktop = nullptr;
 
 } // namespace
 
