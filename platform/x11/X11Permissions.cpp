@@ -1,9 +1,7 @@
 // Permissions on X11: the session has no accessibility or screen-recording gate, so both are granted.
 #include "X11Permissions.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
+#include "DesktopFileManager.h"
 
 namespace vantrel::x11 {
 
@@ -14,11 +12,7 @@ bool X11Permissions::openPrivacySettings(const QString &)
 
 bool X11Permissions::revealFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return false;
-    // The desktop's file manager, opened on the folder that holds the file.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    return DesktopFileManager::reveal(path, DesktopFileManager::system(m_bus));
 }
 
 } // namespace vantrel::x11

@@ -2,12 +2,11 @@
 // clients, and the next test starts from an empty desktop.
 #pragma once
 
+#include "QtApplication.h"
 #include "X11Probe.h"
 #include "X11TestDesktop.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <memory>
 #include <string>
@@ -19,11 +18,7 @@ class X11DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "vantrel-x11-test";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        qtApplication();
         s_desktop = new X11TestDesktop();
     }
     static void TearDownTestSuite()

@@ -199,4 +199,15 @@ bool X11Probe::waitFor(const std::function<bool()> &condition, std::chrono::mill
     }
 }
 
+bool X11Probe::waitThrough(int clientDescriptor, const std::function<void()> &sync,
+                           const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    return waitFor(
+        [&] {
+            sync();
+            return condition();
+        },
+        timeout, {clientDescriptor});
+}
+
 } // namespace vantrel::test

@@ -42,6 +42,10 @@ public:
     bool waitFor(const std::function<bool()> &condition,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
                  const std::vector<int> &extraDescriptors = {});
+    // waitFor as another client sees the desktop: `sync` (that client's round trip, which also reads
+    // its events) runs before each check, and data on the client's descriptor wakes the wait.
+    bool waitThrough(int clientDescriptor, const std::function<void()> &sync, const std::function<bool()> &condition,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // Returns once the window manager has handled every request sent before: it answers a
     // _NET_REQUEST_FRAME_EXTENTS in order, by setting a property. False on time-out.
     bool syncWindowManager(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));

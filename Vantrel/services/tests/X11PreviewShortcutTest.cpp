@@ -9,8 +9,7 @@
 #include "QtExecutor.h"
 #include "QtPrinters.h"
 #include "RunSync.h"
-#include "X11Backend.h"
-#include "X11DesktopTest.h"
+#include "X11ServicesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -106,21 +105,12 @@ private:
 
 // Each test has its own backend, made before any of its windows so that window images are
 // kept from the start.
-class X11PreviewShortcutTest : public X11DesktopTest {
+class X11PreviewShortcutTest : public X11ServicesTest {
 protected:
     void SetUp() override
     {
-        X11DesktopTest::SetUp();
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
-        backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                                               DesktopEntries{});
+        X11ServicesTest::SetUp();
         other = std::make_unique<OtherClient>(s_desktop->display());
-    }
-    void TearDown() override
-    {
-        L10n::setUserDefaults(nullptr);
-        X11DesktopTest::TearDown();
     }
 
     Platform platform()
@@ -148,9 +138,7 @@ protected:
         return pixel;
     }
 
-    MemoryUserDefaults defaults;
     VirtualClock clock;
-    std::unique_ptr<X11Backend> backend;
     std::unique_ptr<OtherClient> other;
 };
 

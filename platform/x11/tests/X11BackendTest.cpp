@@ -79,25 +79,18 @@ protected:
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
-        return probe->waitFor(
-            [&] {
-                backend->connection().sync();
-                return predicate();
-            },
-            std::chrono::milliseconds(5000), {xcb_get_file_descriptor(backend->connection().get())});
+        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()),
+                                  [&] { backend->connection().sync(); }, predicate);
     }
 
     // Lets posted notices run: a round trip brings the X events in, the main loop delivers them.
     bool pumpUntil(const std::function<bool()> &predicate)
     {
-        return probe->waitFor(
-            [&] {
-                backend->connection().sync();
-                for (int turn = 0; turn < 3; ++turn)
-                    QCoreApplication::processEvents();
-                return predicate();
-            },
-            std::chrono::milliseconds(5000), {xcb_get_file_descriptor(backend->connection().get())});
+        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()), [&] {
+            backend->connection().sync();
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+        }, predicate);
     }
 
     static QTemporaryDir *s_applications;

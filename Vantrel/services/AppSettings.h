@@ -1,0 +1,79 @@
+// The settings the program keeps between runs, observable, each change written through at once.
+#pragma once
+
+#include "CursorDestination.h"
+#include "Displays.h"
+#include "FavoriteAppsStore.h"
+#include "LanguagePreference.h"
+#include "LauncherPreferences.h"
+#include "PreferencesStore.h"
+#include "RunningApp.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace vantrel {
+
+// The one object through which views and the launcher read and change the persisted preferences.
+// Every change is saved whole to its store before its change signal is sent, so an observer (or
+// a crash right after) never sees a value the store lacks. Main thread only; no operation fails.
+class AppSettings final : public QObject {
+    Q_OBJECT
+
+public:
+    // Loads the four stores from the defaults. Both must outlive the object; the displays give the
+    // keys under which per-display positions and the destination display are filed.
+    AppSettings(UserDefaults &defaults, Displays &displays, QObject *parent = nullptr);
+
+    const LauncherPreferences &preferences() const { return m_preferences; }
+    AppLanguagePreference languagePreference() const { return m_languagePreference; }
+    const QSet<QString> &favoriteAppIDs() const { return m_favoriteAppIDs; }
+    const CursorDestinationPreferences &cursorDestination() const { return m_cursorDestination; }
+
+    // Told after the language choice changed; set once by the application at start-up.
+    std::function<void()> languageDidChange;
+
+    // Ignored unless the binding is valid.
+    void setShortcut(const ShortcutBinding &binding);
+    // Clamped to 0.4...1; a non-finite value becomes 1.
+    void setOpacity(double opacity);
+    // Files the panel frame's place within the screen's work area (both y-up screen coordinates)
+    // under the screen's display key: as the list position when `expanded`, else as the icon's.
+    void savePosition(const Rect &frame, const Screen &screen, bool expanded);
+    // Forgets every icon and list position.
+    void resetPositions();
+    // Does nothing for the current choice; otherwise saves, publishes, then tells languageDidChange.
+    void setLanguagePreference(AppLanguagePreference preference);
+    // Adds or removes the application's favorite identity; an application without one is ignored.
+    void toggleFavorite(const RunningApp &app);
+    // Remembers the screen as the destination display; one without a UUID key is remembered as none.
+    void rememberDisplay(const Screen &screen);
+    // Ignored unless the binding is valid.
+    void setSelectionShortcut(const ShortcutBinding &binding);
+
+signals:
+    void preferencesChanged();
+    void languagePreferenceChanged();
+    void favoriteAppIDsChanged();
+    void cursorDestinationChanged();
+
+private:
+    void savePreferences();
+    void saveCursorDestination();
+
+    Displays *m_displays;
+    PreferencesStore m_store;
+    AppLanguageStore m_languageStore;
+    FavoriteAppsStore m_favoritesStore;
+    CursorDestinationStore m_cursorStore;
+
+    LauncherPreferences m_preferences;
+    AppLanguagePreference m_languagePreference;
+    QSet<QString> m_favoriteAppIDs;
+    CursorDestinationPreferences m_cursorDestination;
+};
+
+} // namespace vantrel

@@ -1,0 +1,35 @@
+// A fixture for services on the real X11 backend: the shared private desktop, a backend of each
+// test's own made before any of its windows, and English texts.
+#pragma once
+
+#include "L10n.h"
+#include "LanguagePreference.h"
+#include "MemoryUserDefaults.h"
+#include "X11Backend.h"
+#include "X11DesktopTest.h"
+
+#include <memory>
+
+namespace vantrel::test {
+
+class X11ServicesTest : public X11DesktopTest {
+protected:
+    void SetUp() override
+    {
+        X11DesktopTest::SetUp();
+        AppLanguageStore(defaults).save(AppLanguagePreference::english);
+        L10n::setUserDefaults(&defaults);
+        backend = std::make_unique<x11::X11Backend>(
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), x11::DesktopEntries{});
+    }
+    void TearDown() override
+    {
+        L10n::setUserDefaults(nullptr);
+        X11DesktopTest::TearDown();
+    }
+
+    MemoryUserDefaults defaults;
+    std::unique_ptr<x11::X11Backend> backend;
+};
+
+} // namespace vantrel::test

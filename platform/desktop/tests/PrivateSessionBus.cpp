@@ -1,0 +1,52 @@
+// A private D-Bus session bus for one test: its own dbus-daemon, ended with the object.
+#include "PrivateSessionBus.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace vantrel::test {
+
+namespace {
+constexpr int startTimeoutMs = 10'000;
+constexpr int answerTimeoutMs = 10'000;
+} // namespace
+
+bool turnEventLoopUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < answerTimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+PrivateSessionBus::PrivateSessionBus()
+{
+    m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+    m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                           QStringLiteral("--print-address=1")});
+    m_daemon.start();
+    if (!m_daemon.waitForStarted(startTimeoutMs))
+        return;
+    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(startTimeoutMs)) {
+    }
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+}
+
+PrivateSessionBus::~PrivateSessionBus()
+{
+    for (const QString &name : m_connections)
+        QDBusConnection::disconnectFromBus(name);
+    m_daemon.terminate();
+    m_daemon.waitForFinished(startTimeoutMs);
+}
+
+QDBusConnection PrivateSessionBus::connect()
+{
+    static int connections = 0;
+    const QString name = QStringLiteral("vantrel-test-bus-%1").arg(++connections);
+    m_connections.append(name);
+    return QDBusConnection::connectToBus(m_address, name);
+}
+
+} // namespace vantrel::test
