@@ -151,7 +151,8 @@ Task<void> WindowMove::exitFullScreen()
         co_await FullscreenExit::prepare(m_record.isFullscreen, std::move(operations), m_stop);
     } catch (const FullscreenExit::Error &error) {
         if (error.failure() == FullscreenExit::Failure::stateUnavailable)
-            throw DorlError(L10n::tr("Could not read this window's full-screen state. Refresh the list and try again."));
+            throw DorlError(
+                L10n::tr("Could not read this window's full-screen state. Refresh the list and try again."));
         throw DorlError(
             L10n::tr("Could not exit full screen for this window. Exit full screen in its app, then try again."));
     }

@@ -354,37 +354,21 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
         QString reason;
         QString sizeLine;
     };
-    const auto noZoom = [](SimWindow &w) { w.zoomBehaviour = SimWindow::ZoomBehaviour::ignore; };
     const std::vector<Row> rows = {
         {"size not settable",
-         [&](SimWindow &w) {
-             noZoom(w);
-             w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable;
-         },
+         [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable; },
          notWritable, "resizeRejected", "Size capability writable=false AX=0"},
         {"settable query fails",
-         [&](SimWindow &w) {
-             noZoom(w);
-             w.settableErrors[AX::size] = AXError::cannotComplete;
-         },
+         [](SimWindow &w) { w.settableErrors[AX::size] = AXError::cannotComplete; },
          rejected, "resizeRejected", "Size capability writable=false AX=-25204"},
         {"size write rejected",
-         [&](SimWindow &w) {
-             noZoom(w);
-             w.sizeBehaviour = SimWindow::SizeBehaviour::reject;
-         },
+         [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::reject; },
          rejected, "resizeRejected", "Size request w=1440.0 h=875.0 AX=-25204"},
         {"size accepted but not applied",
-         [&](SimWindow &w) {
-             noZoom(w);
-             w.sizeBehaviour = SimWindow::SizeBehaviour::ignore;
-         },
+         [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::ignore; },
          tooLarge, "resizeNotApplied", "Size request w=1440.0 h=875.0 AX=0"},
         {"keeps a minimum size",
-         [&](SimWindow &w) {
-             noZoom(w);
-             w.minimumSize = Size{1600, 900};
-         },
+         [](SimWindow &w) { w.minimumSize = Size{1600, 900}; },
          tooLarge, "resizeNotApplied", "Size request w=1440.0 h=875.0 AX=0"},
         {"never settles",
          [](SimWindow &w) {
@@ -397,6 +381,7 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({50, 60, 1800, 1000});
         const WindowRecord record = listed(w);
+        w.zoomBehaviour = SimWindow::ZoomBehaviour::ignore; // the zoom is accepted and changes nothing
         row.script(w);
         const MoveResult result = move(record);
         EXPECT_EQ(result.warning.value_or("<moved>"), row.warning);
