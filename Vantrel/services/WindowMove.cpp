@@ -232,10 +232,10 @@ Task<WindowFitting::Result> WindowMove::verify()
         [this] { validateTarget(); },
         [this] { return sleep(m_fullScreen ? fullScreenVerificationInterval : verificationInterval); },
     };
-    const int minimumSamples = m_fullScreen ? 6 : 3;
-    const int stableRequired = m_fullScreen ? 4 : 3;
+    const int samples = m_fullScreen ? fullScreenMinimumSamples : minimumSamples;
+    const int stable = m_fullScreen ? fullScreenStableSamples : stableSamples;
     WindowFitting::Result verified =
-        co_await WindowFitting::verifyAfterActivation(std::move(operations), minimumSamples, stableRequired, m_stop);
+        co_await WindowFitting::verifyAfterActivation(std::move(operations), samples, stable, m_stop);
     co_return verified;
 }
 

@@ -38,6 +38,11 @@ public:
     static constexpr double fittingInterval = 0.04;
     static constexpr double verificationInterval = 0.04;
     static constexpr double fullScreenVerificationInterval = 0.1;
+    // Verification samples: at least this many, the last ones this many in agreement.
+    static constexpr int minimumSamples = 3;
+    static constexpr int stableSamples = 3;
+    static constexpr int fullScreenMinimumSamples = 6;
+    static constexpr int fullScreenStableSamples = 4;
 
     Task<MoveResult> run();
 

@@ -71,15 +71,27 @@ void X11WindowControl::moveResize(const WindowInfo &window, std::optional<Point>
         height = std::uint32_t(std::max(1L, std::lround(frameSize->height - f.top - f.bottom + g.top + g.bottom)));
     }
     sendToRoot(window.id, a._NET_MOVERESIZE_WINDOW, flags, std::uint32_t(x), std::uint32_t(y), width, height);
-    m_connection.flush();
+    awaitWindowManager();
     m_cache.invalidate(window.id);
 }
 
 void X11WindowControl::changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second)
 {
     sendToRoot(window, m_connection.atoms()._NET_WM_STATE, add ? stateAdd : stateRemove, first, second, sourcePager);
-    m_connection.flush();
+    awaitWindowManager();
     m_cache.invalidate(window);
+}
+
+void X11WindowControl::awaitWindowManager()
+{
+    // Without the wait, the read right after a request sees the old frame, and callers poll
+    // again a whole interval later. A window manager that never answers is not asked again.
+    constexpr int answerTimeoutMs = 50;
+    if (!m_windowManagerAnswers) {
+        m_connection.flush();
+        return;
+    }
+    m_windowManagerAnswers = m_connection.syncWindowManager(answerTimeoutMs);
 }
 
 void X11WindowControl::activate(xcb_window_t window)

@@ -221,6 +221,37 @@ xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
     return stamp.value_or(m_lastTime);
 }
 
+bool XcbConnection::syncWindowManager(int timeoutMs)
+{
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = m_ownWindow;
+    request.type = m_atoms._NET_REQUEST_FRAME_EXTENTS;
+    xcb_send_event(m_connection, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(m_connection);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool answered = false;
+    const int id = subscribe([&](const xcb_generic_event_t &event) {
+        if ((event.response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+        if (notify.window == m_ownWindow && notify.atom == m_atoms._NET_FRAME_EXTENTS)
+            answered = true;
+    });
+    dispatchPending();
+    while (!answered) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !waitAndDispatch(int(left.count())))
+            break;
+    }
+    unsubscribe(id);
+    countRoundTrip();
+    return answered;
+}
+
 void XcbConnection::attachToEventLoop()
 {
     if (m_notifier || !QCoreApplication::instance())

@@ -68,6 +68,10 @@ public:
     void sync();
     // A current server timestamp, from a property change on the connection's own window.
     xcb_timestamp_t serverTime(int timeoutMs = 1000);
+    // Returns once the window manager has handled every request sent before: it answers a
+    // _NET_REQUEST_FRAME_EXTENTS about the connection's own window in order. False when it did
+    // not answer within timeoutMs.
+    bool syncWindowManager(int timeoutMs);
     // The latest timestamp seen in an event; 0 before any.
     xcb_timestamp_t lastEventTime() const { return m_lastTime; }
     // The connection's own unmapped window (timestamps, selections).
