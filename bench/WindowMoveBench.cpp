@@ -5,7 +5,6 @@
 #include "WindowMove.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
-#include "X11Probe.h"
 #include "X11ServicePlatform.h"
 #include "X11TestDesktop.h"
 
@@ -63,7 +62,6 @@ int main(int argc, char **argv)
         moves = asked;
     try {
         X11TestDesktop desktop;
-        X11Probe probe(desktop.display());
         auto client = desktop.startClient({"open bench size=800x600 pos=100,100 title=Move benchmark"});
         const xcb_window_t window = client->window("bench");
 

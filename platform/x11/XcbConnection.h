@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QObject;
@@ -89,6 +90,8 @@ private:
     XcbConnection(xcb_connection_t *connection, int screenNumber);
     void deliver(xcb_generic_event_t *event);
     void noteTime(const xcb_generic_event_t &event);
+    // Flushes, then waits for a PropertyNotify of the property on the own window; its time.
+    std::optional<xcb_timestamp_t> awaitOwnPropertyChange(xcb_atom_t property, int timeoutMs);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;
