@@ -45,7 +45,8 @@ private:
 
     XcbConnection &m_connection;
     X11WindowCache &m_cache;
-    bool m_windowManagerAnswers = true;
+    bool m_windowManagerAnswered = false;
+    int m_unansweredSyncs = 0;
 };
 
 } // namespace vantrel::x11
