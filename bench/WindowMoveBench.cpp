@@ -2,6 +2,7 @@
 // compares the times with the floor the verification's own waits impose; `xdotool windowmove
 // --sync` (unverified, a process per move) runs on the same desktop in the same run for reference.
 #include "AccessibilityService.h"
+#include "BenchTiming.h"
 #include "WindowMove.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
@@ -20,16 +21,9 @@
 using namespace vantrel;
 using namespace vantrel::x11;
 using namespace vantrel::test;
-using Clock = std::chrono::steady_clock;
+using namespace vantrel::bench;
 
 namespace {
-
-int moves = 20; // VANTREL_BENCH_RUNS overrides
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The nearest-rank percentile of the values.
 double percentile(std::vector<double> values, double p)
@@ -37,11 +31,6 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const std::size_t rank = std::size_t(std::ceil(p / 100.0 * double(values.size())));
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-double median(const std::vector<double> &values)
-{
-    return percentile(values, 50);
 }
 
 std::uint32_t displayNamed(X11Backend &backend, const char *name)
@@ -58,15 +47,13 @@ std::uint32_t displayNamed(X11Backend &backend, const char *name)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (const int asked = qEnvironmentVariableIntValue("VANTREL_BENCH_RUNS"); asked > 0)
-        moves = asked;
+    const int moves = runsFromEnvironment("VANTREL_BENCH_RUNS", 20);
     try {
         X11TestDesktop desktop;
         auto client = desktop.startClient({"open bench size=800x600 pos=100,100 title=Move benchmark"});
         const xcb_window_t window = client->window("bench");
 
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())),
-                           DesktopEntries::load({}, QStringLiteral("en_US")));
+        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries{});
         X11ServicePlatform services(backend);
         WindowReturnService returns(services.platform());
         AccessibilityService service(services.platform(), returns);

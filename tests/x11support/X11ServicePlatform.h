@@ -19,50 +19,22 @@
 
 namespace vantrel::test {
 
-// The backend has no screen capture or hot keys of its own: the window services these tests run
-// never use them, and these answer as unavailable.
-class UnavailableCapture final : public ScreenCapture {
-public:
-    Task<std::vector<CapturableWindow>> shareableWindows() override
-    {
-        throw CaptureError("screen capture is not available here");
-        co_return std::vector<CapturableWindow>{};
-    }
-    Task<QImage> captureWindow(std::uint32_t, int, int) override
-    {
-        throw CaptureError("screen capture is not available here");
-        co_return QImage();
-    }
-};
-
-class UnavailableHotKeys final : public HotKeys {
-public:
-    int installHandler(std::function<int(HotKeyId)>, HandlerRef &) override { return HotKeyStatus::paramError; }
-    void removeHandler(HandlerRef) override {}
-    int registerHotKey(std::uint32_t, std::uint32_t, HotKeyId, HotKeyRef &) override
-    {
-        return HotKeyStatus::paramError;
-    }
-    int unregisterHotKey(HotKeyRef) override { return HotKeyStatus::paramError; }
-    std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() override { return std::nullopt; }
-};
-
+// Owns the Qt executor the services sleep on; the facilities are the backend's.
 class X11ServicePlatform final {
 public:
     explicit X11ServicePlatform(x11::X11Backend &backend) : m_backend(backend) {}
 
     Platform platform()
     {
-        return Platform{m_backend.accessibility(), m_backend.displays(), m_backend.workspace(), m_backend.pointer(),
-                        m_capture, m_hotKeys, m_backend.permissions(), m_executor, BundleInfo{}};
+        return Platform{m_backend.accessibility(), m_backend.displays(), m_backend.workspace(),
+                        m_backend.pointer(),       m_backend.capture(),  m_backend.hotKeys(),
+                        m_backend.permissions(),   m_executor,           BundleInfo{}};
     }
     QtExecutor &executor() { return m_executor; }
 
 private:
     x11::X11Backend &m_backend;
     QtExecutor m_executor;
-    UnavailableCapture m_capture;
-    UnavailableHotKeys m_hotKeys;
 };
 
 namespace detail {

@@ -6,13 +6,10 @@
 #include "WindowMoveDiagnostics.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
-#include "X11Probe.h"
+#include "X11DesktopTest.h"
 #include "X11ServicePlatform.h"
-#include "X11TestDesktop.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <iostream>
@@ -44,31 +41,21 @@ std::string hex(xcb_window_t window)
     return text;
 }
 
-class WindowMoveX11Test : public ::testing::Test {
+class WindowMoveX11Test : public X11DesktopTest {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "WindowMoveX11Test";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
         X11TestDesktop::Options options;
         options.screenWidth = 3200;
         options.monitors = {{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1280, 800}};
-        s_desktop = new X11TestDesktop(options);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_desktop;
-        s_desktop = nullptr;
+        startDesktop(options);
     }
 
     void SetUp() override
     {
+        X11DesktopTest::SetUp();
         backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                                               DesktopEntries::load({}, QStringLiteral("en_US")));
-        probe = std::make_unique<X11Probe>(s_desktop->display());
+                                               DesktopEntries{});
         services = std::make_unique<X11ServicePlatform>(*backend);
         returns = std::make_unique<WindowReturnService>(services->platform());
         service = std::make_unique<AccessibilityService>(services->platform(), *returns);
@@ -76,17 +63,15 @@ protected:
     void TearDown() override
     {
         if (HasFailure()) {
-            s_desktop->keepLogs();
             for (const QString &line : WindowMoveDiagnostics::shared().events())
                 std::cerr << "  trace: " << line.toStdString() << '\n';
         }
         service.reset();
         returns.reset();
-        const bool hadWindows = !terminals.empty() || !clients.empty();
+        const bool hadTerminals = !terminals.empty();
         terminals.clear();
-        clients.clear();
-        // The next test starts from an empty desktop.
-        if (hadWindows)
+        X11DesktopTest::TearDown();
+        if (hadTerminals)
             probe->waitFor([&] { return probe->clientList().empty(); });
     }
 
@@ -130,8 +115,8 @@ protected:
     }
     Window testClientWindow(const std::string &options)
     {
-        clients.push_back(s_desktop->startClient({"open w " + options}));
-        Window window{clients.back()->pid(), clients.back()->window("w")};
+        TestClient &c = client({"open w " + options});
+        Window window{c.pid(), c.window("w")};
         probe->watch(window.id);
         return window;
     }
@@ -177,17 +162,12 @@ protected:
         return probe->frame(window.id);
     }
 
-    static X11TestDesktop *s_desktop;
     std::unique_ptr<X11Backend> backend;
-    std::unique_ptr<X11Probe> probe;
     std::unique_ptr<X11ServicePlatform> services;
     std::unique_ptr<WindowReturnService> returns;
     std::unique_ptr<AccessibilityService> service;
     std::vector<std::unique_ptr<ChildProcess>> terminals;
-    std::vector<std::unique_ptr<TestClient>> clients;
 };
-
-X11TestDesktop *WindowMoveX11Test::s_desktop = nullptr;
 
 } // namespace
 
