@@ -6,8 +6,8 @@
 #include "WindowMoveDiagnostics.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
-#include "X11DesktopTest.h"
 #include "X11ServicePlatform.h"
+#include "X11ServicesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::string hex(xcb_window_t window)
     return text;
 }
 
-class WindowMoveX11Test : public X11DesktopTest {
+class WindowMoveX11Test : public X11ServicesTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -53,9 +53,7 @@ protected:
 
     void SetUp() override
     {
-        X11DesktopTest::SetUp();
-        backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                                               DesktopEntries{});
+        X11ServicesTest::SetUp();
         services = std::make_unique<X11ServicePlatform>(*backend);
         returns = std::make_unique<WindowReturnService>(services->platform());
         service = std::make_unique<AccessibilityService>(services->platform(), *returns);
@@ -70,7 +68,7 @@ protected:
         returns.reset();
         const bool hadTerminals = !terminals.empty();
         terminals.clear();
-        X11DesktopTest::TearDown();
+        X11ServicesTest::TearDown();
         if (hadTerminals)
             probe->waitFor([&] { return probe->clientList().empty(); });
     }
@@ -162,7 +160,6 @@ protected:
         return probe->frame(window.id);
     }
 
-    std::unique_ptr<X11Backend> backend;
     std::unique_ptr<X11ServicePlatform> services;
     std::unique_ptr<WindowReturnService> returns;
     std::unique_ptr<AccessibilityService> service;
