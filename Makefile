@@ -25,6 +25,7 @@ test: test-default test-asan
 bench: build
 	build/default/bench/vantrel-bench-x11-listing
 	build/default/bench/vantrel-bench-x11-previews
+	build/default/bench/vantrel-bench-window-move
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm

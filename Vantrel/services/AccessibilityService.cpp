@@ -3,6 +3,7 @@
 
 #include "DorlError.h"
 #include "L10n.h"
+#include "WindowMove.h"
 
 #include <QUuid>
 
@@ -12,6 +13,19 @@ namespace vantrel {
 
 AccessibilityService::AccessibilityService(Platform platform) : m_platform(std::move(platform))
 {
+}
+
+AccessibilityService::AccessibilityService(Platform platform, WindowReturnService &returns)
+    : m_platform(std::move(platform)), m_returns(&returns)
+{
+}
+
+Task<AccessibilityService::MoveResult> AccessibilityService::move(WindowRecord record, std::uint32_t displayID,
+                                                                  std::stop_token stop)
+{
+    WindowMove run(*this, m_platform, m_returns, std::move(record), displayID, std::move(stop));
+    MoveResult result = co_await run.run();
+    co_return result;
 }
 
 AccessibilityService::WindowList AccessibilityService::windows(const RunningApplication &app)

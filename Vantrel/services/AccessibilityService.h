@@ -4,13 +4,18 @@
 #include "Accessibility.h"
 #include "Platform.h"
 #include "WindowRecord.h"
+#include "runtime/Task.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace vantrel {
+
+class WindowReturnService;
 
 // The only code that reads and drives other applications' windows. It holds the platform
 // facilities and no state of its own; main thread only.
@@ -37,7 +42,17 @@ public:
     // Every listed element gives up on an unresponsive application after this long per call.
     static constexpr float messagingTimeout = 0.3f;
 
+    // Without a return service, moves remember nothing (for code that only reads windows).
     explicit AccessibilityService(Platform platform);
+    AccessibilityService(Platform platform, WindowReturnService &returns);
+
+    // Brings the window onto the display with this number: out of full screen, un-minimized,
+    // fitted into the display's work area, the application brought to the front, the result
+    // verified until stable. The placement from before the move goes to the return service once
+    // the window may have left its place. Throws DorlError with the user text, or Cancelled; a
+    // platform's own exception passes through. Refuses to start while windows are being returned.
+    // Callers run one move at a time. The trace of the move is WindowMoveDiagnostics::shared().
+    Task<MoveResult> move(WindowRecord record, std::uint32_t displayID, std::stop_token stop);
 
     // Never fails: problems become `issue` or an empty list; windows without a frame are left out.
     WindowList windows(const RunningApplication &app);
@@ -60,6 +75,7 @@ private:
     std::optional<QString> stringValue(const AXElement &element, QLatin1String attribute);
 
     Platform m_platform;
+    WindowReturnService *m_returns = nullptr;
 };
 
 } // namespace vantrel

@@ -71,15 +71,32 @@ void X11WindowControl::moveResize(const WindowInfo &window, std::optional<Point>
         height = std::uint32_t(std::max(1L, std::lround(frameSize->height - f.top - f.bottom + g.top + g.bottom)));
     }
     sendToRoot(window.id, a._NET_MOVERESIZE_WINDOW, flags, std::uint32_t(x), std::uint32_t(y), width, height);
-    m_connection.flush();
+    awaitWindowManager();
     m_cache.invalidate(window.id);
 }
 
 void X11WindowControl::changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second)
 {
     sendToRoot(window, m_connection.atoms()._NET_WM_STATE, add ? stateAdd : stateRemove, first, second, sourcePager);
-    m_connection.flush();
+    awaitWindowManager();
     m_cache.invalidate(window);
+}
+
+void X11WindowControl::awaitWindowManager()
+{
+    // Without the wait, the read right after a request sees the old frame, and callers poll
+    // again a whole interval later. The bound stays below the 0.3 s an accessibility call may
+    // take; a window manager that has never answered is not asked again after a few tries.
+    constexpr int answerTimeoutMs = 200;
+    constexpr int triesWithoutAnswer = 3;
+    if (!m_windowManagerAnswered && m_unansweredSyncs >= triesWithoutAnswer) {
+        m_connection.flush();
+        return;
+    }
+    if (m_connection.syncWindowManager(answerTimeoutMs))
+        m_windowManagerAnswered = true;
+    else
+        ++m_unansweredSyncs;
 }
 
 void X11WindowControl::activate(xcb_window_t window)

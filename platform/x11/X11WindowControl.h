@@ -21,6 +21,8 @@ public:
     // Places the outer frame's top-left corner and/or sets the outer frame's size (root pixels),
     // through _NET_MOVERESIZE_WINDOW with gravity NorthWest. Maximized and full-screen states are
     // removed first, or the window manager would later restore the window to its old monitor.
+    // Like changeState(), returns once the window manager has handled the request (bounded), so
+    // the next read shows where the window landed.
     void moveResize(const WindowInfo &window, std::optional<Point> frameOrigin, std::optional<Size> frameSize);
     // _NET_WM_STATE add or remove of one or two states.
     void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
@@ -39,8 +41,12 @@ private:
     void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
                     std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
 
+    void awaitWindowManager();
+
     XcbConnection &m_connection;
     X11WindowCache &m_cache;
+    bool m_windowManagerAnswered = false;
+    int m_unansweredSyncs = 0;
 };
 
 } // namespace vantrel::x11

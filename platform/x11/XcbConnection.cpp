@@ -194,11 +194,8 @@ void XcbConnection::sync()
     dispatchPending();
 }
 
-xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
+std::optional<xcb_timestamp_t> XcbConnection::awaitOwnPropertyChange(xcb_atom_t property, int timeoutMs)
 {
-    // A zero-length append changes nothing but makes the server stamp a PropertyNotify.
-    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER,
-                        32, 0, nullptr);
     xcb_flush(m_connection);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::optional<xcb_timestamp_t> stamp;
@@ -206,7 +203,7 @@ xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
         if ((event.response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
             return;
         const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
-        if (notify.window == m_ownWindow && notify.atom == m_atoms._VANTREL_TIME)
+        if (notify.window == m_ownWindow && notify.atom == property)
             stamp = notify.time;
     });
     dispatchPending();
@@ -218,7 +215,27 @@ xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
     }
     unsubscribe(id);
     countRoundTrip();
-    return stamp.value_or(m_lastTime);
+    return stamp;
+}
+
+xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
+{
+    // A zero-length append changes nothing but makes the server stamp a PropertyNotify.
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER,
+                        32, 0, nullptr);
+    return awaitOwnPropertyChange(m_atoms._VANTREL_TIME, timeoutMs).value_or(m_lastTime);
+}
+
+bool XcbConnection::syncWindowManager(int timeoutMs)
+{
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = m_ownWindow;
+    request.type = m_atoms._NET_REQUEST_FRAME_EXTENTS;
+    xcb_send_event(m_connection, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    return awaitOwnPropertyChange(m_atoms._NET_FRAME_EXTENTS, timeoutMs).has_value();
 }
 
 void XcbConnection::attachToEventLoop()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QObject;
@@ -68,6 +69,10 @@ public:
     void sync();
     // A current server timestamp, from a property change on the connection's own window.
     xcb_timestamp_t serverTime(int timeoutMs = 1000);
+    // Returns once the window manager has handled every request sent before: it answers a
+    // _NET_REQUEST_FRAME_EXTENTS about the connection's own window in order. False when it did
+    // not answer within timeoutMs.
+    bool syncWindowManager(int timeoutMs);
     // The latest timestamp seen in an event; 0 before any.
     xcb_timestamp_t lastEventTime() const { return m_lastTime; }
     // The connection's own unmapped window (timestamps, selections).
@@ -85,6 +90,8 @@ private:
     XcbConnection(xcb_connection_t *connection, int screenNumber);
     void deliver(xcb_generic_event_t *event);
     void noteTime(const xcb_generic_event_t &event);
+    // Flushes, then waits for a PropertyNotify of the property on the own window; its time.
+    std::optional<xcb_timestamp_t> awaitOwnPropertyChange(xcb_atom_t property, int timeoutMs);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;

@@ -16,10 +16,12 @@ namespace vantrel::test {
 
 class X11DesktopTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startDesktop({}); }
+    // Suites that need other monitors call this from their own SetUpTestSuite.
+    static void startDesktop(const X11TestDesktop::Options &options)
     {
         qtApplication();
-        s_desktop = new X11TestDesktop();
+        s_desktop = new X11TestDesktop(options);
     }
     static void TearDownTestSuite()
     {

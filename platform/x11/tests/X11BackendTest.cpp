@@ -209,6 +209,25 @@ TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
     EXPECT_EQ(probe->frame(c.window("w")), Rect(2300, 200, 800, 600));
 }
 
+// The window move reads the frame right after its request: waiting for the next poll would cost it
+// a whole interval per request.
+TEST_F(X11BackendTest, RequestsHaveLandedWhenTheyReturn)
+{
+    TestClient &c = client({"open w size=640x480 pos=100,100"});
+    const AXElement w = windowElement(c, "w");
+    const std::optional<Rect> before = axFrame(w);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::position, Point{2400, 300}), AXError::success);
+    EXPECT_EQ(axFrame(w), Rect(Point{2400, 300}, before->size()));
+    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::size, Size{700, 500}), AXError::success);
+    EXPECT_EQ(axFrame(w), Rect(2400, 300, 700, 500));
+
+    AXValue zoom;
+    ASSERT_EQ(backend->accessibility().copyAttribute(w, AX::zoomButton, zoom), AXError::success);
+    ASSERT_EQ(backend->accessibility().performAction(std::get<AXElement>(zoom), AX::zoomWindow), AXError::success);
+    EXPECT_EQ(axFrame(w), m2);
+}
+
 TEST_F(X11BackendTest, MovingAMaximizedWindowDropsTheStateSoItStaysOnTheNewMonitor)
 {
     TestClient &c = client({"open w size=640x480 pos=100,100 state=maximized"});

@@ -1,0 +1,423 @@
+// One run of AccessibilityService::move: its steps, the state it keeps while it runs, and its trace.
+#include "WindowMove.h"
+
+#include "DisplayKey.h"
+#include "DorlError.h"
+#include "FullscreenExit.h"
+#include "L10n.h"
+#include "PlacementVerification.h"
+#include "WindowGeometry.h"
+#include "WindowReturnPlacement.h"
+#include "WindowReturnService.h"
+#include "runtime/Cancellation.h"
+#include "runtime/Sleep.h"
+
+#include <exception>
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+QString permissionText()
+{
+    return L10n::tr("Accessibility permission is required. Open permission settings.");
+}
+
+QString appQuitText()
+{
+    return L10n::tr("This app has quit. Refresh the list.");
+}
+
+QString windowClosedText()
+{
+    return L10n::tr("This window has closed or is no longer available. Refresh the list.");
+}
+
+QString displayUnavailableText()
+{
+    return L10n::tr("The destination display is unavailable. Reopen the launcher.");
+}
+
+QString code(int value)
+{
+    return QString::number(value);
+}
+
+QString boolean(bool value)
+{
+    return WindowMoveDiagnostics::boolean(value);
+}
+
+QString number(double value)
+{
+    return WindowMoveDiagnostics::number(value);
+}
+
+QString rectangle(const Rect &rect)
+{
+    return WindowMoveDiagnostics::rectangle(rect);
+}
+
+} // namespace
+
+WindowMove::WindowMove(AccessibilityService &service, Platform platform, WindowReturnService *returns,
+                       WindowRecord record, std::uint32_t displayID, std::stop_token stop)
+    : m_service(service),
+      m_platform(platform),
+      m_returns(returns),
+      m_record(std::move(record)),
+      m_displayID(displayID),
+      m_stop(std::move(stop)),
+      m_trace(WindowMoveDiagnostics::shared())
+{
+}
+
+Task<WindowMove::MoveResult> WindowMove::run()
+{
+    // A refused move keeps the previous move's trace.
+    if (m_returns && m_returns->isRestoring())
+        throw DorlError(L10n::tr("Returning windows…"));
+    m_trace.reset();
+    m_completed = false;
+
+    std::optional<MoveResult> result;
+    std::exception_ptr failure;
+    try {
+        result = co_await steps();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!m_completed)
+            trace(QStringLiteral("Stopped before verified completion."));
+        std::rethrow_exception(failure);
+    }
+    co_return std::move(*result);
+}
+
+Task<WindowMove::MoveResult> WindowMove::steps()
+{
+    requireTrusted();
+    m_app = m_platform.workspace.application(m_record.processID);
+    if (!m_app || m_app->isTerminated())
+        throw DorlError(appQuitText());
+    if (!ownerMatches() || !m_service.frame(m_record.element))
+        throw DorlError(windowClosedText());
+    if (const std::optional<Rect> initial = m_service.frame(m_record.element))
+        trace(QStringLiteral("Initial: ") + rectangle(*initial));
+    if (!destinationConnected())
+        throw DorlError(displayUnavailableText());
+    checkCancellation(m_stop);
+
+    co_await exitFullScreen();
+    co_await unminimize();
+    findSourceDisplay();
+
+    // From the first fit on the window may have left its place: whatever happens, the return
+    // service hears where it was before.
+    std::optional<WindowFitting::Result> verified;
+    std::exception_ptr failure;
+    try {
+        co_await fitCurrentWindow();
+        verified = co_await verify();
+        writeFinalLines(*verified);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            handOver();
+        } catch (...) {
+            // The move's own error is the one to report.
+        }
+        std::rethrow_exception(failure);
+    }
+    handOver();
+    co_return outcome(*verified);
+}
+
+Task<void> WindowMove::exitFullScreen()
+{
+    m_fullScreen = m_record.isFullscreen;
+    FullscreenExit::Operations operations{
+        [this] { return readFullScreenState(); },
+        [this] { return requestFullScreenExit(); },
+        [this] { return m_service.frame(m_record.element); },
+        [this] { validateTarget(); },
+        [this] { return sleep(fullScreenPollInterval); },
+    };
+    try {
+        co_await FullscreenExit::prepare(m_record.isFullscreen, std::move(operations), m_stop);
+    } catch (const FullscreenExit::Error &error) {
+        if (error.failure() == FullscreenExit::Failure::stateUnavailable)
+            throw DorlError(
+                L10n::tr("Could not read this window's full-screen state. Refresh the list and try again."));
+        throw DorlError(
+            L10n::tr("Could not exit full screen for this window. Exit full screen in its app, then try again."));
+    }
+}
+
+std::optional<bool> WindowMove::readFullScreenState()
+{
+    AXValue value;
+    const int result = m_platform.accessibility.copyAttribute(m_record.element, AX::fullScreen, value);
+    if (result == AXError::invalidUIElement)
+        throw DorlError(windowClosedText());
+    if (result != AXError::success) {
+        // Windows without the attribute are not in full screen, unless one was seen in it.
+        if (!m_fullScreen && (result == AXError::attributeUnsupported || result == AXError::noValue))
+            return false;
+        return std::nullopt;
+    }
+    const bool *flag = std::get_if<bool>(&value);
+    if (!flag)
+        return std::nullopt;
+    if (*flag)
+        m_fullScreen = true;
+    return *flag;
+}
+
+bool WindowMove::requestFullScreenExit()
+{
+    const bool accepted = m_service.requestFullscreenExit(m_record.element);
+    trace(QStringLiteral("Exit full screen accepted=") + boolean(accepted));
+    return accepted;
+}
+
+Task<void> WindowMove::unminimize()
+{
+    if (!m_service.boolValue(m_record.element, AX::minimized))
+        co_return;
+    m_service.set(m_record.element, AX::minimized, false);
+    for (int check = 0; check < unminimizeChecks; ++check) {
+        if (!m_service.boolValue(m_record.element, AX::minimized))
+            break;
+        co_await sleep(unminimizeInterval);
+    }
+    if (m_service.boolValue(m_record.element, AX::minimized))
+        throw DorlError(L10n::tr("Could not restore this minimized window. Restore it in its app first."));
+}
+
+void WindowMove::findSourceDisplay()
+{
+    m_frameBefore = m_service.frame(m_record.element);
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    if (!m_frameBefore || screens.empty())
+        return;
+    const double primaryTop = screens.front().frame.maxY();
+    std::vector<Rect> frames;
+    frames.reserve(screens.size());
+    for (const Screen &screen : screens)
+        frames.push_back(WindowGeometry::accessibilityRect(screen.frame, primaryTop));
+    const std::optional<std::size_t> index = WindowReturnPlacement::sourceDisplayIndex(*m_frameBefore, frames);
+    if (!index)
+        return;
+    const Screen &source = screens[*index];
+    m_source = SourceDisplay{DisplayKey::preferenceKey(source, m_platform.displays),
+                             WindowGeometry::accessibilityRect(source.visibleFrame, primaryTop)};
+}
+
+Task<WindowFitting::Result> WindowMove::verify()
+{
+    WindowFitting::VerificationOperations operations{
+        [this] {
+            const std::optional<Rect> frame = m_service.frame(m_record.element);
+            if (!frame)
+                throw DorlError(windowClosedText());
+            const Rect area = currentVisibleFrame();
+            return WindowFitting::Result(*frame, WindowGeometry::fits(*frame, area), std::nullopt);
+        },
+        [this] { return fitCurrentWindow(); },
+        [this] { validateTarget(); },
+        [this] { return sleep(m_fullScreen ? fullScreenVerificationInterval : verificationInterval); },
+    };
+    const int samples = m_fullScreen ? fullScreenMinimumSamples : minimumSamples;
+    const int stable = m_fullScreen ? fullScreenStableSamples : stableSamples;
+    WindowFitting::Result verified =
+        co_await WindowFitting::verifyAfterActivation(std::move(operations), samples, stable, m_stop);
+    co_return verified;
+}
+
+void WindowMove::writeFinalLines(const WindowFitting::Result &verified)
+{
+    trace(QStringLiteral("Final work area: ") + rectangle(currentVisibleFrame()));
+    const QString reason =
+        verified.reason ? QString::fromLatin1(WindowFitting::rawValue(*verified.reason)) : QStringLiteral("none");
+    trace(QStringLiteral("Final: ") + rectangle(verified.frame) + QStringLiteral(" fits=") + boolean(verified.fits)
+          + QStringLiteral(" reason=") + reason);
+    m_completed = true;
+}
+
+void WindowMove::handOver()
+{
+    if (m_returns && m_frameBefore && m_source)
+        m_returns->remember(m_record, m_app, *m_frameBefore, m_source->key, m_source->visibleFrame);
+}
+
+WindowMove::MoveResult WindowMove::outcome(const WindowFitting::Result &verified) const
+{
+    if (verified.fits)
+        return MoveResult::moved();
+    using WindowFitting::NotFitReason;
+    if (verified.reason == NotFitReason::resizeRejected) {
+        if (m_resizeFailure == ResizeFailure::notWritable)
+            return MoveResult::movedWithWarning(
+                L10n::tr("The window moved, but automatic resizing is unavailable for this window. "
+                         "Close this list using the × at the top right to adjust it manually."));
+        return MoveResult::movedWithWarning(
+            L10n::tr("The window moved, but the resize request was not accepted. "
+                     "Close this list using the × at the top right to adjust it manually."));
+    }
+    if (verified.reason == NotFitReason::unstable)
+        return MoveResult::movedWithWarning(
+            L10n::tr("The window moved, but its final size or position could not be confirmed. "
+                     "Wait for the window to settle, then try again."));
+    return MoveResult::movedWithWarning(
+        L10n::tr("The window moved, but it still extends beyond the destination screen. "
+                 "Close this list using the × at the top right to adjust it manually."));
+}
+
+void WindowMove::validateTarget()
+{
+    requireTrusted();
+    if (m_app->isTerminated())
+        throw DorlError(appQuitText());
+    if (!ownerMatches())
+        throw DorlError(windowClosedText());
+    if (!destinationConnected())
+        throw DorlError(L10n::tr("The destination display was disconnected during the move."));
+}
+
+Rect WindowMove::currentVisibleFrame()
+{
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    for (const Screen &screen : screens) {
+        if (screen.displayID == m_displayID)
+            return WindowGeometry::accessibilityRect(screen.visibleFrame, screens.front().frame.maxY());
+    }
+    throw DorlError(displayUnavailableText());
+}
+
+Task<WindowFitting::Result> WindowMove::fitCurrentWindow()
+{
+    validateTarget();
+    const Rect area = currentVisibleFrame();
+    trace(QStringLiteral("Fit work area: ") + rectangle(area));
+    bool settable = false;
+    if (m_platform.accessibility.isAttributeSettable(m_record.element, AX::position, settable) != AXError::success
+        || !settable)
+        throw DorlError(L10n::tr("This app does not allow its windows to be repositioned."));
+
+    WindowFitting::Operations operations{
+        [this] { return readFittingFrame(); },
+        [this](Point position) { setPosition(position); },
+        [this](Size size) { return setSize(size); },
+        [this] { return maximize(); },
+        [this] { prepareForResize(); },
+        [this] { validateTarget(); },
+        [this] { return sleep(fittingInterval); },
+    };
+    try {
+        WindowFitting::Result result = co_await WindowFitting::fit(area, std::move(operations), m_stop);
+        co_return result;
+    } catch (const WindowFitting::Error &) {
+        throw DorlError(L10n::tr("The app did not move its window to the requested position. "
+                                 "Check for another desktop or full-screen mode."));
+    }
+}
+
+Rect WindowMove::readFittingFrame()
+{
+    const std::optional<Rect> frame = m_service.frame(m_record.element);
+    if (!frame)
+        throw DorlError(windowClosedText());
+    if (!m_lastObserved || !(*m_lastObserved == *frame)) {
+        trace(QStringLiteral("Observed: ") + rectangle(*frame));
+        m_lastObserved = frame;
+    }
+    return *frame;
+}
+
+void WindowMove::setPosition(Point position)
+{
+    const std::optional<AXValue> value = makePointValue(position);
+    if (!value)
+        throw DorlError(L10n::tr("Could not calculate the window position."));
+    const int result = m_platform.accessibility.setAttribute(m_record.element, AX::position, *value);
+    trace(QStringLiteral("Position request x=") + number(position.x) + QStringLiteral(" y=") + number(position.y)
+          + QStringLiteral(" AX=") + code(result));
+    if (result != AXError::success)
+        throw DorlError(
+            L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.", {code(result)}));
+}
+
+bool WindowMove::setSize(Size size)
+{
+    bool settable = false;
+    const int query = m_platform.accessibility.isAttributeSettable(m_record.element, AX::size, settable);
+    if (query != AXError::success || !settable) {
+        m_resizeFailure = query != AXError::success ? ResizeFailure::rejected : ResizeFailure::notWritable;
+        trace(QStringLiteral("Size capability writable=") + boolean(query == AXError::success && settable)
+              + QStringLiteral(" AX=") + code(query));
+        return false;
+    }
+    const std::optional<AXValue> value = makeSizeValue(size);
+    if (!value)
+        return false;
+    const int result = m_platform.accessibility.setAttribute(m_record.element, AX::size, *value);
+    if (result == AXError::success)
+        m_resizeFailure.reset();
+    else
+        m_resizeFailure = ResizeFailure::rejected;
+    trace(QStringLiteral("Size request w=") + number(size.width) + QStringLiteral(" h=") + number(size.height)
+          + QStringLiteral(" AX=") + code(result));
+    return result == AXError::success;
+}
+
+bool WindowMove::maximize()
+{
+    const bool accepted = m_service.maximizeWithoutFullScreen(m_record.element);
+    trace(QStringLiteral("Normal maximize accepted=") + boolean(accepted));
+    return accepted;
+}
+
+void WindowMove::prepareForResize()
+{
+    m_app->unhide();
+    if (!m_app->activate())
+        throw DorlError(L10n::tr("The window moved, but the app could not be brought to the front."));
+    const int result = m_platform.accessibility.performAction(m_record.element, AX::raise);
+    trace(QStringLiteral("Activate/raise AX=") + code(result));
+    if (result != AXError::success)
+        throw DorlError(L10n::tr("The window moved, but could not be brought to the front. Check it in its app."));
+    m_platform.accessibility.setAttribute(m_record.element, AX::main, true); // a hint; its answer does not matter
+}
+
+void WindowMove::requireTrusted()
+{
+    if (!m_platform.permissions.accessibilityTrusted())
+        throw DorlError(permissionText());
+}
+
+bool WindowMove::ownerMatches()
+{
+    std::int32_t owner = 0;
+    return m_platform.accessibility.pid(m_record.element, owner) == AXError::success && owner == m_record.processID;
+}
+
+bool WindowMove::destinationConnected()
+{
+    for (const Screen &screen : m_platform.displays.screens()) {
+        if (screen.displayID == m_displayID)
+            return true;
+    }
+    return false;
+}
+
+Task<void> WindowMove::sleep(double seconds)
+{
+    return sleepFor(m_platform.executor, seconds, m_stop);
+}
+
+} // namespace vantrel

@@ -1,0 +1,98 @@
+// The list of windows the launcher moved, with where each was before its first move.
+#pragma once
+
+#include "AccessibilityService.h"
+#include "Platform.h"
+#include "WindowRecord.h"
+#include "WindowReturnHistory.h"
+#include "WindowReturnPlacement.h"
+#include "Workspace.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <vector>
+
+namespace vantrel {
+
+// The application makes one and shares it with the accessibility adapter, the launcher and the
+// menus; tests make their own. Main thread only. Nothing is stored: the list starts empty at
+// every launch. The three published values change only through this class and announce every
+// change through their signals.
+class WindowReturnService final : public QObject {
+    Q_OBJECT
+
+public:
+    // One remembered window as the return run sees it.
+    struct Remembered {
+        QUuid key;
+        WindowRecord window; // as it was before the move: original frame, no title or preview
+        RunningApplicationPtr app;
+        WindowReturnPlacement placement;
+    };
+
+    explicit WindowReturnService(Platform platform, QObject *parent = nullptr);
+
+    // The number of remembered windows.
+    int count() const { return m_count; }
+    // True while a return run is in progress: nothing is remembered and no move starts.
+    bool isRestoring() const { return m_isRestoring; }
+    // The running return's progress line; empty whenever no return runs.
+    const QString &progress() const { return m_progress; }
+
+    // Remembers a moved window with its frame from before the move (`original`), the key of the
+    // display that held it and that display's work area (accessibility coordinates). Does nothing
+    // while restoring, for a quit application, for a window whose frame cannot be read or that
+    // did not move by more than half a point, or one remembered already (its first placement wins).
+    void remember(const WindowRecord &window, const RunningApplicationPtr &app, const Rect &original,
+                  const QString &displayKey, const Rect &visibleFrame);
+    // Drops windows whose application quit or whose element is gone; how many it dropped.
+    int prune();
+
+    // The remembered windows in the order they were first remembered.
+    std::vector<Remembered> remembered() const;
+
+signals:
+    void countChanged(int count);
+    void isRestoringChanged(bool isRestoring);
+    void progressChanged(const QString &progress);
+
+private:
+    friend struct WindowReturnServiceProbe; // tests start and end a return run's state
+
+    struct Entry {
+        WindowRecord window;
+        RunningApplicationPtr app;
+    };
+
+    // Marks a return run for its lifetime; on every way out, isRestoring goes back to false and
+    // then the progress line to empty.
+    class RestoringScope final {
+    public:
+        explicit RestoringScope(WindowReturnService &service);
+        ~RestoringScope();
+        RestoringScope(const RestoringScope &) = delete;
+        RestoringScope &operator=(const RestoringScope &) = delete;
+
+    private:
+        WindowReturnService &m_service;
+    };
+
+    bool isGone(const Entry *entry);
+    void remove(const QUuid &key);
+    void publishCount();
+    void setRestoring(bool restoring);
+    void setProgress(const QString &progress);
+
+    Platform m_platform;
+    AccessibilityService m_accessibility;
+    int m_count = 0;
+    bool m_isRestoring = false;
+    QString m_progress;
+    QHash<QUuid, Entry> m_entries;
+    WindowReturnHistory<QUuid> m_history;
+};
+
+} // namespace vantrel

@@ -1,0 +1,81 @@
+// The services' platform over the X11 backend on the Qt main loop, for tests and benchmarks that
+// run window services on a private desktop.
+#pragma once
+
+#include "Platform.h"
+#include "QtExecutor.h"
+#include "X11Backend.h"
+#include "runtime/Spawn.h"
+#include "runtime/Task.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace vantrel::test {
+
+// Owns the Qt executor the services sleep on; the facilities are the backend's.
+class X11ServicePlatform final {
+public:
+    explicit X11ServicePlatform(x11::X11Backend &backend) : m_backend(backend) {}
+
+    Platform platform()
+    {
+        return Platform{m_backend.accessibility(), m_backend.displays(), m_backend.workspace(),
+                        m_backend.pointer(),       m_backend.capture(),  m_backend.hotKeys(),
+                        m_backend.permissions(),   m_executor,           BundleInfo{}};
+    }
+    QtExecutor &executor() { return m_executor; }
+
+private:
+    x11::X11Backend &m_backend;
+    QtExecutor m_executor;
+};
+
+namespace detail {
+template<typename T>
+Task<void> storeInto(Task<T> task, std::optional<T> *out)
+{
+    out->emplace(co_await task);
+}
+} // namespace detail
+
+// Runs a task on the Qt main loop, which also reads the X connection, until it ends; returns its
+// value or rethrows its error. Throws std::runtime_error when it has not ended within `limit`
+// (the task then runs on, writing only into state it shares).
+template<typename T>
+T runOnEventLoop(Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    struct State {
+        std::optional<T> value;
+        std::exception_ptr error;
+        bool finished = false;
+        QEventLoop *loop = nullptr;
+    };
+    auto state = std::make_shared<State>();
+    spawn(detail::storeInto(std::move(task), &state->value), {}, [state](std::exception_ptr e) {
+        state->error = e;
+        state->finished = true;
+        if (state->loop)
+            state->loop->quit();
+    });
+    if (!state->finished) {
+        QEventLoop loop;
+        state->loop = &loop;
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+        state->loop = nullptr;
+    }
+    if (!state->finished)
+        throw std::runtime_error("the task did not end in time");
+    if (state->error)
+        std::rethrow_exception(state->error);
+    return std::move(*state->value);
+}
+
+} // namespace vantrel::test
