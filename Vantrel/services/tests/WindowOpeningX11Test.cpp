@@ -1,0 +1,151 @@
+// A windowless application on a private session bus is asked for a window, which the model moves to M2.
+#include "QtExecutor.h"
+#include "QtPrinters.h"
+#include "WindowOpeningModel.h"
+#include "WindowReturnService.h"
+#include "X11Backend.h"
+#include "X11Probe.h"
+#include "X11TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+
+using namespace vantrel;
+using namespace vantrel::x11;
+using namespace vantrel::test;
+
+namespace {
+
+const QString busName = QStringLiteral("org.vantrel.ReopenTest");
+const QString connectionName = QStringLiteral("vantrel-window-opening-test");
+const Rect secondMonitor{1920, 0, 1920, 1080};
+
+// The model neither captures windows nor grabs keys; these only complete the platform.
+class NoCapture final : public ScreenCapture {
+public:
+    Task<std::vector<CapturableWindow>> shareableWindows() override { co_return std::vector<CapturableWindow>{}; }
+    Task<QImage> captureWindow(std::uint32_t, int, int) override { co_return QImage(); }
+};
+
+class NoHotKeys final : public HotKeys {
+public:
+    int installHandler(std::function<int(HotKeyId)>, HandlerRef &) override { return HotKeyStatus::paramError; }
+    void removeHandler(HandlerRef) override {}
+    int registerHotKey(std::uint32_t, std::uint32_t, HotKeyId, HotKeyRef &) override
+    {
+        return HotKeyStatus::paramError;
+    }
+    int unregisterHotKey(HotKeyRef) override { return HotKeyStatus::paramError; }
+    std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() override { return std::nullopt; }
+};
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "WindowOpeningX11Test";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    return *QCoreApplication::instance();
+}
+
+bool inside(const Rect &frame, const Rect &area)
+{
+    return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
+        && frame.maxY() <= area.maxY();
+}
+
+TEST(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThatEndsOnTheSecondMonitor)
+{
+    application();
+    X11TestDesktop desktop;
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString applications = data.path() + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QLatin1Char('/') + busName + QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\nStartupWMClass=ReopenTest\n");
+    entry.close();
+
+    const QString address = QString::fromStdString(desktop.startSessionBus());
+    ChildProcess::Options options;
+    options.environment = desktop.environment();
+    options.pipeOutput = true;
+    ChildProcess program(VANTREL_X11REOPENAPP_PATH, {busName.toStdString()}, options);
+    const auto ready = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0);
+    const std::int32_t pid = std::stoi(ready->substr(6));
+
+    bool succeeded = false;
+    int cancels = 0;
+    std::optional<QString> error;
+    {
+        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())),
+                           DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
+                           QDBusConnection::connectToBus(address, connectionName));
+        backend.connection().attachToEventLoop();
+        QtExecutor executor;
+        NoCapture capture;
+        NoHotKeys hotKeys;
+        Platform platform{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
+                          capture, hotKeys, backend.permissions(), executor, BundleInfo{}};
+        WindowReturnService returns(platform);
+
+        RunningApplicationPtr app = backend.workspace().application(pid);
+        ASSERT_TRUE(app) << "the program answers on the bus without a window";
+        std::optional<Screen> destination;
+        for (const Screen &screen : backend.displays().screens())
+            if (screen.localizedName == QStringLiteral("M2"))
+                destination = screen;
+        ASSERT_TRUE(destination);
+
+        WindowOpeningModel model(platform, returns, app, *destination);
+        EXPECT_EQ(model.name(), QStringLiteral("Reopen Test"));
+        QEventLoop loop;
+        model.onSuccess = [&] { succeeded = true; };
+        model.onCancel = [&] { ++cancels; };
+        const auto quitWhenEnded = [&] {
+            if (!model.isWaiting() && !model.isMoving())
+                loop.quit();
+        };
+        QObject::connect(&model, &WindowOpeningModel::isWaitingChanged, &loop, quitWhenEnded);
+        QObject::connect(&model, &WindowOpeningModel::isMovingChanged, &loop, quitWhenEnded);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit); // only a guard against a hang
+        model.start();
+        loop.exec();
+        error = model.error();
+        EXPECT_FALSE(model.isWaiting());
+        EXPECT_FALSE(model.isMoving());
+        EXPECT_EQ(returns.count(), 1);
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+
+    EXPECT_TRUE(succeeded) << (error ? error->toStdString() : std::string("no text"));
+    EXPECT_EQ(cancels, 0);
+    const auto opened = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(opened && opened->rfind("opened ", 0) == 0);
+    const auto window = xcb_window_t(std::strtoul(opened->c_str() + 7, nullptr, 16));
+    EXPECT_FALSE(program.readLine(std::chrono::milliseconds(0))) << "the program was asked once";
+
+    X11Probe probe(desktop.display());
+    const std::optional<Rect> frame = probe.frame(window);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(inside(*frame, secondMonitor)) << frame->x << "," << frame->y << " " << frame->width << "x"
+                                               << frame->height;
+    program.terminate();
+    if (HasFailure())
+        desktop.keepLogs();
+}
+
+} // namespace
