@@ -1,15 +1,13 @@
 // A windowless application on a private session bus is asked for a window, which the model moves to M2.
-#include "QtExecutor.h"
 #include "QtPrinters.h"
 #include "WindowOpeningModel.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "X11DesktopTest.h"
+#include "X11ServicePlatform.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QEventLoop>
@@ -30,45 +28,17 @@ const QString busName = QStringLiteral("org.vantrel.ReopenTest");
 const QString connectionName = QStringLiteral("vantrel-window-opening-test");
 const Rect secondMonitor{1920, 0, 1920, 1080};
 
-// The model neither captures windows nor grabs keys; these only complete the platform.
-class NoCapture final : public ScreenCapture {
-public:
-    Task<std::vector<CapturableWindow>> shareableWindows() override { co_return std::vector<CapturableWindow>{}; }
-    Task<QImage> captureWindow(std::uint32_t, int, int) override { co_return QImage(); }
-};
-
-class NoHotKeys final : public HotKeys {
-public:
-    int installHandler(std::function<int(HotKeyId)>, HandlerRef &) override { return HotKeyStatus::paramError; }
-    void removeHandler(HandlerRef) override {}
-    int registerHotKey(std::uint32_t, std::uint32_t, HotKeyId, HotKeyRef &) override
-    {
-        return HotKeyStatus::paramError;
-    }
-    int unregisterHotKey(HotKeyRef) override { return HotKeyStatus::paramError; }
-    std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() override { return std::nullopt; }
-};
-
-QCoreApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "WindowOpeningX11Test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    return *QCoreApplication::instance();
-}
-
 bool inside(const Rect &frame, const Rect &area)
 {
     return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
         && frame.maxY() <= area.maxY();
 }
 
-TEST(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThatEndsOnTheSecondMonitor)
+using WindowOpeningX11Test = X11DesktopTest;
+
+TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThatEndsOnTheSecondMonitor)
 {
-    application();
-    X11TestDesktop desktop;
+    X11TestDesktop &desktop = *s_desktop;
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     const QString applications = data.path() + QStringLiteral("/applications");
@@ -95,11 +65,8 @@ TEST(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThatEn
                            DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
                            QDBusConnection::connectToBus(address, connectionName));
         backend.connection().attachToEventLoop();
-        QtExecutor executor;
-        NoCapture capture;
-        NoHotKeys hotKeys;
-        Platform platform{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
-                          capture, hotKeys, backend.permissions(), executor, BundleInfo{}};
+        X11ServicePlatform services(backend);
+        const Platform platform = services.platform();
         WindowReturnService returns(platform);
 
         RunningApplicationPtr app = backend.workspace().application(pid);
@@ -138,14 +105,12 @@ TEST(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThatEn
     const auto window = xcb_window_t(std::strtoul(opened->c_str() + 7, nullptr, 16));
     EXPECT_FALSE(program.readLine(std::chrono::milliseconds(0))) << "the program was asked once";
 
-    X11Probe probe(desktop.display());
-    const std::optional<Rect> frame = probe.frame(window);
+    const std::optional<Rect> frame = probe->frame(window);
     ASSERT_TRUE(frame);
     EXPECT_TRUE(inside(*frame, secondMonitor)) << frame->x << "," << frame->y << " " << frame->width << "x"
                                                << frame->height;
     program.terminate();
-    if (HasFailure())
-        desktop.keepLogs();
+    probe->waitFor([&] { return probe->clientList().empty(); });
 }
 
 } // namespace
