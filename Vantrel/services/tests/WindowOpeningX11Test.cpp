@@ -3,8 +3,8 @@
 #include "WindowOpeningModel.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
-#include "X11DesktopTest.h"
 #include "X11ServicePlatform.h"
+#include "X11ServicesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ bool inside(const Rect &frame, const Rect &area)
         && frame.maxY() <= area.maxY();
 }
 
-using WindowOpeningX11Test = X11DesktopTest;
+using WindowOpeningX11Test = X11ServicesTest;
 
 TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThatEndsOnTheSecondMonitor)
 {
@@ -61,18 +61,19 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
     int cancels = 0;
     std::optional<QString> error;
     {
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())),
-                           DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
-                           QDBusConnection::connectToBus(address, connectionName));
-        backend.connection().attachToEventLoop();
-        X11ServicePlatform services(backend);
+        // This test's backend reaches the private bus and knows the program's desktop file.
+        backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(desktop.display())),
+                                               DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
+                                               QDBusConnection::connectToBus(address, connectionName));
+        backend->connection().attachToEventLoop();
+        X11ServicePlatform services(*backend);
         const Platform platform = services.platform();
         WindowReturnService returns(platform);
 
-        RunningApplicationPtr app = backend.workspace().application(pid);
+        RunningApplicationPtr app = backend->workspace().application(pid);
         ASSERT_TRUE(app) << "the program answers on the bus without a window";
         std::optional<Screen> destination;
-        for (const Screen &screen : backend.displays().screens())
+        for (const Screen &screen : backend->displays().screens())
             if (screen.localizedName == QStringLiteral("M2"))
                 destination = screen;
         ASSERT_TRUE(destination);
@@ -96,6 +97,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
         EXPECT_FALSE(model.isMoving());
         EXPECT_EQ(returns.count(), 1);
     }
+    backend.reset();
     QDBusConnection::disconnectFromBus(connectionName);
 
     EXPECT_TRUE(succeeded) << (error ? error->toStdString() : std::string("no text"));
