@@ -231,5 +231,149 @@
         <source>Could not capture image · Select by name</source>
         <translation>画像を取得できませんでした · 名前で選択してください</translation>
     </message>
+    <message>
+        <source>The update feed address is not a secure (https) address.</source>
+        <translation>アップデートフィードのアドレスが安全な（https）アドレスではありません。</translation>
+    </message>
+    <message>
+        <source>The update signing key is not %1$@ bytes long.</source>
+        <translation>アップデートの署名鍵の長さが %1$@ バイトではありません。</translation>
+    </message>
+    <message>
+        <source>The running version "%1$@" cannot be read.</source>
+        <translation>実行中のバージョン「%1$@」を読み取れません。</translation>
+    </message>
+    <message>
+        <source>The updater is missing a part it needs.</source>
+        <translation>アップデータに必要な構成要素が欠けています。</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. %1$@</source>
+        <translation>アップデートを確認できませんでした。%1$@</translation>
+    </message>
+    <message>
+        <source>Vantrel %1$@ is the newest version available.</source>
+        <translation>Vantrel %1$@ は最新バージョンです。</translation>
+    </message>
+    <message>
+        <source>The update could not be downloaded. The folder %1$@ cannot be created.</source>
+        <translation>アップデートをダウンロードできませんでした。フォルダ %1$@ を作成できません。</translation>
+    </message>
+    <message>
+        <source>The update could not be downloaded. %1$@</source>
+        <translation>アップデートをダウンロードできませんでした。%1$@</translation>
+    </message>
+    <message>
+        <source>The update could not be saved: %1$@</source>
+        <translation>アップデートを保存できませんでした: %1$@</translation>
+    </message>
+    <message>
+        <source>The update could not be saved.</source>
+        <translation>アップデートを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>The downloaded update does not have the size the feed announced; it was deleted.</source>
+        <translation>ダウンロードしたアップデートのサイズがフィードに記載されたサイズと一致しないため、削除しました。</translation>
+    </message>
+    <message>
+        <source>The downloaded update is not signed with Vantrel's key, so it was not opened and was deleted.</source>
+        <translation>ダウンロードしたアップデートは Vantrel の鍵で署名されていないため、開かずに削除しました。</translation>
+    </message>
+    <message>
+        <source>The update could not be saved as %1$@.</source>
+        <translation>アップデートを %1$@ として保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>The update to Vantrel %1$@ was verified and opened.</source>
+        <translation>Vantrel %1$@ へのアップデートを検証して開きました。</translation>
+    </message>
+    <message>
+        <source>The update to Vantrel %1$@ was verified and saved as %2$@, but it could not be opened.</source>
+        <translation>Vantrel %1$@ へのアップデートを検証して %2$@ に保存しましたが、開けませんでした。</translation>
+    </message>
+    <message>
+        <source>The address is not a secure (https) address.</source>
+        <translation>アドレスが安全な（https）アドレスではありません。</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address that is not secure (https); it was not contacted.</source>
+        <translation>サーバが安全でない（https ではない）アドレスにリダイレクトしたため、接続しませんでした。</translation>
+    </message>
+    <message>
+        <source>The server's answer is larger than the allowed %1$@ bytes.</source>
+        <translation>サーバの応答が上限の %1$@ バイトを超えています。</translation>
+    </message>
+    <message>
+        <source>The server's certificate could not be verified (%1$@).</source>
+        <translation>サーバの証明書を検証できませんでした（%1$@）。</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>サーバが時間内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The server redirected too many times.</source>
+        <translation>サーバのリダイレクトが多すぎます。</translation>
+    </message>
+    <message>
+        <source>The server answered with HTTP status %1$@.</source>
+        <translation>サーバが HTTP ステータス %1$@ を返しました。</translation>
+    </message>
+    <message>
+        <source>The connection closed before all data arrived.</source>
+        <translation>すべてのデータを受信する前に接続が切断されました。</translation>
+    </message>
+    <message>
+        <source>The update feed ends too early; it may have been cut off.</source>
+        <translation>アップデートフィードが途中で終わっています。一部が欠けている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The update feed is not valid XML (line %1$@: %2$@).</source>
+        <translation>アップデートフィードが正しい XML ではありません（%1$@ 行目: %2$@）。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed lists a version, title or download twice.</source>
+        <translation>アップデートフィードのリリース %1$@ に、バージョン、タイトル、またはダウンロードが重複して記載されています。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed has no version.</source>
+        <translation>アップデートフィードのリリース %1$@ にバージョンがありません。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed has a version that cannot be read: "%2$@".</source>
+        <translation>アップデートフィードのリリース %1$@ のバージョン「%2$@」を読み取れません。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed has no download.</source>
+        <translation>アップデートフィードのリリース %1$@ にダウンロードがありません。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed has a download address that is not a secure (https) address.</source>
+        <translation>アップデートフィードのリリース %1$@ のダウンロードアドレスが安全な（https）アドレスではありません。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed has an invalid download size.</source>
+        <translation>アップデートフィードのリリース %1$@ のダウンロードサイズが無効です。</translation>
+    </message>
+    <message>
+        <source>Release %1$@ in the update feed has no valid signature.</source>
+        <translation>アップデートフィードのリリース %1$@ に有効な署名がありません。</translation>
+    </message>
+    <message>
+        <source>The update feed is larger than %1$@ bytes.</source>
+        <translation>アップデートフィードが %1$@ バイトを超えています。</translation>
+    </message>
+    <message>
+        <source>The update feed is empty.</source>
+        <translation>アップデートフィードが空です。</translation>
+    </message>
+    <message>
+        <source>The update feed declares a document type, which is not allowed.</source>
+        <translation>アップデートフィードに、許可されていない文書型宣言があります。</translation>
+    </message>
+    <message>
+        <source>The update feed is not an RSS feed.</source>
+        <translation>アップデートフィードが RSS フィードではありません。</translation>
+    </message>
 </context>
 </TS>

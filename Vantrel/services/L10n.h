@@ -28,7 +28,7 @@ QStringList preferredLanguages();
 QStringList languages();
 // The entry for `key` in one language's table; none when the table has no entry.
 std::optional<QString> entry(const QString &language, const QString &key);
-// The placeholder substitution of tr().
+// The placeholder substitution of tr(): fillPlaceholders.
 QString format(const QString &format, const QStringList &arguments);
 
 // Process-wide state, set once at start-up; tests set and reset it.

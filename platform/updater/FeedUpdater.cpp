@@ -4,7 +4,6 @@
 
 #include "UpdateSignature.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
@@ -15,11 +14,6 @@
 namespace vantrel {
 
 namespace {
-
-QString uiText(const char *text)
-{
-    return QCoreApplication::translate("Updater", text);
-}
 
 // The download's own name from its address, reduced to characters that are safe in a path.
 QString safeFileName(const QUrl &url, const QString &version)
@@ -43,7 +37,7 @@ QString safeFileName(const QUrl &url, const QString &version)
 FeedUpdater::FeedUpdater(Settings settings, Environment environment, UpdaterDelegate &delegate,
                          UpdaterUserDriverDelegate &userDriverDelegate)
     : m_settings(std::move(settings)), m_environment(std::move(environment)), m_delegate(delegate),
-      m_userDriverDelegate(userDriverDelegate)
+      m_userDriverDelegate(userDriverDelegate), m_texts(m_environment.translate)
 {
     if (!m_environment.wallClock)
         m_environment.wallClock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -82,14 +76,16 @@ std::optional<QString> FeedUpdater::start()
     if (m_started)
         return std::nullopt;
     if (!UpdateFeed::isSecureUrl(m_settings.feedUrl))
-        return uiText("The update feed address is not a secure (https) address.");
+        return m_texts(updaterText("The update feed address is not a secure (https) address."));
     if (m_settings.publicKey.size() != UpdateSignature::publicKeyBytes)
-        return uiText("The update signing key is not %1 bytes long.").arg(UpdateSignature::publicKeyBytes);
+        return m_texts(updaterText("The update signing key is not %1$@ bytes long."),
+                       {QString::number(UpdateSignature::publicKeyBytes)});
     if (!UpdateFeed::parseVersion(m_settings.runningVersion))
-        return uiText("The running version \"%1\" cannot be read.").arg(m_settings.runningVersion.left(40));
+        return m_texts(updaterText("The running version \"%1$@\" cannot be read."),
+                       {m_settings.runningVersion.left(40)});
     if (m_settings.downloadDirectory.isEmpty() || !m_environment.prompt || !m_environment.defaults
         || !m_environment.executor || !m_environment.open)
-        return uiText("The updater is missing a part it needs.");
+        return m_texts(updaterText("The updater is missing a part it needs."));
 
     m_network = std::make_unique<QNetworkAccessManager>();
     m_started = true;
@@ -179,6 +175,7 @@ void FeedUpdater::beginSession(bool userInitiated)
     options.maximumBytes = UpdateFeed::maximumFeedBytes;
     options.transferTimeoutMs = m_settings.transferTimeoutMs;
     options.tls = m_settings.tls;
+    options.texts = m_texts;
     options.consume = [this](const QByteArray &chunk) -> std::optional<QString> {
         m_feedData.append(chunk);
         return std::nullopt;
@@ -191,13 +188,13 @@ void FeedUpdater::onFeedDone(std::optional<QString> error)
 {
     retireTransfer();
     if (error) {
-        failSession(uiText("Could not check for updates. %1").arg(*error));
+        failSession(m_texts(updaterText("Could not check for updates. %1$@"), {*error}));
         return;
     }
-    auto parsed = UpdateFeed::parse(m_feedData);
+    auto parsed = UpdateFeed::parse(m_feedData, m_texts);
     m_feedData.clear();
     if (const auto *failure = std::get_if<UpdateFeed::Failure>(&parsed)) {
-        failSession(uiText("Could not check for updates. %1").arg(failure->message));
+        failSession(m_texts(updaterText("Could not check for updates. %1$@"), {failure->message}));
         return;
     }
     const auto running = UpdateFeed::parseVersion(m_settings.runningVersion);
@@ -207,7 +204,7 @@ void FeedUpdater::onFeedDone(std::optional<QString> error)
         if (m_userInitiated)
             m_environment.prompt->showMessage(
                 UpdateMessageKind::information,
-                uiText("Vantrel %1 is the newest version available.").arg(m_settings.runningVersion));
+                m_texts(updaterText("Vantrel %1$@ is the newest version available."), {m_settings.runningVersion}));
         endSession();
         return;
     }
@@ -257,8 +254,8 @@ void FeedUpdater::startDownload()
     publish();
 
     if (!QDir().mkpath(m_settings.downloadDirectory)) {
-        failSession(uiText("The update could not be downloaded. The folder %1 cannot be created.")
-                        .arg(m_settings.downloadDirectory));
+        failSession(m_texts(updaterText("The update could not be downloaded. The folder %1$@ cannot be created."),
+                            {m_settings.downloadDirectory}));
         return;
     }
     QFile::remove(partPath());
@@ -266,7 +263,7 @@ void FeedUpdater::startDownload()
     if (!m_download->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString reason = m_download->errorString();
         m_download.reset();
-        failSession(uiText("The update could not be downloaded. %1").arg(reason));
+        failSession(m_texts(updaterText("The update could not be downloaded. %1$@"), {reason}));
         return;
     }
 
@@ -275,9 +272,10 @@ void FeedUpdater::startDownload()
     options.maximumBytes = update.length >= 0 ? update.length : UpdateFeed::maximumDownloadBytes;
     options.transferTimeoutMs = m_settings.transferTimeoutMs;
     options.tls = m_settings.tls;
+    options.texts = m_texts;
     options.consume = [this](const QByteArray &chunk) -> std::optional<QString> {
         if (m_download->write(chunk) != chunk.size())
-            return uiText("The update could not be saved: %1").arg(m_download->errorString());
+            return m_texts(updaterText("The update could not be saved: %1$@"), {m_download->errorString()});
         return std::nullopt;
     };
     options.progress = [this](qint64 received, qint64 total) {
@@ -293,7 +291,7 @@ void FeedUpdater::onDownloadDone(std::optional<QString> error)
     retireTransfer();
     if (error) {
         discardDownload();
-        failSession(uiText("The update could not be downloaded. %1").arg(*error));
+        failSession(m_texts(updaterText("The update could not be downloaded. %1$@"), {*error}));
         return;
     }
     finishDownload();
@@ -306,26 +304,27 @@ void FeedUpdater::finishDownload()
     m_download->close();
     if (!flushed) {
         discardDownload();
-        failSession(uiText("The update could not be saved."));
+        failSession(m_texts(updaterText("The update could not be saved.")));
         return;
     }
     const AvailableUpdate &update = m_release->update;
     if (update.length >= 0 && size != update.length) {
         discardDownload();
-        failSession(uiText("The downloaded update does not have the size the feed announced; it was deleted."));
+        failSession(
+            m_texts(updaterText("The downloaded update does not have the size the feed announced; it was deleted.")));
         return;
     }
     if (!UpdateSignature::verifyFile(partPath(), m_release->signature, m_settings.publicKey)) {
         discardDownload();
-        failSession(
-            uiText("The downloaded update is not signed with Vantrel's key, so it was not opened and was deleted."));
+        failSession(m_texts(updaterText("The downloaded update is not signed with Vantrel's key, "
+                                        "so it was not opened and was deleted.")));
         return;
     }
 
     QFile::remove(finalPath());
     if (!m_download->rename(finalPath())) {
         discardDownload();
-        failSession(uiText("The update could not be saved as %1.").arg(finalPath()));
+        failSession(m_texts(updaterText("The update could not be saved as %1$@."), {finalPath()}));
         return;
     }
     m_download.reset();
@@ -333,12 +332,13 @@ void FeedUpdater::finishDownload()
     if (m_environment.open(path))
         m_environment.prompt->showMessage(
             UpdateMessageKind::information,
-            uiText("The update to Vantrel %1 was verified and opened.").arg(update.version));
+            m_texts(updaterText("The update to Vantrel %1$@ was verified and opened."), {update.version}));
     else
         m_environment.prompt->showMessage(
             UpdateMessageKind::error,
-            uiText("The update to Vantrel %1 was verified and saved as %2, but it could not be opened.")
-                .arg(update.version, path));
+            m_texts(
+                updaterText("The update to Vantrel %1$@ was verified and saved as %2$@, but it could not be opened."),
+                {update.version, path}));
     endSession();
 }
 

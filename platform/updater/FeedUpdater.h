@@ -9,6 +9,7 @@
 #include "Updater.h"
 #include "UpdateConfiguration.h"
 #include "UpdaterDefaults.h"
+#include "UpdaterTexts.h"
 #include "runtime/Executor.h"
 
 #include <QByteArray>
@@ -46,6 +47,8 @@ public:
         std::function<QDateTime()> wallClock;  // remembered check times; empty: the system clock
         // The desktop's default handler for a file (openWithDesktopDefault); tests record instead.
         std::function<bool(const QString &path)> open;
+        // Every text shown to the user goes through it (L10n::tr in the program); empty: English.
+        UpdaterTexts::Translate translate;
     };
 
     // The settings for a validated feed configuration: the key decoded, downloads kept in the
@@ -100,6 +103,7 @@ private:
     Environment m_environment;
     UpdaterDelegate &m_delegate;
     UpdaterUserDriverDelegate &m_userDriverDelegate;
+    UpdaterTexts m_texts;
 
     bool m_started = false;
     bool m_automaticallyChecks = true;

@@ -3,7 +3,6 @@
 
 #include "UpdateFeed.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,11 +12,6 @@
 namespace vantrel {
 
 namespace {
-
-QString uiText(const char *text)
-{
-    return QCoreApplication::translate("Updater", text);
-}
 
 constexpr int maximumRedirects = 5;
 
@@ -29,7 +23,8 @@ HttpsGet::HttpsGet(QNetworkAccessManager &network, const QUrl &url, Options opti
     if (!UpdateFeed::isSecureUrl(url)) {
         // Reported on the next turn: the owner is still inside this constructor.
         QMetaObject::invokeMethod(
-            &m_context, [this] { report(uiText("The address is not a secure (https) address.")); },
+            &m_context,
+            [this] { report(m_options.texts(updaterText("The address is not a secure (https) address."))); },
             Qt::QueuedConnection);
         return;
     }
@@ -80,7 +75,7 @@ int HttpsGet::status() const
 void HttpsGet::onRedirected(const QUrl &target)
 {
     if (!UpdateFeed::isSecureUrl(target)) {
-        fail(uiText("The server redirected to an address that is not secure (https); it was not contacted."));
+        fail(insecureRedirect());
         return;
     }
     emit m_reply->redirectAllowed();
@@ -95,7 +90,7 @@ void HttpsGet::onMetaData()
         return;
     m_total = length.toLongLong();
     if (m_total > m_options.maximumBytes)
-        fail(uiText("The server's answer is larger than the allowed %1 bytes.").arg(m_options.maximumBytes));
+        fail(tooLarge());
 }
 
 void HttpsGet::onReadyRead()
@@ -105,7 +100,7 @@ void HttpsGet::onReadyRead()
         return; // an error page: the status decides the outcome
     m_received += chunk.size();
     if (m_received > m_options.maximumBytes) {
-        fail(uiText("The server's answer is larger than the allowed %1 bytes.").arg(m_options.maximumBytes));
+        fail(tooLarge());
         return;
     }
     if (m_options.consume) {
@@ -130,27 +125,40 @@ void HttpsGet::onFinished()
         if (alive.expired() || m_error)
             return; // onReadyRead failed and reported through fail()
     }
+    const UpdaterTexts &texts = m_options.texts;
     const QNetworkReply::NetworkError error = m_reply->error();
     if (error == QNetworkReply::SslHandshakeFailedError && !m_sslErrors.isEmpty()) {
-        report(uiText("The server's certificate could not be verified (%1).").arg(m_sslErrors));
+        report(texts(updaterText("The server's certificate could not be verified (%1$@)."), {m_sslErrors}));
     } else if (error == QNetworkReply::OperationCanceledError) {
-        report(uiText("The server did not answer in time."));
+        report(texts(updaterText("The server did not answer in time.")));
     } else if (error == QNetworkReply::InsecureRedirectError) {
-        report(uiText("The server redirected to an address that is not secure (https); it was not contacted."));
+        report(insecureRedirect());
     } else if (error == QNetworkReply::TooManyRedirectsError) {
-        report(uiText("The server redirected too many times."));
+        report(texts(updaterText("The server redirected too many times.")));
     } else if (const int code = status(); code != 0 && code != 200) {
-        report(uiText("The server answered with HTTP status %1.").arg(code));
+        report(texts(updaterText("The server answered with HTTP status %1$@."), {QString::number(code)}));
     } else if (error == QNetworkReply::RemoteHostClosedError
                || (error == QNetworkReply::NoError && m_total >= 0 && m_received != m_total)) {
-        report(uiText("The connection closed before all data arrived."));
+        report(texts(updaterText("The connection closed before all data arrived.")));
     } else if (error != QNetworkReply::NoError) {
         report(m_reply->errorString());
     } else if (!UpdateFeed::isSecureUrl(m_reply->url())) {
-        report(uiText("The server redirected to an address that is not secure (https); it was not contacted."));
+        report(insecureRedirect());
     } else {
         report(std::nullopt);
     }
+}
+
+QString HttpsGet::insecureRedirect() const
+{
+    return m_options.texts(
+        updaterText("The server redirected to an address that is not secure (https); it was not contacted."));
+}
+
+QString HttpsGet::tooLarge() const
+{
+    return m_options.texts(updaterText("The server's answer is larger than the allowed %1$@ bytes."),
+                           {QString::number(m_options.maximumBytes)});
 }
 
 void HttpsGet::fail(const QString &error)

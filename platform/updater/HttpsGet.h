@@ -1,6 +1,8 @@
 // One HTTPS GET that follows only HTTPS redirects, never ignores certificate errors and stops at a size limit.
 #pragma once
 
+#include "UpdaterTexts.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +28,7 @@ public:
         // Takes each piece of the body; an error text stops the transfer with that text.
         std::function<std::optional<QString>(const QByteArray &)> consume;
         std::function<void(qint64 received, qint64 total)> progress; // total -1 when unknown
+        UpdaterTexts texts; // the error texts' language
     };
     // Called once, never from inside the constructor; the caller may destroy the transfer in it.
     using Done = std::function<void(std::optional<QString> error)>;
@@ -41,6 +44,8 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
+    QString insecureRedirect() const;
+    QString tooLarge() const;
     void fail(const QString &error);
     void report(std::optional<QString> error);
     int status() const;

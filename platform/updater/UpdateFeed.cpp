@@ -1,7 +1,6 @@
 // Reads the release feed (RSS with one signed enclosure per release) and picks the release to offer.
 #include "UpdateFeed.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -9,18 +8,12 @@ namespace vantrel::UpdateFeed {
 
 namespace {
 
-QString uiText(const char *text)
-{
-    return QCoreApplication::translate("Updater", text);
-}
-
-Failure xmlFailure(const QXmlStreamReader &reader)
+Failure xmlFailure(const QXmlStreamReader &reader, const UpdaterTexts &texts)
 {
     if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        return {uiText("The update feed ends too early; it may have been cut off.")};
-    return {uiText("The update feed is not valid XML (line %1: %2).")
-                .arg(reader.lineNumber())
-                .arg(reader.errorString().left(200))};
+        return {texts(updaterText("The update feed ends too early; it may have been cut off."))};
+    return {texts(updaterText("The update feed is not valid XML (line %1$@: %2$@)."),
+                  {QString::number(reader.lineNumber()), reader.errorString().left(200)})};
 }
 
 // Feed text shown back to the user: one line, no control characters, bounded.
@@ -90,41 +83,43 @@ RawItem readItem(QXmlStreamReader &reader)
     return item;
 }
 
-std::variant<Release, Failure> validate(const RawItem &item, int number)
+std::variant<Release, Failure> validate(const RawItem &item, int number, const UpdaterTexts &texts)
 {
     const QString n = QString::number(number);
     if (item.duplicate)
-        return Failure{uiText("Release %1 in the update feed lists a version, title or download twice.").arg(n)};
+        return Failure{texts(updaterText("Release %1$@ in the update feed lists a version, title or download twice."),
+                             {n})};
     if (!item.version)
-        return Failure{uiText("Release %1 in the update feed has no version.").arg(n)};
+        return Failure{texts(updaterText("Release %1$@ in the update feed has no version."), {n})};
     const std::optional<QVersionNumber> version = parseVersion(item.version->trimmed());
     if (!version)
-        return Failure{uiText("Release %1 in the update feed has a version that cannot be read: \"%2\".")
-                           .arg(n, plainText(*item.version, 40))};
+        return Failure{
+            texts(updaterText("Release %1$@ in the update feed has a version that cannot be read: \"%2$@\"."),
+                  {n, plainText(*item.version, 40)})};
     if (!item.enclosure)
-        return Failure{uiText("Release %1 in the update feed has no download.").arg(n)};
+        return Failure{texts(updaterText("Release %1$@ in the update feed has no download."), {n})};
 
     const Enclosure &enclosure = *item.enclosure;
     const QString urlText = enclosure.url.trimmed();
     const QUrl url(urlText, QUrl::StrictMode);
     if (urlText.size() > maximumUrlLength || !isSecureUrl(url))
-        return Failure{
-            uiText("Release %1 in the update feed has a download address that is not a secure (https) address.")
-                .arg(n)};
+        return Failure{texts(
+            updaterText("Release %1$@ in the update feed has a download address that is not a secure (https) address."),
+            {n})};
 
     qint64 length = -1;
     if (enclosure.hasLength) {
         bool ok = false;
         const qint64 value = enclosure.length.trimmed().toLongLong(&ok);
         if (!ok || value < 0 || value > maximumDownloadBytes)
-            return Failure{uiText("Release %1 in the update feed has an invalid download size.").arg(n)};
+            return Failure{texts(updaterText("Release %1$@ in the update feed has an invalid download size."), {n})};
         length = value > 0 ? value : -1; // RSS writes 0 for an unknown size
     }
 
     const auto decoded = QByteArray::fromBase64Encoding(enclosure.signature.trimmed().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!enclosure.hasSignature || !decoded || decoded.decoded.size() != signatureBytes)
-        return Failure{uiText("Release %1 in the update feed has no valid signature.").arg(n)};
+        return Failure{texts(updaterText("Release %1$@ in the update feed has no valid signature."), {n})};
 
     Release release;
     release.version = *version;
@@ -154,27 +149,28 @@ bool isSecureUrl(const QUrl &url)
            && url.userName().isEmpty() && url.password().isEmpty() && !url.authority().contains(u'@');
 }
 
-std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml)
+std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml, const UpdaterTexts &texts)
 {
     if (xml.size() > maximumFeedBytes)
-        return Failure{uiText("The update feed is larger than %1 bytes.").arg(maximumFeedBytes)};
+        return Failure{
+            texts(updaterText("The update feed is larger than %1$@ bytes."), {QString::number(maximumFeedBytes)})};
 
     if (xml.trimmed().isEmpty())
-        return Failure{uiText("The update feed is empty.")};
+        return Failure{texts(updaterText("The update feed is empty."))};
 
     QXmlStreamReader reader(xml);
     // Up to the root element: refuse document type declarations, so no entity is ever defined.
     while (!reader.atEnd() && !reader.isStartElement()) {
         reader.readNext();
         if (reader.tokenType() == QXmlStreamReader::DTD)
-            return Failure{uiText("The update feed declares a document type, which is not allowed.")};
+            return Failure{texts(updaterText("The update feed declares a document type, which is not allowed."))};
     }
     if (reader.hasError())
-        return xmlFailure(reader);
+        return xmlFailure(reader, texts);
     if (!reader.isStartElement())
-        return Failure{uiText("The update feed is empty.")};
+        return Failure{texts(updaterText("The update feed is empty."))};
     if (!isPlain(reader, QLatin1StringView("rss")))
-        return Failure{uiText("The update feed is not an RSS feed.")};
+        return Failure{texts(updaterText("The update feed is not an RSS feed."))};
 
     std::vector<Release> releases;
     while (reader.readNextStartElement()) {
@@ -189,8 +185,8 @@ std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml)
             }
             const RawItem item = readItem(reader);
             if (reader.hasError())
-                return xmlFailure(reader);
-            auto release = validate(item, int(releases.size()) + 1);
+                return xmlFailure(reader, texts);
+            auto release = validate(item, int(releases.size()) + 1, texts);
             if (auto *failure = std::get_if<Failure>(&release))
                 return *failure;
             releases.push_back(std::get<Release>(std::move(release)));
@@ -200,7 +196,7 @@ std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml)
     while (!reader.atEnd())
         reader.readNext();
     if (reader.hasError())
-        return xmlFailure(reader);
+        return xmlFailure(reader, texts);
     return releases;
 }
 

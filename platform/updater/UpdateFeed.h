@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Updater.h"
+#include "UpdaterTexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,8 @@ struct Failure {
 
 // Every release of the feed, or why the feed cannot be used. A feed with one bad release is
 // refused as a whole: a partly broken feed is not trusted to say what the newest release is.
-std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml);
+// Failure messages come through `texts`.
+std::variant<std::vector<Release>, Failure> parse(const QByteArray &xml, const UpdaterTexts &texts = UpdaterTexts());
 
 // Digits separated by dots, one to four parts, nothing else ("1.2.10"; not "v1.2", "1.2-beta").
 std::optional<QVersionNumber> parseVersion(const QString &text);

@@ -204,11 +204,12 @@ TEST_F(L10nTest, PlaceholderSafety)
     EXPECT_EQ(L10n::tr("Returning %1$@ of %2$@…", {"1", "3"}), "1 / 3 / %3$@");
 }
 
-// Every text the program passes to L10n::tr must have a Japanese entry, so none ships untranslated.
+// Every text the program passes to L10n::tr, and every updater text marked with updaterText (the
+// updater is translated through a hook), must have a Japanese entry, so none ships untranslated.
 TEST_F(L10nTest, EveryTranslatedTextHasAJapaneseEntry)
 {
-    // L10n::tr("..." "...") with adjacent literals joined; escapes \" and \\ undone.
-    const QRegularExpression call(R"re(L10n::tr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    // L10n::tr("..." "...") or updaterText("..."), adjacent literals joined; escapes \" and \\ undone.
+    const QRegularExpression call(R"re(\b(?:L10n::tr|updaterText)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
     const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     const QString root = QStringLiteral(VANTREL_SOURCE_DIR);
     QStringList keys;
@@ -236,6 +237,8 @@ TEST_F(L10nTest, EveryTranslatedTextHasAJapaneseEntry)
     ASSERT_GT(files, 10);
     ASSERT_TRUE(keys.contains("Preparing preview…"));
     ASSERT_TRUE(keys.contains("Could not control this window (AX: %1$@). Refresh the list and try again."));
+    ASSERT_TRUE(keys.contains("Could not check for updates. %1$@"));
+    ASSERT_TRUE(keys.contains("Release %1$@ in the update feed has a version that cannot be read: \"%2$@\"."));
     for (const QString &key : keys)
         EXPECT_TRUE(L10n::entry("ja", key)) << "no Japanese entry for: " << key.toStdString();
 }

@@ -1,5 +1,6 @@
 #include "FeedUpdater.h"
 #include "MemoryUserDefaults.h"
+#include "PlaceholderText.h"
 #include "TestHttpsServer.h"
 #include "UpdaterTestSupport.h"
 #include "runtime/VirtualClock.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace vantrel;
@@ -122,6 +124,7 @@ struct Rig {
     VirtualClock clock;
     std::vector<std::pair<QString, QByteArray>> opened; // path and content when it was opened
     bool openSucceeds = true;
+    UpdaterTexts::Translate translate; // empty: English
     std::unique_ptr<FeedUpdater> updater;
     Subscription sessionWatch;
 
@@ -152,6 +155,7 @@ struct Rig {
             opened.emplace_back(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
             return openSucceeds;
         };
+        environment.translate = translate;
         updater = std::make_unique<FeedUpdater>(settings, environment, delegate, delegate);
         sessionWatch = updater->subscribeSessionInProgress([this](bool) { wake(); });
         ASSERT_EQ(updater->start(), std::nullopt);
@@ -422,6 +426,77 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
     }
 }
 
+TEST(FeedUpdaterTest, MessagesComeThroughTheTranslationHookWithTheirPartsFilledIn)
+{
+    // A few entries of a Japanese table in place of the program's translations.
+    const std::map<QString, QString> japanese = {
+        {"Could not check for updates. %1$@", "アップデートを確認できませんでした。%1$@"},
+        {"The connection closed before all data arrived.", "すべてのデータを受信する前に接続が切断されました。"},
+        {"The update feed ends too early; it may have been cut off.",
+         "アップデートフィードが途中で終わっています。一部が欠けている可能性があります。"},
+        {"Vantrel %1$@ is the newest version available.", "Vantrel %1$@ は最新バージョンです。"},
+        {"The running version \"%1$@\" cannot be read.", "実行中のバージョン「%1$@」を読み取れません。"},
+    };
+    QStringList untranslated;
+    const UpdaterTexts::Translate translate = [&](const QString &key, const QStringList &arguments) {
+        const auto it = japanese.find(key);
+        if (it == japanese.end())
+            untranslated.append(key);
+        return fillPlaceholders(it != japanese.end() ? it->second : key, arguments);
+    };
+
+    struct Row {
+        const char *name;
+        std::function<void(Rig &)> serve;
+        UpdateMessageKind kind;
+        QString message;
+    };
+    const Row rows[] = {
+        {"newest", [](Rig &r) { r.offerRelease(QStringLiteral("1.0"), QStringLiteral("/pkg")); },
+         UpdateMessageKind::information, QStringLiteral("Vantrel 1.0.0 は最新バージョンです。")},
+        {"connection cut",
+         [](Rig &r) {
+             TestHttpsServer::Response response{200, r.publishRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"))};
+             response.sendOnly = 100;
+             r.server.setRoute(QStringLiteral("/feed.xml"), response);
+         },
+         UpdateMessageKind::error,
+         QStringLiteral("アップデートを確認できませんでした。すべてのデータを受信する前に接続が切断されました。")},
+        {"truncated feed",
+         [](Rig &r) {
+             const QByteArray feed = r.publishRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
+             r.server.setRoute(QStringLiteral("/feed.xml"), {200, feed.left(feed.size() / 2)});
+         },
+         UpdateMessageKind::error,
+         QStringLiteral("アップデートを確認できませんでした。アップデートフィードが途中で終わっています。"
+                        "一部が欠けている可能性があります。")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig rig;
+        rig.translate = translate;
+        row.serve(rig);
+        rig.start();
+        rig.updater->checkForUpdates();
+        ASSERT_TRUE(rig.waitForSessionEnd());
+        ASSERT_EQ(rig.prompt.messages.size(), 1u);
+        EXPECT_EQ(rig.prompt.messages[0], std::make_pair(row.kind, row.message));
+    }
+
+    Rig rig;
+    FeedUpdater::Settings settings;
+    settings.feedUrl = QUrl(QStringLiteral("https://updates.example/feed.xml"));
+    settings.publicKey = rig.keys.publicKey;
+    settings.runningVersion = QStringLiteral("%1$@ dev");
+    settings.downloadDirectory = rig.downloadDirectory;
+    const auto open = [](const QString &) { return true; };
+    FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, open, translate}, rig.delegate,
+                        rig.delegate);
+    EXPECT_EQ(updater.start(), QStringLiteral("実行中のバージョン「%1$@ dev」を読み取れません。"))
+        << "an argument is never read as a placeholder";
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+}
+
 TEST(FeedUpdaterTest, AServerTheTestDoesNotTrustIsRefused)
 {
     Rig rig;
@@ -432,7 +507,8 @@ TEST(FeedUpdaterTest, AServerTheTestDoesNotTrustIsRefused)
     settings.runningVersion = QStringLiteral("1.0");
     settings.downloadDirectory = rig.downloadDirectory;
     settings.automaticChecksByDefault = false; // and no tls: the system's certificates only
-    FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, [](const QString &) { return true; }},
+    FeedUpdater updater(settings,
+                        {&rig.prompt, &rig.defaults, &rig.clock, {}, [](const QString &) { return true; }, {}},
                         rig.delegate, rig.delegate);
     ASSERT_EQ(updater.start(), std::nullopt);
     const Subscription watch = updater.subscribeSessionInProgress([&](bool) { rig.prompt.onEvent(); });
@@ -587,7 +663,8 @@ TEST(FeedUpdaterTest, StartRefusesUnsafeSettings)
         settings.downloadDirectory = rig.downloadDirectory;
         change(settings);
         const auto open = [](const QString &) { return true; };
-        FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, open}, rig.delegate, rig.delegate);
+        FeedUpdater updater(settings, {&rig.prompt, &rig.defaults, &rig.clock, {}, open, {}}, rig.delegate,
+                            rig.delegate);
         const auto error = updater.start();
         EXPECT_EQ(updater.canCheck(), !error);
         return error.value_or(QString());
@@ -639,7 +716,7 @@ struct ScheduleRig {
         return std::make_unique<FeedUpdater>(settings,
                                              FeedUpdater::Environment{&prompt, &defaults, &clock,
                                                                       [this] { return wallNow(); },
-                                                                      [](const QString &) { return true; }},
+                                                                      [](const QString &) { return true; }, {}},
                                              delegate, delegate);
     }
 

@@ -127,6 +127,8 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
          "document type"},
         {"unparsable version", feedXml({release(QStringLiteral("1.0")), release(QStringLiteral("2.0 beta"))}),
          "Release 2 in the update feed has a version that cannot be read: \"2.0 beta\""},
+        {"placeholder as version", feedXml({release(QStringLiteral("%2$@"))}),
+         "Release 1 in the update feed has a version that cannot be read: \"%2$@\""},
         {"missing version",
          "<rss xmlns:vantrel='urn:vantrel:update-feed:1'><channel><item><enclosure url='https://a.example/x' "
          "vantrel:edSignature='" + signature.toLatin1() + "'/></item></channel></rss>",
