@@ -4,6 +4,7 @@
 #include "DorlError.h"
 #include "L10n.h"
 #include "WindowMove.h"
+#include "WindowRestore.h"
 
 #include <QUuid>
 
@@ -26,6 +27,14 @@ Task<AccessibilityService::MoveResult> AccessibilityService::move(WindowRecord r
     WindowMove run(*this, m_platform, m_returns, std::move(record), displayID, std::move(stop));
     MoveResult result = co_await run.run();
     co_return result;
+}
+
+Task<void> AccessibilityService::restore(WindowRecord record, RunningApplicationPtr app, Rect frame,
+                                         std::function<void()> validate, std::stop_token stop)
+{
+    WindowRestore run(*this, m_platform, std::move(record), std::move(app), frame, std::move(validate),
+                      std::move(stop));
+    co_await run.run();
 }
 
 AccessibilityService::WindowList AccessibilityService::windows(const RunningApplication &app)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -53,6 +54,16 @@ public:
     // platform's own exception passes through. Refuses to start while windows are being returned.
     // Callers run one move at a time. The trace of the move is WindowMoveDiagnostics::shared().
     Task<MoveResult> move(WindowRecord record, std::uint32_t displayID, std::stop_token stop);
+
+    // Puts a remembered window back at `frame` (accessibility coordinates): out of full screen,
+    // un-minimized, its application brought to the front, the window raised, then positioned until
+    // it reports the frame on three polls in a row. `validate` runs before every read and its error
+    // ends the restore unchanged. Only the record's element and process are used. Throws
+    // WindowReturnVerification::Error (unavailable: the application quit or refused to come to the
+    // front, the window is gone, stayed minimized or has no frame; notRestored: it never settled),
+    // FullscreenExit::Error, DorlError for a refused write, or Cancelled.
+    Task<void> restore(WindowRecord record, RunningApplicationPtr app, Rect frame, std::function<void()> validate,
+                       std::stop_token stop);
 
     // Never fails: problems become `issue` or an empty list; windows without a frame are left out.
     WindowList windows(const RunningApplication &app);
