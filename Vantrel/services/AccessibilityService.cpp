@@ -6,6 +6,8 @@
 #include "WindowMove.h"
 #include "WindowRestore.h"
 
+#include "runtime/Sleep.h"
+
 #include <QUuid>
 
 #include <cmath>
@@ -133,6 +135,21 @@ bool AccessibilityService::hasAction(const AXElement &element, QLatin1String act
     if (m_platform.accessibility.copyActionNames(element, names) != AXError::success)
         return false;
     return names.contains(QString(action));
+}
+
+Task<bool> AccessibilityService::unminimize(AXElement element, std::function<void()> check, std::stop_token stop)
+{
+    if (!boolValue(element, AX::minimized))
+        co_return false;
+    set(element, AX::minimized, false);
+    for (int checks = 0; checks < unminimizeChecks; ++checks) {
+        if (check)
+            check();
+        if (!boolValue(element, AX::minimized))
+            break;
+        co_await sleepFor(m_platform.executor, unminimizeInterval, stop);
+    }
+    co_return boolValue(element, AX::minimized);
 }
 
 bool AccessibilityService::requestFullscreenExit(const AXElement &element)

@@ -42,6 +42,11 @@ public:
 
     // Every listed element gives up on an unresponsive application after this long per call.
     static constexpr float messagingTimeout = 0.3f;
+    // Moves and restores poll a window leaving full screen every 0.1 s, and one being
+    // un-minimized up to 12 times, 80 ms apart.
+    static constexpr double fullScreenPollInterval = 0.1;
+    static constexpr double unminimizeInterval = 0.08;
+    static constexpr int unminimizeChecks = 12;
 
     // Without a return service, moves remember nothing (for code that only reads windows).
     explicit AccessibilityService(Platform platform);
@@ -76,6 +81,10 @@ public:
     std::optional<Rect> frame(const AXElement &element);
     // Writes an attribute; throws DorlError with the code in its text when the window refuses.
     void set(const AXElement &element, QLatin1String attribute, const AXValue &value);
+    // Asks a minimized window to come back (a refused write throws its DorlError) and reads it
+    // again until it is back or the checks run out, running `check` (when set) before each read.
+    // Answers whether it still reads minimized; false at once for a window that is not minimized.
+    Task<bool> unminimize(AXElement element, std::function<void()> check, std::stop_token stop);
     // Asks a full-screen window to leave full screen; answers whether the request was accepted.
     bool requestFullscreenExit(const AXElement &element);
     // Presses the zoom button; answers whether the request was accepted.

@@ -38,10 +38,12 @@ Task<void> WindowRestore::run()
         [this] { return m_service.requestFullscreenExit(m_record.element); },
         [this] { return m_service.frame(m_record.element); },
         [this] { check(); },
-        [this] { return sleep(fullScreenPollInterval); },
+        [this] { return sleep(AccessibilityService::fullScreenPollInterval); },
     };
     co_await FullscreenExit::prepare(m_wasFullScreen, std::move(exit), m_stop);
-    co_await unminimize();
+    const bool stillMinimized = co_await m_service.unminimize(m_record.element, [this] { check(); }, m_stop);
+    if (stillMinimized)
+        throw unavailable();
     check();
 
     m_app->unhide();
@@ -81,21 +83,6 @@ std::optional<bool> WindowRestore::readFullScreenState()
     if (m_wasFullScreen)
         return std::nullopt;
     return false;
-}
-
-Task<void> WindowRestore::unminimize()
-{
-    if (!m_service.boolValue(m_record.element, AX::minimized))
-        co_return;
-    m_service.set(m_record.element, AX::minimized, false);
-    for (int checks = 0; checks < unminimizeChecks; ++checks) {
-        check();
-        if (!m_service.boolValue(m_record.element, AX::minimized))
-            break;
-        co_await sleep(unminimizeInterval);
-    }
-    if (m_service.boolValue(m_record.element, AX::minimized))
-        throw unavailable();
 }
 
 void WindowRestore::write(QLatin1String attribute, const std::optional<AXValue> &value)

@@ -23,10 +23,7 @@ public:
     WindowRestore(const WindowRestore &) = delete;
     WindowRestore &operator=(const WindowRestore &) = delete;
 
-    // Waits: full-screen exit 0.1 s per poll, un-minimizing up to 12 × 80 ms, positioning 0.08 s.
-    static constexpr double fullScreenPollInterval = 0.1;
-    static constexpr double unminimizeInterval = 0.08;
-    static constexpr int unminimizeChecks = 12;
+    // Waits: those of AccessibilityService for full screen and un-minimizing, positioning 0.08 s.
     static constexpr double positionInterval = 0.08;
 
     Task<void> run();
@@ -36,7 +33,6 @@ private:
     // the frame reads. Throws unavailable otherwise.
     void check();
     std::optional<bool> readFullScreenState();
-    Task<void> unminimize();
     void write(QLatin1String attribute, const std::optional<AXValue> &value);
     Task<void> sleep(double seconds);
 

@@ -235,7 +235,7 @@ TEST(WindowRestoreTest, AStillMinimizedWindowGivesUpAfterTwelveChecks)
     s.window.minimized = true;
     s.window.unminimizeFollow = SimWindow::Follow::never;
     EXPECT_NEAR(s.elapsed([&] { EXPECT_EQ(s.outcome(), "unavailable"); }),
-                WindowRestore::unminimizeChecks * WindowRestore::unminimizeInterval, 1e-9);
+                AccessibilityService::unminimizeChecks * AccessibilityService::unminimizeInterval, 1e-9);
     EXPECT_EQ(s.window.count("write AXMinimized"), 1);
 }
 
