@@ -4,9 +4,8 @@
 #include "WindowMoveDiagnostics.h"
 #include "WindowReturnService.h"
 #include "X11Backend.h"
-#include "X11Probe.h"
 #include "X11ServicePlatform.h"
-#include "X11TestDesktop.h"
+#include "X11ServicesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,28 +35,12 @@ std::string text(const Rect &rect)
     return WindowMoveDiagnostics::rectangle(rect).toStdString();
 }
 
-class WindowReturnX11Test : public ::testing::Test {
+class WindowReturnX11Test : public X11ServicesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "WindowReturnX11Test";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        s_desktop = new X11TestDesktop(); // M1 and M2, side by side, 1920x1080 each
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_desktop;
-        s_desktop = nullptr;
-    }
-
+    // The default desktop: M1 and M2 side by side, 1920x1080 each, no panels.
     void SetUp() override
     {
-        backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                                               DesktopEntries());
-        probe = std::make_unique<X11Probe>(s_desktop->display());
+        X11ServicesTest::SetUp();
         services = std::make_unique<X11ServicePlatform>(*backend);
         returns = std::make_unique<WindowReturnService>(services->platform());
         service = std::make_unique<AccessibilityService>(services->platform(), *returns);
@@ -65,17 +48,12 @@ protected:
     }
     void TearDown() override
     {
-        if (HasFailure())
-            s_desktop->keepLogs();
-        // The next test starts with both monitors and an empty desktop.
+        // The next test starts with both monitors.
         if (backend->displays().screens().size() < 2)
             setMonitors(m2Geometry, 2);
         service.reset();
         returns.reset();
-        if (client) {
-            client.reset();
-            probe->waitFor([&] { return probe->clientList().empty(); });
-        }
+        X11ServicesTest::TearDown();
     }
 
     // The test client with one window per entry (name → client options).
@@ -84,30 +62,21 @@ protected:
         std::vector<std::string> commands;
         for (const auto &[name, options] : windows)
             commands.push_back("open " + name + " " + options);
-        client = s_desktop->startClient(commands);
-    }
-    std::uint32_t display(const char *name)
-    {
-        for (const Screen &screen : backend->displays().screens()) {
-            if (screen.localizedName == QLatin1String(name))
-                return screen.displayID;
-        }
-        ADD_FAILURE() << "no monitor " << name;
-        return 0;
+        windowOwner = &client(commands);
     }
     // The frame the window manager gave the window, read independently of the backend.
     Rect frameOf(const std::string &name)
     {
         probe->syncWindowManager();
-        return probe->frame(client->window(name)).value_or(Rect());
+        return probe->frame(windowOwner->window(name)).value_or(Rect());
     }
     // Moves the window as the launcher does, which remembers where it was.
     void moveTo(const std::string &name, const char *monitor)
     {
-        const xcb_window_t id = client->window(name);
+        const xcb_window_t id = windowOwner->window(name);
         std::optional<WindowRecord> record;
         backend->connection().sync();
-        if (const RunningApplicationPtr app = backend->workspace().application(std::int32_t(client->pid()))) {
+        if (const RunningApplicationPtr app = backend->workspace().application(std::int32_t(windowOwner->pid()))) {
             for (const WindowRecord &r : service->windows(*app).windows) {
                 if (r.element.window == id)
                     record = r;
@@ -134,18 +103,13 @@ protected:
             << "no display change notice";
     }
 
-    static X11TestDesktop *s_desktop;
-    std::unique_ptr<X11Backend> backend;
-    std::unique_ptr<X11Probe> probe;
     std::unique_ptr<X11ServicePlatform> services;
     std::unique_ptr<WindowReturnService> returns;
     std::unique_ptr<AccessibilityService> service;
-    std::unique_ptr<TestClient> client;
+    TestClient *windowOwner = nullptr;
     Subscription changes;
     int displayChanges = 0;
 };
-
-X11TestDesktop *WindowReturnX11Test::s_desktop = nullptr;
 
 } // namespace
 
