@@ -4,6 +4,9 @@
 #include "DorlError.h"
 #include "L10n.h"
 #include "WindowMove.h"
+#include "WindowRestore.h"
+
+#include "runtime/Sleep.h"
 
 #include <QUuid>
 
@@ -26,6 +29,14 @@ Task<AccessibilityService::MoveResult> AccessibilityService::move(WindowRecord r
     WindowMove run(*this, m_platform, m_returns, std::move(record), displayID, std::move(stop));
     MoveResult result = co_await run.run();
     co_return result;
+}
+
+Task<void> AccessibilityService::restore(WindowRecord record, RunningApplicationPtr app, Rect frame,
+                                         std::function<void()> validate, std::stop_token stop)
+{
+    WindowRestore run(*this, m_platform, std::move(record), std::move(app), frame, std::move(validate),
+                      std::move(stop));
+    co_await run.run();
 }
 
 AccessibilityService::WindowList AccessibilityService::windows(const RunningApplication &app)
@@ -124,6 +135,21 @@ bool AccessibilityService::hasAction(const AXElement &element, QLatin1String act
     if (m_platform.accessibility.copyActionNames(element, names) != AXError::success)
         return false;
     return names.contains(QString(action));
+}
+
+Task<bool> AccessibilityService::unminimize(AXElement element, std::function<void()> check, std::stop_token stop)
+{
+    if (!boolValue(element, AX::minimized))
+        co_return false;
+    set(element, AX::minimized, false);
+    for (int checks = 0; checks < unminimizeChecks; ++checks) {
+        if (check)
+            check();
+        if (!boolValue(element, AX::minimized))
+            break;
+        co_await sleepFor(m_platform.executor, unminimizeInterval, stop);
+    }
+    co_return boolValue(element, AX::minimized);
 }
 
 bool AccessibilityService::requestFullscreenExit(const AXElement &element)

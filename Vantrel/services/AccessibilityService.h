@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -41,6 +42,11 @@ public:
 
     // Every listed element gives up on an unresponsive application after this long per call.
     static constexpr float messagingTimeout = 0.3f;
+    // Moves and restores poll a window leaving full screen every 0.1 s, and one being
+    // un-minimized up to 12 times, 80 ms apart.
+    static constexpr double fullScreenPollInterval = 0.1;
+    static constexpr double unminimizeInterval = 0.08;
+    static constexpr int unminimizeChecks = 12;
 
     // Without a return service, moves remember nothing (for code that only reads windows).
     explicit AccessibilityService(Platform platform);
@@ -54,6 +60,16 @@ public:
     // Callers run one move at a time. The trace of the move is WindowMoveDiagnostics::shared().
     Task<MoveResult> move(WindowRecord record, std::uint32_t displayID, std::stop_token stop);
 
+    // Puts a remembered window back at `frame` (accessibility coordinates): out of full screen,
+    // un-minimized, its application brought to the front, the window raised, then positioned until
+    // it reports the frame on three polls in a row. `validate` runs before every read and its error
+    // ends the restore unchanged. Only the record's element and process are used. Throws
+    // WindowReturnVerification::Error (unavailable: the application quit or refused to come to the
+    // front, the window is gone, stayed minimized or has no frame; notRestored: it never settled),
+    // FullscreenExit::Error, DorlError for a refused write, or Cancelled.
+    Task<void> restore(WindowRecord record, RunningApplicationPtr app, Rect frame, std::function<void()> validate,
+                       std::stop_token stop);
+
     // Never fails: problems become `issue` or an empty list; windows without a frame are left out.
     WindowList windows(const RunningApplication &app);
     // Role "AXWindow" and subrole "AXStandardWindow"; false when either read fails.
@@ -65,6 +81,10 @@ public:
     std::optional<Rect> frame(const AXElement &element);
     // Writes an attribute; throws DorlError with the code in its text when the window refuses.
     void set(const AXElement &element, QLatin1String attribute, const AXValue &value);
+    // Asks a minimized window to come back (a refused write throws its DorlError) and reads it
+    // again until it is back or the checks run out, running `check` (when set) before each read.
+    // Answers whether it still reads minimized; false at once for a window that is not minimized.
+    Task<bool> unminimize(AXElement element, std::function<void()> check, std::stop_token stop);
     // Asks a full-screen window to leave full screen; answers whether the request was accepted.
     bool requestFullscreenExit(const AXElement &element);
     // Presses the zoom button; answers whether the request was accepted.

@@ -145,7 +145,7 @@ Task<void> WindowMove::exitFullScreen()
         [this] { return requestFullScreenExit(); },
         [this] { return m_service.frame(m_record.element); },
         [this] { validateTarget(); },
-        [this] { return sleep(fullScreenPollInterval); },
+        [this] { return sleep(AccessibilityService::fullScreenPollInterval); },
     };
     try {
         co_await FullscreenExit::prepare(m_record.isFullscreen, std::move(operations), m_stop);
@@ -187,15 +187,8 @@ bool WindowMove::requestFullScreenExit()
 
 Task<void> WindowMove::unminimize()
 {
-    if (!m_service.boolValue(m_record.element, AX::minimized))
-        co_return;
-    m_service.set(m_record.element, AX::minimized, false);
-    for (int check = 0; check < unminimizeChecks; ++check) {
-        if (!m_service.boolValue(m_record.element, AX::minimized))
-            break;
-        co_await sleep(unminimizeInterval);
-    }
-    if (m_service.boolValue(m_record.element, AX::minimized))
+    const bool stillMinimized = co_await m_service.unminimize(m_record.element, {}, m_stop);
+    if (stillMinimized)
         throw DorlError(L10n::tr("Could not restore this minimized window. Restore it in its app first."));
 }
 

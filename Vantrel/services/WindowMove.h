@@ -30,11 +30,8 @@ public:
     WindowMove(const WindowMove &) = delete;
     WindowMove &operator=(const WindowMove &) = delete;
 
-    // Waits: full-screen exit 0.1 s per poll, un-minimizing up to 12 × 80 ms, fitting 0.04 s,
+    // Waits: those of AccessibilityService for full screen and un-minimizing, fitting 0.04 s,
     // verification 0.04 s (0.1 s for a window seen in full screen).
-    static constexpr double fullScreenPollInterval = 0.1;
-    static constexpr double unminimizeInterval = 0.08;
-    static constexpr int unminimizeChecks = 12;
     static constexpr double fittingInterval = 0.04;
     static constexpr double verificationInterval = 0.04;
     static constexpr double fullScreenVerificationInterval = 0.1;

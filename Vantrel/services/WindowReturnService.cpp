@@ -1,14 +1,31 @@
 // The list of windows the launcher moved, with where each was before its first move.
 #include "WindowReturnService.h"
 
+#include "DisplayKey.h"
+#include "DorlError.h"
 #include "L10n.h"
 #include "WindowGeometry.h"
+#include "WindowReturnVerification.h"
+#include "runtime/Sleep.h"
 
 namespace vantrel {
 
 namespace {
-// A window counts as unmoved while every value stays within this many points.
+
+// A window counts as unmoved, and a work area as unchanged, while every value stays within this
+// many points.
 constexpr double unmovedTolerance = 0.5;
+
+QString unavailableText()
+{
+    return L10n::tr("The window or original display is no longer available.");
+}
+
+QString number(qsizetype value)
+{
+    return QString::number(value);
+}
+
 } // namespace
 
 WindowReturnService::WindowReturnService(Platform platform, QObject *parent)
@@ -85,6 +102,149 @@ std::vector<WindowReturnService::Remembered> WindowReturnService::remembered() c
             list.push_back({key, entry->window, entry->app, *placement});
     }
     return list;
+}
+
+Task<QString> WindowReturnService::restoreAll()
+{
+    if (m_isRestoring)
+        co_return L10n::tr("Returning windows…");
+    RestoringScope restoring(*this);
+    const int removed = prune();
+    const QList<QUuid> snapshot = m_history.order();
+    const qsizetype total = snapshot.size();
+    int returned = 0, missing = 0, failed = 0;
+    for (qsizetype i = 0; i < total; ++i) {
+        setProgress(L10n::tr("Returning %1$@ of %2$@…", {number(i + 1), number(total)}));
+        Outcome outcome = Outcome::failed;
+        try {
+            outcome = co_await returnWindow(snapshot[i]);
+        } catch (...) {
+            // An error nobody expected fails this window only; the others still go back.
+        }
+        if (outcome == Outcome::untrusted) {
+            // Nothing can be controlled: this window and every later one count as failed.
+            failed += int(total - i);
+            break;
+        }
+        returned += outcome == Outcome::returned;
+        missing += outcome == Outcome::missing;
+        failed += outcome == Outcome::failed;
+    }
+    QString text = summary(returned, m_count, missing, failed, removed);
+    co_return text;
+}
+
+Task<WindowReturnService::Outcome> WindowReturnService::returnWindow(QUuid key)
+{
+    // Looked up afresh: the list may have changed while an earlier window was being returned.
+    const auto found = m_entries.constFind(key);
+    const std::optional<WindowReturnPlacement> placement = m_history[key];
+    if (found == m_entries.cend() || !placement)
+        co_return Outcome::skipped;
+    Attempt attempt{*found, *placement, {}};
+    if (isGone(&attempt.entry)) {
+        remove(key);
+        co_return Outcome::forgotten;
+    }
+    if (!m_platform.permissions.accessibilityTrusted())
+        co_return Outcome::untrusted;
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    const std::optional<Screen> screen = originalScreen(screens, attempt.placement.displayKey);
+    if (!screen || !m_platform.displays.isActive(screen->displayID))
+        co_return Outcome::missing;
+    attempt.visible = WindowGeometry::accessibilityRect(screen->visibleFrame, screens.front().frame.maxY());
+    const std::optional<WindowReturnPlacement::Target> target = attempt.placement.target(attempt.visible);
+    if (!target)
+        co_return Outcome::failed;
+
+    WindowReturnVerification::ReturnOperations operations{
+        [this, &attempt, frame = target->frame] {
+            return m_accessibility.restore(attempt.entry.window, attempt.entry.app, frame,
+                                           [this, &attempt] { validateRestore(attempt); }, {});
+        },
+        [this, &attempt] { return isOnOriginalDisplay(attempt); },
+        [this] { return sleepFor(m_platform.executor, displayCheckInterval, {}); },
+    };
+    bool confirmed = false;
+    try {
+        co_await WindowReturnVerification::completeReturn(std::move(operations), {});
+        confirmed = true;
+    } catch (...) {
+        // Not confirmed, whatever the reason: a window that closed meanwhile is forgotten below,
+        // any other stays for the next run.
+    }
+    if (confirmed) {
+        remove(key);
+        co_return Outcome::returned;
+    }
+    if (isGone(&attempt.entry)) {
+        remove(key);
+        co_return Outcome::forgotten;
+    }
+    co_return Outcome::failed;
+}
+
+void WindowReturnService::validateWindowAndDisplay(const Attempt &attempt)
+{
+    if (!m_platform.permissions.accessibilityTrusted())
+        throw DorlError(L10n::tr("Accessibility permission is required. Open permission settings."));
+    if (isGone(&attempt.entry))
+        throw DorlError(unavailableText());
+    const std::optional<Screen> screen = originalScreen(m_platform.displays.screens(), attempt.placement.displayKey);
+    if (!screen || !m_platform.displays.isActive(screen->displayID))
+        throw DorlError(unavailableText());
+}
+
+void WindowReturnService::validateRestore(const Attempt &attempt)
+{
+    validateWindowAndDisplay(attempt);
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    const std::optional<Screen> screen = originalScreen(screens, attempt.placement.displayKey);
+    if (!screen
+        || !WindowGeometry::approximatelyEqual(
+            WindowGeometry::accessibilityRect(screen->visibleFrame, screens.front().frame.maxY()), attempt.visible,
+            unmovedTolerance))
+        throw DorlError(unavailableText());
+}
+
+bool WindowReturnService::isOnOriginalDisplay(const Attempt &attempt)
+{
+    validateWindowAndDisplay(attempt);
+    const std::optional<Rect> frame = m_accessibility.frame(attempt.entry.window.element);
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    if (!frame || screens.empty())
+        throw WindowReturnVerification::Error(WindowReturnVerification::Failure::unavailable);
+    const double primaryTop = screens.front().frame.maxY();
+    std::vector<Rect> displays;
+    displays.reserve(screens.size());
+    for (const Screen &screen : screens)
+        displays.push_back(WindowGeometry::accessibilityRect(screen.frame, primaryTop));
+    const std::optional<std::size_t> index = WindowReturnPlacement::sourceDisplayIndex(*frame, displays);
+    return index
+        && DisplayKey::preferenceKey(screens[*index], m_platform.displays) == attempt.placement.displayKey;
+}
+
+std::optional<Screen> WindowReturnService::originalScreen(const std::vector<Screen> &screens, const QString &key)
+{
+    for (const Screen &screen : screens) {
+        if (DisplayKey::preferenceKey(screen, m_platform.displays) == key)
+            return screen;
+    }
+    return std::nullopt;
+}
+
+QString WindowReturnService::summary(int returned, int remaining, int missing, int failed, int removed)
+{
+    QStringList sentences{L10n::tr("Returned %1$@ windows to their original displays. %2$@ remaining.",
+                                   {number(returned), number(remaining)})};
+    if (missing > 0)
+        sentences.append(L10n::tr("Reconnect the original displays for %1$@ windows, then retry.", {number(missing)}));
+    if (failed > 0)
+        sentences.append(
+            L10n::tr("Could not return %1$@ windows to their original displays. Please try again.", {number(failed)}));
+    if (removed > 0)
+        sentences.append(L10n::tr("Removed %1$@ closed windows from the list.", {number(removed)}));
+    return sentences.join(QLatin1Char(' '));
 }
 
 void WindowReturnService::publishCount()

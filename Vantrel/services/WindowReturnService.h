@@ -2,17 +2,20 @@
 #pragma once
 
 #include "AccessibilityService.h"
+#include "Displays.h"
 #include "Platform.h"
 #include "WindowRecord.h"
 #include "WindowReturnHistory.h"
 #include "WindowReturnPlacement.h"
 #include "Workspace.h"
+#include "runtime/Task.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -54,6 +57,18 @@ public:
     // The remembered windows in the order they were first remembered.
     std::vector<Remembered> remembered() const;
 
+    // Puts every remembered window back on its original display, one after the other, in the
+    // order they were first remembered, and answers with the summary sentences for the user.
+    // While it runs, isRestoring is true and progress names the window being returned; both go
+    // back on every way out. Never fails: a window whose return is confirmed, or that turns out
+    // closed, is forgotten; one whose display is missing or that could not be confirmed (also
+    // after an unexpected error) stays remembered and is counted. A call while a run is in
+    // progress answers "Returning windows…" and changes nothing.
+    Task<QString> restoreAll();
+
+    // The wait between two checks that a returned window is on its original display.
+    static constexpr double displayCheckInterval = 0.08;
+
 signals:
     void countChanged(int count);
     void isRestoringChanged(bool isRestoring);
@@ -79,6 +94,27 @@ private:
     private:
         WindowReturnService &m_service;
     };
+
+    // What became of one window in a return run.
+    enum class Outcome { skipped, forgotten, untrusted, missing, failed, returned };
+
+    // One window being returned, copied out so that it outlives changes to the list.
+    struct Attempt {
+        Entry entry;
+        WindowReturnPlacement placement;
+        Rect visible; // the original display's work area when the target was computed
+    };
+
+    Task<Outcome> returnWindow(QUuid key);
+    // Throws DorlError unless the permission holds, the window is still there and its original
+    // display is connected and active.
+    void validateWindowAndDisplay(const Attempt &attempt);
+    // The same, and the original display's work area has not changed since the target was computed.
+    void validateRestore(const Attempt &attempt);
+    bool isOnOriginalDisplay(const Attempt &attempt);
+    // The first display with the key; none when no display has it.
+    std::optional<Screen> originalScreen(const std::vector<Screen> &screens, const QString &key);
+    static QString summary(int returned, int remaining, int missing, int failed, int removed);
 
     bool isGone(const Entry *entry);
     void remove(const QUuid &key);

@@ -73,15 +73,6 @@ protected:
             probe->waitFor([&] { return probe->clientList().empty(); });
     }
 
-    std::uint32_t display(const char *name)
-    {
-        for (const Screen &screen : backend->displays().screens()) {
-            if (screen.localizedName == QLatin1String(name))
-                return screen.displayID;
-        }
-        ADD_FAILURE() << "no monitor " << name;
-        return 0;
-    }
     QString keyOf(const char *name)
     {
         for (const Screen &screen : backend->displays().screens()) {

@@ -8,6 +8,7 @@
 #include "X11Backend.h"
 #include "X11DesktopTest.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace vantrel::test {
@@ -26,6 +27,17 @@ protected:
     {
         L10n::setUserDefaults(nullptr);
         X11DesktopTest::TearDown();
+    }
+
+    // The display number of the monitor with this name ("M1").
+    std::uint32_t display(const char *name)
+    {
+        for (const Screen &screen : backend->displays().screens()) {
+            if (screen.localizedName == QLatin1String(name))
+                return screen.displayID;
+        }
+        ADD_FAILURE() << "no monitor " << name;
+        return 0;
     }
 
     MemoryUserDefaults defaults;
