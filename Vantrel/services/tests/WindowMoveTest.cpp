@@ -1,4 +1,5 @@
 #include "AccessibilityService.h"
+#include "AppReleaseInfo.h"
 #include "DorlError.h"
 #include "L10n.h"
 #include "LanguagePreference.h"
@@ -174,6 +175,26 @@ TEST_F(WindowMoveTest, PlainMoveCentresVerifiesTracesAndRemembers)
     EXPECT_EQ(record.frame, (Rect{100, 100, 800, 600}));
     EXPECT_EQ(returns.count(), 1);
     EXPECT_EQ(returns.remembered()[0].placement.displayKey, mainKey);
+}
+
+TEST_F(WindowMoveTest, DiagnosticSummaryEndsWithExactlyTheLatestMovesLines)
+{
+    SimWindow &first = app.addWindow({100, 100, 800, 600}, "Notes");
+    SimWindow &second = app.addWindow({200, 150, 640, 480}, "Draft");
+    ASSERT_TRUE(move(listed(first)).isMoved());
+    const QStringList firstMove = trace();
+    ASSERT_TRUE(move(listed(second)).isMoved());
+    const QStringList secondMove = trace();
+    ASSERT_NE(firstMove, secondMove);
+
+    BundleInfo bundle;
+    bundle.version = "1.2";
+    bundle.build = "34";
+    bundle.identifier = "vantrel";
+    const QString summary = AppReleaseInfo(bundle).diagnosticSummary();
+    EXPECT_EQ(secondMove.first(), "Window move (AX coordinates, points)");
+    EXPECT_TRUE(summary.endsWith("\nBundle ID: vantrel\n\n" + secondMove.join('\n'))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(firstMove.at(1))) << "the earlier move's lines are gone";
 }
 
 TEST_F(WindowMoveTest, FullScreenWindowsLeaveFullScreenAndSettleLonger)
