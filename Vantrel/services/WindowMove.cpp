@@ -6,6 +6,7 @@
 #include "FullscreenExit.h"
 #include "L10n.h"
 #include "PlacementVerification.h"
+#include "ScreenGeometry.h"
 #include "WindowGeometry.h"
 #include "WindowReturnPlacement.h"
 #include "WindowReturnService.h"
@@ -198,17 +199,12 @@ void WindowMove::findSourceDisplay()
     const std::vector<Screen> screens = m_platform.displays.screens();
     if (!m_frameBefore || screens.empty())
         return;
-    const double primaryTop = screens.front().frame.maxY();
-    std::vector<Rect> frames;
-    frames.reserve(screens.size());
-    for (const Screen &screen : screens)
-        frames.push_back(WindowGeometry::accessibilityRect(screen.frame, primaryTop));
-    const std::optional<std::size_t> index = WindowReturnPlacement::sourceDisplayIndex(*m_frameBefore, frames);
+    const std::optional<std::size_t> index = ScreenGeometry::screenHolding(*m_frameBefore, screens);
     if (!index)
         return;
     const Screen &source = screens[*index];
     m_source = SourceDisplay{DisplayKey::preferenceKey(source, m_platform.displays),
-                             WindowGeometry::accessibilityRect(source.visibleFrame, primaryTop)};
+                             ScreenGeometry::visibleFrame(source, screens)};
 }
 
 Task<WindowFitting::Result> WindowMove::verify()
@@ -287,7 +283,7 @@ Rect WindowMove::currentVisibleFrame()
     const std::vector<Screen> screens = m_platform.displays.screens();
     for (const Screen &screen : screens) {
         if (screen.displayID == m_displayID)
-            return WindowGeometry::accessibilityRect(screen.visibleFrame, screens.front().frame.maxY());
+            return ScreenGeometry::visibleFrame(screen, screens);
     }
     throw DorlError(displayUnavailableText());
 }

@@ -4,6 +4,7 @@
 #include "DisplayKey.h"
 #include "DorlError.h"
 #include "L10n.h"
+#include "ScreenGeometry.h"
 #include "WindowGeometry.h"
 #include "WindowReturnVerification.h"
 #include "runtime/Sleep.h"
@@ -152,7 +153,7 @@ Task<WindowReturnService::Outcome> WindowReturnService::returnWindow(QUuid key)
     const std::optional<Screen> screen = originalScreen(screens, attempt.placement.displayKey);
     if (!screen || !m_platform.displays.isActive(screen->displayID))
         co_return Outcome::missing;
-    attempt.visible = WindowGeometry::accessibilityRect(screen->visibleFrame, screens.front().frame.maxY());
+    attempt.visible = ScreenGeometry::visibleFrame(*screen, screens);
     const std::optional<WindowReturnPlacement::Target> target = attempt.placement.target(attempt.visible);
     if (!target)
         co_return Outcome::failed;
@@ -202,8 +203,7 @@ void WindowReturnService::validateRestore(const Attempt &attempt)
     const std::optional<Screen> screen = originalScreen(screens, attempt.placement.displayKey);
     if (!screen
         || !WindowGeometry::approximatelyEqual(
-            WindowGeometry::accessibilityRect(screen->visibleFrame, screens.front().frame.maxY()), attempt.visible,
-            unmovedTolerance))
+            ScreenGeometry::visibleFrame(*screen, screens), attempt.visible, unmovedTolerance))
         throw DorlError(unavailableText());
 }
 
@@ -214,12 +214,7 @@ bool WindowReturnService::isOnOriginalDisplay(const Attempt &attempt)
     const std::vector<Screen> screens = m_platform.displays.screens();
     if (!frame || screens.empty())
         throw WindowReturnVerification::Error(WindowReturnVerification::Failure::unavailable);
-    const double primaryTop = screens.front().frame.maxY();
-    std::vector<Rect> displays;
-    displays.reserve(screens.size());
-    for (const Screen &screen : screens)
-        displays.push_back(WindowGeometry::accessibilityRect(screen.frame, primaryTop));
-    const std::optional<std::size_t> index = WindowReturnPlacement::sourceDisplayIndex(*frame, displays);
+    const std::optional<std::size_t> index = ScreenGeometry::screenHolding(*frame, screens);
     return index
         && DisplayKey::preferenceKey(screens[*index], m_platform.displays) == attempt.placement.displayKey;
 }
