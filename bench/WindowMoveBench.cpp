@@ -1,13 +1,13 @@
 // Moves one test window between the two monitors of a private desktop, verified each time, and
 // compares the times with the floor the verification's own waits impose; `xdotool windowmove
 // --sync` (unverified, a process per move) runs on the same desktop in the same run for reference.
-#include "AccessibilityService.h"
-#include "BenchTiming.h"
-#include "WindowMove.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11TestDesktop.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowMove.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "tests/x11support/X11ServicePlatform.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 // Lists all applications and windows on a private desktop with 40, 200 and 400 windows, and runs
 // `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio.
-#include "BenchTiming.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "platform/x11/X11Backend.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 // Previews of 12 windows of 800 x 600 on a private desktop, and `import -window ID` for the same
 // 12 windows in the same run; prints both times and their ratio.
-#include "AccessibilityService.h"
-#include "BenchTiming.h"
-#include "PreviewService.h"
-#include "RunSync.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/PreviewService.h"
+#include "tests/support/RunSync.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The remembered destination display with its shortcut, its store, and the pointer's target point.
-#include "CursorDestination.h"
+#include "core/CursorDestination.h"
 
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
 #include <QUuid>
 

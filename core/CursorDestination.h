@@ -1,9 +1,9 @@
 // The remembered destination display with its shortcut, its store, and the pointer's target point.
 #pragma once
 
-#include "Geometry.h"
-#include "JsonDocumentStore.h"
-#include "ShortcutBinding.h"
+#include "core/Geometry.h"
+#include "core/JsonDocumentStore.h"
+#include "core/ShortcutBinding.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // The favorite applications: a set of identity strings kept as a sorted list in the user defaults.
-#include "FavoriteAppsStore.h"
+#include "core/FavoriteAppsStore.h"
 
 #include <algorithm>
 

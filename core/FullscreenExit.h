@@ -1,9 +1,9 @@
 // Asks a full-screen window to leave full screen and waits until it is out and its frame has settled.
 #pragma once
 
-#include "Geometry.h"
-#include "TypedFailure.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Task.h"
 
 #include <functional>
 #include <optional>

@@ -1,5 +1,5 @@
 // The interface language: the user's choice, how the system's languages resolve it, and its store.
-#include "LanguagePreference.h"
+#include "core/LanguagePreference.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // Keeps the launcher preferences as one JSON document in the user defaults.
-#include "PreferencesStore.h"
+#include "core/PreferencesStore.h"
 
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
 namespace vantrel {
 

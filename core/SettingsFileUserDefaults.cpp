@@ -1,5 +1,5 @@
 // User defaults in a settings file: every change is written to disk before the call returns.
-#include "SettingsFileUserDefaults.h"
+#include "core/SettingsFileUserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // A global shortcut: one key from a fixed table pressed with a set of modifiers, and its stored form.
-#include "ShortcutBinding.h"
+#include "core/ShortcutBinding.h"
 
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The checked update feed address and signing key, and the bookkeeping of one deferred update check.
-#include "UpdateConfiguration.h"
+#include "core/UpdateConfiguration.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 // Places one window inside a work area and makes it fit: centre or pin, activate, maximize, resize.
 #pragma once
 
-#include "Geometry.h"
-#include "TypedFailure.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Task.h"
 
 #include <functional>
 #include <optional>

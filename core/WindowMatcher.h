@@ -1,7 +1,7 @@
 // Pairs accessibility windows with capture windows by process, frame and title, only where unambiguous both ways.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QSet>
 #include <QString>

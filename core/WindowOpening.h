@@ -1,9 +1,9 @@
 // Waits for the one new window of a reopened application, and decides when the user has turned away.
 #pragma once
 
-#include "TypedFailure.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Task.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Task.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzzes the update feed address and key check: it either throws its error or yields a usable pair.
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "UpdateConfiguration.h"
+#include "core/UpdateConfiguration.h"
 
 #include <QByteArray>
 

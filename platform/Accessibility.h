@@ -1,7 +1,7 @@
 // Reading and driving other applications' windows: elements, attributes, actions and error codes.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QLatin1String>
 #include <QString>

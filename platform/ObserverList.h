@@ -1,7 +1,7 @@
 // Callbacks registered through Subscriptions, notified in order; safe to (un)subscribe while notifying.
 #pragma once
 
-#include "Subscription.h"
+#include "core/Subscription.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
 // Listing capturable windows and taking one still image of a window.
 #pragma once
 
-#include "Geometry.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/runtime/Task.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 // Running applications: identity, name, icon, activation, frontmost, and asking one for a window.
 #pragma once
 
-#include "Subscription.h"
+#include "core/Subscription.h"
 
 #include <QImage>
 #include <QString>

@@ -1,12 +1,12 @@
 // Reading and listing other applications' windows through the accessibility interface.
-#include "AccessibilityService.h"
+#include "Vantrel/services/AccessibilityService.h"
 
-#include "DorlError.h"
-#include "L10n.h"
-#include "WindowMove.h"
-#include "WindowRestore.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowMove.h"
+#include "Vantrel/services/WindowRestore.h"
 
-#include "runtime/Sleep.h"
+#include "core/runtime/Sleep.h"
 
 #include <QUuid>
 

@@ -1,10 +1,10 @@
 // Reading and listing other applications' windows through the accessibility interface.
 #pragma once
 
-#include "Accessibility.h"
-#include "Platform.h"
-#include "WindowRecord.h"
-#include "runtime/Task.h"
+#include "core/runtime/Task.h"
+#include "platform/Accessibility.h"
+#include "platform/Platform.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 // The settings the program keeps between runs, observable, each change written through at once.
 #pragma once
 
-#include "CursorDestination.h"
-#include "Displays.h"
-#include "FavoriteAppsStore.h"
-#include "LanguagePreference.h"
-#include "LauncherPreferences.h"
-#include "PreferencesStore.h"
-#include "RunningApp.h"
+#include "core/CursorDestination.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/LanguagePreference.h"
+#include "core/LauncherPreferences.h"
+#include "core/PreferencesStore.h"
+#include "platform/Displays.h"
+#include "Vantrel/services/RunningApp.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,9 +1,9 @@
 // Moving the pointer onto a launcher panel of a given display.
-#include "CursorMoveService.h"
+#include "Vantrel/services/CursorMoveService.h"
 
-#include "CursorDestination.h"
-#include "DorlError.h"
-#include "L10n.h"
+#include "core/CursorDestination.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
 
 #include <algorithm>
 

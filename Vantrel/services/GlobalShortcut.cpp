@@ -1,7 +1,7 @@
 // One system-wide hot key with an observable status; presses reach the owner on the main loop.
-#include "GlobalShortcut.h"
+#include "Vantrel/services/GlobalShortcut.h"
 
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
 #include <QPointer>
 

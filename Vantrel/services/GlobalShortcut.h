@@ -1,10 +1,10 @@
 // One system-wide hot key with an observable status; presses reach the owner on the main loop.
 #pragma once
 
-#include "HotKeys.h"
-#include "ShortcutBinding.h"
-#include "ShortcutRegistration.h"
-#include "runtime/Executor.h"
+#include "core/ShortcutBinding.h"
+#include "core/ShortcutRegistration.h"
+#include "core/runtime/Executor.h"
+#include "platform/HotKeys.h"
 
 #include <QObject>
 #include <QString>

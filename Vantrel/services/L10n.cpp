@@ -1,9 +1,9 @@
 // The program's texts in the interface language: English keys looked up in the "Localizable" tables.
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
-#include "LanguagePreference.h"
-#include "PlaceholderText.h"
-#include "UserDefaults.h"
+#include "core/LanguagePreference.h"
+#include "core/PlaceholderText.h"
+#include "core/UserDefaults.h"
 
 #include <QTranslator>
 

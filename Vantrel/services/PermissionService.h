@@ -1,7 +1,7 @@
 // Whether the two privacy permissions are granted, asking for them, and the settings that grant them.
 #pragma once
 
-#include "Permissions.h"
+#include "platform/Permissions.h"
 
 #include <QObject>
 #include <QString>

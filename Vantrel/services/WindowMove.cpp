@@ -1,17 +1,17 @@
 // One run of AccessibilityService::move: its steps, the state it keeps while it runs, and its trace.
-#include "WindowMove.h"
+#include "Vantrel/services/WindowMove.h"
 
-#include "DisplayKey.h"
-#include "DorlError.h"
-#include "FullscreenExit.h"
-#include "L10n.h"
-#include "PlacementVerification.h"
-#include "ScreenGeometry.h"
-#include "WindowGeometry.h"
-#include "WindowReturnPlacement.h"
-#include "WindowReturnService.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/FullscreenExit.h"
+#include "core/PlacementVerification.h"
+#include "core/WindowGeometry.h"
+#include "core/WindowReturnPlacement.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/ScreenGeometry.h"
+#include "Vantrel/services/WindowReturnService.h"
 
 #include <exception>
 #include <vector>

@@ -1,13 +1,13 @@
 // One run of AccessibilityService::move: its steps, the state it keeps while it runs, and its trace.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Platform.h"
-#include "WindowFitting.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowRecord.h"
-#include "Workspace.h"
-#include "runtime/Task.h"
+#include "core/WindowFitting.h"
+#include "core/runtime/Task.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // Asks a running application that has no window for a new one, waits for it and moves it to the chosen display.
-#include "WindowOpeningModel.h"
+#include "Vantrel/services/WindowOpeningModel.h"
 
-#include "DisplayKey.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "WindowReturnService.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowReturnService.h"
 
 #include <utility>
 

@@ -1,16 +1,16 @@
 // Asks a running application that has no window for a new one, waits for it and moves it to the chosen display.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Displays.h"
-#include "Platform.h"
-#include "Subscription.h"
-#include "WindowOpening.h"
-#include "WindowRecord.h"
-#include "Workspace.h"
-#include "runtime/Executor.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
+#include "core/Subscription.h"
+#include "core/WindowOpening.h"
+#include "core/runtime/Executor.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "platform/Displays.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,9 +1,9 @@
 // One run of AccessibilityService::restore: a remembered window prepared and put back at its frame.
-#include "WindowRestore.h"
+#include "Vantrel/services/WindowRestore.h"
 
-#include "FullscreenExit.h"
-#include "WindowReturnVerification.h"
-#include "runtime/Sleep.h"
+#include "core/FullscreenExit.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/Sleep.h"
 
 namespace vantrel {
 

@@ -1,11 +1,11 @@
 // One run of AccessibilityService::restore: a remembered window prepared and put back at its frame.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Platform.h"
-#include "WindowRecord.h"
-#include "Workspace.h"
-#include "runtime/Task.h"
+#include "core/runtime/Task.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <functional>
 #include <optional>

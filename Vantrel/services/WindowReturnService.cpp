@@ -1,13 +1,13 @@
 // The list of windows the launcher moved, with where each was before its first move.
-#include "WindowReturnService.h"
+#include "Vantrel/services/WindowReturnService.h"
 
-#include "DisplayKey.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "ScreenGeometry.h"
-#include "WindowGeometry.h"
-#include "WindowReturnVerification.h"
-#include "runtime/Sleep.h"
+#include "core/WindowGeometry.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/ScreenGeometry.h"
 
 namespace vantrel {
 

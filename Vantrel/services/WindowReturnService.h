@@ -1,14 +1,14 @@
 // The list of windows the launcher moved, with where each was before its first move.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Displays.h"
-#include "Platform.h"
-#include "WindowRecord.h"
-#include "WindowReturnHistory.h"
-#include "WindowReturnPlacement.h"
-#include "Workspace.h"
-#include "runtime/Task.h"
+#include "core/WindowReturnHistory.h"
+#include "core/WindowReturnPlacement.h"
+#include "core/runtime/Task.h"
+#include "platform/Displays.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,5 +1,5 @@
 // A cancellable sleep on an executor's monotonic clock.
-#include "Sleep.h"
+#include "core/runtime/Sleep.h"
 
 namespace vantrel {
 

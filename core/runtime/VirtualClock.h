@@ -1,7 +1,7 @@
 // A deterministic executor on virtual time: nothing sleeps, time jumps to the next timer.
 #pragma once
 
-#include "Executor.h"
+#include "core/runtime/Executor.h"
 
 #include <cstddef>
 #include <deque>

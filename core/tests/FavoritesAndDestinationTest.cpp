@@ -1,9 +1,9 @@
-#include "BadDocuments.h"
-#include "CursorDestination.h"
-#include "FavoriteAppsStore.h"
-#include "MemoryUserDefaults.h"
+#include "core/CursorDestination.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/tests/BadDocuments.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FailureOf.h"
-#include "FakeWindow.h"
-#include "FullscreenExit.h"
-#include "RunSync.h"
-#include "runtime/Cancellation.h"
+#include "core/FullscreenExit.h"
+#include "core/runtime/Cancellation.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LauncherPlacement.h"
+#include "core/LauncherPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FakeWindow.h"
-#include "PlacementVerification.h"
-#include "RunSync.h"
-#include "WindowGeometry.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/PlacementVerification.h"
+#include "core/WindowGeometry.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

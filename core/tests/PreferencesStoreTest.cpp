@@ -1,9 +1,9 @@
-#include "BadDocuments.h"
-#include "LauncherPreferences.h"
-#include "MemoryUserDefaults.h"
-#include "PreferencesStore.h"
+#include "core/LauncherPreferences.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/PreferencesStore.h"
+#include "core/tests/BadDocuments.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "RunSync.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
-#include "runtime/VirtualClock.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "core/runtime/VirtualClock.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ShortcutBinding.h"
-#include "StrictJson.h"
+#include "core/ShortcutBinding.h"
+#include "core/StrictJson.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ShortcutRegistration.h"
+#include "core/ShortcutRegistration.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

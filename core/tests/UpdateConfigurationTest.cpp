@@ -1,7 +1,7 @@
-#include "FailureOf.h"
-#include "UpdateConfiguration.h"
+#include "core/UpdateConfiguration.h"
+#include "tests/support/FailureOf.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

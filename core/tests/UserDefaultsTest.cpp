@@ -1,11 +1,11 @@
-#include "CursorDestination.h"
-#include "FavoriteAppsStore.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "PreferencesStore.h"
-#include "SettingsFileUserDefaults.h"
+#include "core/CursorDestination.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/PreferencesStore.h"
+#include "core/SettingsFileUserDefaults.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FakeWindow.h"
-#include "RunSync.h"
-#include "WindowFitting.h"
-#include "runtime/Cancellation.h"
+#include "core/WindowFitting.h"
+#include "core/runtime/Cancellation.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WindowGeometry.h"
+#include "core/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WindowGridNavigation.h"
+#include "core/WindowGridNavigation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ChromeWindowTitle.h"
-#include "WindowMatcher.h"
+#include "core/ChromeWindowTitle.h"
+#include "core/WindowMatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FailureOf.h"
-#include "RunSync.h"
-#include "WindowOpening.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/WindowOpening.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

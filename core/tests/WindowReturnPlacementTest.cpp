@@ -1,5 +1,5 @@
-#include "WindowReturnHistory.h"
-#include "WindowReturnPlacement.h"
+#include "core/WindowReturnHistory.h"
+#include "core/WindowReturnPlacement.h"
 
 #include <gtest/gtest.h>
 

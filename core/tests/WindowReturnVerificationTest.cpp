@@ -1,9 +1,9 @@
-#include "FailureOf.h"
-#include "FakeWindow.h"
-#include "RunSync.h"
-#include "WindowReturnVerification.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

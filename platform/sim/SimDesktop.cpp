@@ -1,5 +1,5 @@
 // The simulated desktop: every platform facility, scripted by tests and run on a virtual clock.
-#include "SimDesktop.h"
+#include "platform/sim/SimDesktop.h"
 
 namespace vantrel::sim {
 

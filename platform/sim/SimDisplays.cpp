@@ -1,5 +1,5 @@
 // Simulated displays: added, removed and changed by tests, announced like the system does.
-#include "SimDisplays.h"
+#include "platform/sim/SimDisplays.h"
 
 #include <algorithm>
 

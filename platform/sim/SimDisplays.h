@@ -1,8 +1,8 @@
 // Simulated displays: added, removed and changed by tests, announced like the system does.
 #pragma once
 
-#include "Displays.h"
-#include "SimNotifier.h"
+#include "platform/Displays.h"
+#include "platform/sim/SimNotifier.h"
 
 #include <QString>
 #include <QUuid>

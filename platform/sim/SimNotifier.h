@@ -1,8 +1,8 @@
 // A list of subscribers that the simulated desktop notifies on the next turn of its loop.
 #pragma once
 
-#include "Subscription.h"
-#include "runtime/Executor.h"
+#include "core/Subscription.h"
+#include "core/runtime/Executor.h"
 
 #include <cstdint>
 #include <functional>

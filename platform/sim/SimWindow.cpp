@@ -1,7 +1,7 @@
 // One simulated window of another application, with scripted answers to accessibility requests.
-#include "SimWindow.h"
+#include "platform/sim/SimWindow.h"
 
-#include "SimDisplays.h"
+#include "platform/sim/SimDisplays.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // One simulated window of another application, with scripted answers to accessibility requests.
 #pragma once
 
-#include "Accessibility.h"
-#include "Geometry.h"
+#include "core/Geometry.h"
+#include "platform/Accessibility.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The simulated workspace: running applications, the frontmost one, activation notices and reopen.
-#include "SimWorkspace.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace vantrel::sim {
 

@@ -1,9 +1,9 @@
 // The simulated workspace: running applications, the frontmost one, activation notices and reopen.
 #pragma once
 
-#include "SimApp.h"
-#include "SimNotifier.h"
-#include "Workspace.h"
+#include "platform/Workspace.h"
+#include "platform/sim/SimApp.h"
+#include "platform/sim/SimNotifier.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ObserverList.h"
+#include "platform/ObserverList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Opens a verified download with the desktop's default handler for its type.
-#include "DesktopOpener.h"
+#include "platform/updater/DesktopOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,8 +1,8 @@
 // The project's own updater: reads the signed release feed over HTTPS, offers the newest newer
 // release, and opens a download only after its Ed25519 signature verified.
-#include "FeedUpdater.h"
+#include "platform/updater/FeedUpdater.h"
 
-#include "UpdateSignature.h"
+#include "platform/updater/UpdateSignature.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>

@@ -2,15 +2,15 @@
 // release, and opens a download only after its Ed25519 signature verified.
 #pragma once
 
-#include "HttpsGet.h"
-#include "ObserverList.h"
-#include "UpdateFeed.h"
-#include "UpdatePrompt.h"
-#include "Updater.h"
-#include "UpdateConfiguration.h"
-#include "UpdaterDefaults.h"
-#include "UpdaterTexts.h"
-#include "runtime/Executor.h"
+#include "core/UpdateConfiguration.h"
+#include "core/runtime/Executor.h"
+#include "platform/ObserverList.h"
+#include "platform/Updater.h"
+#include "platform/updater/HttpsGet.h"
+#include "platform/updater/UpdateFeed.h"
+#include "platform/updater/UpdatePrompt.h"
+#include "platform/updater/UpdaterDefaults.h"
+#include "platform/updater/UpdaterTexts.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // One HTTPS GET that follows only HTTPS redirects, never ignores certificate errors and stops at a size limit.
 #pragma once
 
-#include "UpdaterTexts.h"
+#include "platform/updater/UpdaterTexts.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,5 +1,5 @@
 // Reads the release feed (RSS with one signed enclosure per release) and picks the release to offer.
-#include "UpdateFeed.h"
+#include "platform/updater/UpdateFeed.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

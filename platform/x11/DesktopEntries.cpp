@@ -1,5 +1,5 @@
 // The installed desktop files: an application's id, name and icon from its window's identity.
-#include "DesktopEntries.h"
+#include "platform/x11/DesktopEntries.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // Subscribers to one kind of notice, called together on a later turn of the main loop.
 #pragma once
 
-#include "Subscription.h"
+#include "core/Subscription.h"
 
 #include <QObject>
 

@@ -1,5 +1,5 @@
 // What /proc tells about a process: start time (to tell a reused pid apart) and executable.
-#include "ProcessInfo.h"
+#include "platform/x11/ProcessInfo.h"
 
 #include <QFile>
 #include <QFileInfo>

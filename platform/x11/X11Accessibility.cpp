@@ -1,11 +1,11 @@
 // Accessibility elements over EWMH/ICCCM: windows of a process, their attributes and actions.
-#include "X11Accessibility.h"
+#include "platform/x11/X11Accessibility.h"
 
-#include "ProcessInfo.h"
-#include "X11Displays.h"
-#include "X11WindowCache.h"
-#include "X11WindowControl.h"
-#include "XcbConnection.h"
+#include "platform/x11/ProcessInfo.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XcbConnection.h"
 
 namespace vantrel::x11 {
 

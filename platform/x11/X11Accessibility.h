@@ -1,7 +1,7 @@
 // Accessibility elements over EWMH/ICCCM: windows of a process, their attributes and actions.
 #pragma once
 
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 #include <functional>
 

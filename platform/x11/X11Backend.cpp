@@ -1,5 +1,5 @@
 // The real X11 backend: one connection and every platform facility built on it.
-#include "X11Backend.h"
+#include "platform/x11/X11Backend.h"
 
 #include <QLocale>
 

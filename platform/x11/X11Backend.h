@@ -1,16 +1,16 @@
 // The real X11 backend: one connection and every platform facility built on it.
 #pragma once
 
-#include "X11Accessibility.h"
-#include "X11Displays.h"
-#include "X11HotKeys.h"
-#include "X11Permissions.h"
-#include "X11Pointer.h"
-#include "X11ScreenCapture.h"
-#include "X11WindowCache.h"
-#include "X11WindowControl.h"
-#include "X11Workspace.h"
-#include "XcbConnection.h"
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11Permissions.h"
+#include "platform/x11/X11Pointer.h"
+#include "platform/x11/X11ScreenCapture.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/X11Workspace.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The displays of an X11 session: RandR 1.5 monitors with work areas from the panels' struts.
-#include "X11Displays.h"
+#include "platform/x11/X11Displays.h"
 
-#include "X11WindowCache.h"
-#include "XcbConnection.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <xcb/randr.h>
 

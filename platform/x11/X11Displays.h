@@ -1,9 +1,9 @@
 // The displays of an X11 session: RandR 1.5 monitors with work areas from the panels' struts.
 #pragma once
 
-#include "Displays.h"
-#include "NoticeList.h"
-#include "X11Monitors.h"
+#include "platform/Displays.h"
+#include "platform/x11/NoticeList.h"
+#include "platform/x11/X11Monitors.h"
 
 #include <optional>
 #include <vector>

@@ -1,9 +1,9 @@
 // Global hot keys as passive key grabs on the root window, with their Lock and NumLock variants.
-#include "X11HotKeys.h"
+#include "platform/x11/X11HotKeys.h"
 
-#include "ShortcutBinding.h"
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "core/ShortcutBinding.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/xcb_keysyms.h>
 // WORKAROUND: xcb's XKB header names a member `explicit`, a C++ keyword.

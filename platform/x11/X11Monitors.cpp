@@ -1,8 +1,8 @@
 // RandR 1.5 monitors: number, stable key, name, frame, and a work area per monitor from struts.
-#include "X11Monitors.h"
+#include "platform/x11/X11Monitors.h"
 
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/randr.h>
 

@@ -1,12 +1,12 @@
 // Window images through Composite: top-level windows redirected from the start, so covered
 // windows are captured whole; images scaled straight off the server's reply.
-#include "X11ScreenCapture.h"
+#include "platform/x11/X11ScreenCapture.h"
 
-#include "X11Accessibility.h"
-#include "X11Displays.h"
-#include "X11WindowCache.h"
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 

@@ -1,8 +1,8 @@
 // The managed windows as the window manager publishes them, re-read in pipelined batches only
 // where X events said something changed.
-#include "X11WindowCache.h"
+#include "platform/x11/X11WindowCache.h"
 
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <xcb/res.h>
 

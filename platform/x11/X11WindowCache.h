@@ -2,9 +2,9 @@
 // where X events said something changed.
 #pragma once
 
-#include "Geometry.h"
-#include "X11Monitors.h"
-#include "XcbProperties.h"
+#include "core/Geometry.h"
+#include "platform/x11/X11Monitors.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <xcb/xcb.h>
 

@@ -1,9 +1,9 @@
 // The only place that sends configure and client-message requests for other clients' windows.
-#include "X11WindowControl.h"
+#include "platform/x11/X11WindowControl.h"
 
-#include "X11WindowCache.h"
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The only place that sends configure and client-message requests for other clients' windows.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <xcb/xcb.h>
 

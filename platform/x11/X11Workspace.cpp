@@ -1,11 +1,11 @@
 // Running applications on X11: processes owning managed windows, with identity from desktop files.
-#include "X11Workspace.h"
+#include "platform/x11/X11Workspace.h"
 
-#include "ProcessInfo.h"
-#include "X11Accessibility.h"
-#include "X11WindowCache.h"
-#include "X11WindowControl.h"
-#include "XcbConnection.h"
+#include "platform/x11/ProcessInfo.h"
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,9 +1,9 @@
 // Running applications on X11: processes owning managed windows, with identity from desktop files.
 #pragma once
 
-#include "DesktopEntries.h"
-#include "NoticeList.h"
-#include "Workspace.h"
+#include "platform/Workspace.h"
+#include "platform/x11/DesktopEntries.h"
+#include "platform/x11/NoticeList.h"
 
 #include <xcb/xcb.h>
 

@@ -1,7 +1,7 @@
 // The atoms the backend uses, interned in one batch when the connection opens.
-#include "XcbAtoms.h"
+#include "platform/x11/XcbAtoms.h"
 
-#include "XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <cstring>
 #include <vector>

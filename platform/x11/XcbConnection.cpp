@@ -1,7 +1,7 @@
 // The one xcb connection: atoms, extensions, event dispatch on the main loop, server time.
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
-#include "XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/randr.h>
 #include <xcb/res.h>

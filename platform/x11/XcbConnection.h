@@ -1,7 +1,7 @@
 // The one xcb connection: atoms, extensions, event dispatch on the main loop, server time.
 #pragma once
 
-#include "XcbAtoms.h"
+#include "platform/x11/XcbAtoms.h"
 
 #include <xcb/xcb.h>
 

@@ -1,5 +1,5 @@
 // Typed readers of window properties: type, format and length are checked, text is bounded.
-#include "XcbProperties.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <cstring>
 #include <limits>

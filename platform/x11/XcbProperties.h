@@ -1,7 +1,7 @@
 // Typed readers of window properties: type, format and length are checked, text is bounded.
 #pragma once
 
-#include "XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/xcb.h>
 

@@ -1,7 +1,7 @@
 // A scriptable stand-in for another application's window, for the placement algorithms' tests.
-#include "FakeWindow.h"
+#include "tests/support/FakeWindow.h"
 
-#include "runtime/Sleep.h"
+#include "core/runtime/Sleep.h"
 
 #include <algorithm>
 #include <sstream>

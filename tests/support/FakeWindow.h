@@ -1,11 +1,11 @@
 // A scriptable stand-in for another application's window, for the placement algorithms' tests.
 #pragma once
 
-#include "FullscreenExit.h"
-#include "Geometry.h"
-#include "WindowFitting.h"
-#include "WindowReturnVerification.h"
-#include "runtime/VirtualClock.h"
+#include "core/FullscreenExit.h"
+#include "core/Geometry.h"
+#include "core/WindowFitting.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/VirtualClock.h"
 
 #include <functional>
 #include <optional>

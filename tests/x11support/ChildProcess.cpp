@@ -1,5 +1,5 @@
 // A child process that dies with its parent: started with pipes, ended by its owner.
-#include "ChildProcess.h"
+#include "tests/x11support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 //
 //   vantrel-x11desktop [--clients N] [--windows K] [--xterm] [--keep-logs] [--] [COMMAND ARGS...]
 // Without a command it prints the display and waits until interrupted.
-#include "X11TestDesktop.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // An independent view of the test desktop through plain xcb: frames from the window tree, states,
 // focus and pointer, and waiting for X events until a condition holds.
-#include "X11Probe.h"
+#include "tests/x11support/X11Probe.h"
 
 #include <poll.h>
 

@@ -2,11 +2,11 @@
 // run window services on a private desktop.
 #pragma once
 
-#include "Platform.h"
-#include "QtExecutor.h"
-#include "X11Backend.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "platform/Platform.h"
+#include "platform/QtExecutor.h"
+#include "platform/x11/X11Backend.h"
 
 #include <QEventLoop>
 #include <QTimer>

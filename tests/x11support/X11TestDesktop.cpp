@@ -1,5 +1,5 @@
 // A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, openbox, test clients.
-#include "X11TestDesktop.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,9 +1,9 @@
-#include "AccessibilityService.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
 
 #include <gtest/gtest.h>
 

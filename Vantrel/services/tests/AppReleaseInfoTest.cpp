@@ -1,9 +1,9 @@
-#include "AppReleaseInfo.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "Vantrel/services/AppReleaseInfo.h"
+#include "Vantrel/services/L10n.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
-#include "AppSettings.h"
-#include "L10n.h"
-#include "MemoryUserDefaults.h"
-#include "SettingsFileUserDefaults.h"
-#include "SimDesktop.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/SettingsFileUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/L10n.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,11 +1,11 @@
-#include "CursorMoveService.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/CursorMoveService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

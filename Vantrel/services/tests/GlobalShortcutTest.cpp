@@ -1,9 +1,9 @@
-#include "GlobalShortcut.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/GlobalShortcut.h"
+#include "Vantrel/services/L10n.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

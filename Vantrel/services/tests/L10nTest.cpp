@@ -1,6 +1,6 @@
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "Vantrel/services/L10n.h"
 
 #include <QDirIterator>
 #include <QFile>

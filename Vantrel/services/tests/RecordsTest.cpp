@@ -1,5 +1,5 @@
-#include "AccessibilityService.h"
-#include "DorlError.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DorlError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The pointer move and the permission service over the real X11 backend on a private two-monitor desktop.
-#include "CursorMoveService.h"
-#include "DorlError.h"
-#include "PermissionService.h"
-#include "X11ServicesTest.h"
+#include "Vantrel/services/CursorMoveService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

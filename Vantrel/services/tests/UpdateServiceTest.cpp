@@ -1,10 +1,10 @@
-#include "FeedUpdaterFactory.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "ObserverList.h"
-#include "UpdateService.h"
-#include "runtime/VirtualClock.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/runtime/VirtualClock.h"
+#include "platform/ObserverList.h"
+#include "Vantrel/services/FeedUpdaterFactory.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/UpdateService.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
 
 #include <QLocale>
 

@@ -1,13 +1,13 @@
 // Moves real windows between the monitors of a private X11 desktop: xterm and the test client.
-#include "AccessibilityService.h"
-#include "DisplayKey.h"
-#include "QtPrinters.h"
-#include "WindowGeometry.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+#include "core/WindowGeometry.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11support/X11ServicePlatform.h"
 
 #include <gtest/gtest.h>
 

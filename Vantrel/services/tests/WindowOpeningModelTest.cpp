@@ -1,11 +1,11 @@
-#include "DisplayKey.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "SimDesktop.h"
-#include "WindowOpeningModel.h"
-#include "WindowReturnService.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // A windowless application on a private session bus is asked for a window, which the model moves to M2.
-#include "QtPrinters.h"
-#include "WindowOpeningModel.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11support/X11ServicePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Putting one remembered window back at a frame on the simulated desktop.
-#include "AccessibilityService.h"
-#include "DorlError.h"
-#include "FullscreenExit.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "SimDesktop.h"
-#include "WindowRestore.h"
-#include "WindowReturnVerification.h"
+#include "core/FullscreenExit.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/WindowReturnVerification.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowRestore.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

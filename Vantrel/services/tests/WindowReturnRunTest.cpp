@@ -1,12 +1,12 @@
 // Returning every remembered window to its original display on the simulated desktop.
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "SimDesktop.h"
-#include "WindowReturnService.h"
-#include "runtime/Spawn.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/runtime/Spawn.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Lets tests hold the return service in the state of a running return.
 #pragma once
 
-#include "WindowReturnService.h"
+#include "Vantrel/services/WindowReturnService.h"
 
 #include <QString>
 

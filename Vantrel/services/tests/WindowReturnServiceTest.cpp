@@ -1,10 +1,10 @@
-#include "WindowReturnService.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "SimDesktop.h"
-#include "WindowReturnServiceProbe.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/tests/WindowReturnServiceProbe.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Returning moved windows to their own monitors on a private X11 desktop, monitors removed and added.
-#include "AccessibilityService.h"
-#include "QtPrinters.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11support/X11ServicePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Previews and global shortcuts on a real private desktop: Xvfb with two monitors, openbox, test
 // clients, XTest key presses and a second X client that competes for key grabs.
-#include "AccessibilityService.h"
-#include "GlobalShortcut.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "PreviewService.h"
-#include "QtExecutor.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "X11ServicesTest.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/QtExecutor.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/GlobalShortcut.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PreviewService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

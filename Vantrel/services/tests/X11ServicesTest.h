@@ -2,11 +2,11 @@
 // test's own made before any of its windows, and English texts.
 #pragma once
 
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "X11Backend.h"
-#include "X11DesktopTest.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/L10n.h"
+#include "tests/x11support/X11DesktopTest.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "DesktopFileManager.h"
-#include "FakeFileManager.h"
-#include "PrivateSessionBus.h"
+#include "platform/desktop/DesktopFileManager.h"
+#include "platform/desktop/tests/FakeFileManager.h"
+#include "platform/desktop/tests/PrivateSessionBus.h"
 
-#include "QtApplication.h"
-#include "QtPrinters.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "SimDesktop.h"
+#include "platform/sim/SimDesktop.h"
 
-#include "RunSync.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FeedUpdater.h"
-#include "MemoryUserDefaults.h"
-#include "PlaceholderText.h"
-#include "TestHttpsServer.h"
-#include "UpdaterTestSupport.h"
-#include "runtime/VirtualClock.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/PlaceholderText.h"
+#include "core/runtime/VirtualClock.h"
+#include "platform/updater/FeedUpdater.h"
+#include "platform/updater/tests/TestHttpsServer.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // A loopback HTTPS server for one test, with a certificate made for it and trusted only by that test.
-#include "TestHttpsServer.h"
+#include "platform/updater/tests/TestHttpsServer.h"
 
 #include <QFile>
 #include <QProcess>

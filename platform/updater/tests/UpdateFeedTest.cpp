@@ -1,5 +1,5 @@
-#include "UpdateFeed.h"
-#include "UpdaterTestSupport.h"
+#include "platform/updater/UpdateFeed.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <gtest/gtest.h>
 

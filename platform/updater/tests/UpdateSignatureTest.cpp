@@ -1,5 +1,5 @@
-#include "UpdateSignature.h"
-#include "UpdaterTestSupport.h"
+#include "platform/updater/UpdateSignature.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The X11 backend against a real private desktop: Xvfb with two monitors, openbox, test clients, xterm.
-#include "X11Backend.h"
-#include "X11DesktopTest.h"
+#include "platform/x11/X11Backend.h"
+#include "tests/x11support/X11DesktopTest.h"
 
 #include <gtest/gtest.h>
 

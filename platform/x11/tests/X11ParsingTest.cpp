@@ -1,10 +1,10 @@
 // The backend's pure parts: property readers, /proc parsing, desktop files, work areas, display keys.
-#include "DesktopEntries.h"
-#include "ProcessInfo.h"
-#include "X11Displays.h"
-#include "X11Monitors.h"
-#include "XcbConnection.h"
-#include "XcbProperties.h"
+#include "platform/x11/DesktopEntries.h"
+#include "platform/x11/ProcessInfo.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11Monitors.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <gtest/gtest.h>
 
