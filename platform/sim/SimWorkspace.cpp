@@ -4,7 +4,7 @@
 namespace vantrel::sim {
 
 SimWorkspace::SimWorkspace(Executor &executor, SimDisplays &displays, std::int32_t ownPid)
-    : m_executor(executor), m_displays(displays), m_ownPid(ownPid), m_activations(executor)
+    : m_executor(executor), m_displays(displays), m_ownPid(ownPid)
 {
 }
 
@@ -46,7 +46,7 @@ void SimWorkspace::setFrontmost(std::optional<std::int32_t> pid)
     if (m_frontmost == pid)
         return;
     m_frontmost = pid;
-    m_activations.notify(pid);
+    m_activations.post(m_executor, pid);
 }
 
 void SimWorkspace::appTerminated(SimApp &app)

@@ -121,17 +121,17 @@ void FeedUpdater::setAutomaticallyChecks(bool enabled)
 
 Subscription FeedUpdater::subscribeCanCheck(std::function<void(bool)> onChange)
 {
-    return m_canCheckObservers.add(std::move(onChange));
+    return m_canCheckObservers.subscribe(std::move(onChange));
 }
 
 Subscription FeedUpdater::subscribeSessionInProgress(std::function<void(bool)> onChange)
 {
-    return m_sessionObservers.add(std::move(onChange));
+    return m_sessionObservers.subscribe(std::move(onChange));
 }
 
 Subscription FeedUpdater::subscribeAutomaticallyChecks(std::function<void(bool)> onChange)
 {
-    return m_automaticObservers.add(std::move(onChange));
+    return m_automaticObservers.subscribe(std::move(onChange));
 }
 
 void FeedUpdater::checkForUpdatesInBackground()

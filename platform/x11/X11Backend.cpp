@@ -16,8 +16,8 @@ std::unique_ptr<X11Backend> X11Backend::open(const QString &displayName)
 
 X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries, QDBusConnection bus)
     : m_connection(std::move(connection)), m_windows(*m_connection), m_control(*m_connection, m_windows),
-      m_displays(*m_connection, m_windows), m_accessibility(*m_connection, m_windows, m_control, m_displays),
-      m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus), m_pointer(m_control, m_displays),
+      m_displays(*m_connection, m_windows, m_executor), m_accessibility(*m_connection, m_windows, m_control, m_displays),
+      m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus, m_executor), m_pointer(m_control, m_displays),
       m_permissions(std::move(bus)), m_capture(*m_connection, m_windows, m_displays), m_hotKeys(*m_connection)
 {
     // A process without windows can be offered a reopen only when the workspace can reach it.

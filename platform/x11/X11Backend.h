@@ -1,6 +1,7 @@
 // The real X11 backend: one connection and every platform facility built on it.
 #pragma once
 
+#include "platform/QtExecutor.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11HotKeys.h"
@@ -36,8 +37,11 @@ public:
     X11Permissions &permissions() { return m_permissions; }
     X11ScreenCapture &capture() { return m_capture; }
     X11HotKeys &hotKeys() { return m_hotKeys; }
+    // The main loop, which also reads the connection; the backend's notices are posted to it.
+    QtExecutor &executor() { return m_executor; }
 
 private:
+    QtExecutor m_executor;
     std::unique_ptr<XcbConnection> m_connection;
     X11WindowCache m_windows;
     X11WindowControl m_control;

@@ -8,8 +8,8 @@
 
 namespace vantrel::x11 {
 
-X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows)
-    : m_connection(connection), m_windows(windows)
+X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows, Executor &executor)
+    : m_connection(connection), m_windows(windows), m_executor(executor)
 {
     m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) {
         const int type = event.response_type & ~0x80;
@@ -38,7 +38,7 @@ X11Displays::~X11Displays()
 void X11Displays::changed()
 {
     m_monitors.reset();
-    m_notices.post();
+    m_notices.postLatest(m_executor);
 }
 
 const std::vector<Monitor> &X11Displays::monitors()

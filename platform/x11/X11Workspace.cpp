@@ -73,11 +73,12 @@ const QString applicationInterface = QStringLiteral("org.freedesktop.Application
 } // namespace
 
 X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                           DesktopEntries entries, QDBusConnection bus)
-    : m_connection(connection), m_windows(windows), m_control(control), m_entries(std::move(entries)),
+                           DesktopEntries entries, QDBusConnection bus, Executor &executor)
+    : m_connection(connection), m_windows(windows), m_control(control), m_executor(executor),
+      m_entries(std::move(entries)),
       m_bus(std::move(bus)), m_self(std::make_shared<X11Workspace *>(this))
 {
-    m_windows.onActiveWindowChanged = [this] { m_activeChanged.post(); };
+    m_windows.onActiveWindowChanged = [this] { m_activeChanged.postLatest(m_executor); };
     m_activeSubscription = m_activeChanged.subscribe([this] {
         // WORKAROUND: openbox clears _NET_ACTIVE_WINDOW before it sets the next one. Only an
         // application coming to the front is news; a moment without one is not announced.
@@ -85,7 +86,7 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
         if (!pid || pid == m_lastFrontmost)
             return;
         m_lastFrontmost = pid;
-        m_activations.post(pid);
+        m_activations.postLatest(m_executor, pid);
     });
 }
 

@@ -1,9 +1,10 @@
 // Running applications on X11: processes owning managed windows, with identity from desktop files.
 #pragma once
 
+#include "core/runtime/Executor.h"
+#include "platform/ObserverList.h"
 #include "platform/Workspace.h"
 #include "platform/x11/DesktopEntries.h"
-#include "platform/x11/NoticeList.h"
 
 #include <xcb/xcb.h>
 
@@ -65,9 +66,10 @@ private:
 class X11Workspace final : public Workspace {
 public:
     // `bus` is the session bus where running applications answer org.freedesktop.Application;
-    // a disconnected one means no application can be reopened.
+    // a disconnected one means no application can be reopened. Activation notices are posted to
+    // `executor`.
     X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                 DesktopEntries entries, QDBusConnection bus);
+                 DesktopEntries entries, QDBusConnection bus, Executor &executor);
     ~X11Workspace() override;
 
     std::vector<RunningApplicationPtr> runningApplications() override;
@@ -100,14 +102,15 @@ private:
     XcbConnection &m_connection;
     X11WindowCache &m_windows;
     X11WindowControl &m_control;
+    Executor &m_executor;
     DesktopEntries m_entries;
     QDBusConnection m_bus;
     std::shared_ptr<X11Workspace *> m_self;
     std::map<Key, std::shared_ptr<X11RunningApplication>> m_apps;
     std::vector<Key> m_order; // applications of the latest listing, in system order
-    NoticeList<> m_activeChanged;
+    ObserverList<> m_activeChanged;
     Subscription m_activeSubscription;
-    NoticeList<std::optional<std::int32_t>> m_activations;
+    ObserverList<std::optional<std::int32_t>> m_activations;
     std::optional<std::int32_t> m_lastFrontmost;
     QObject m_context; // completions run on the main loop, never after the workspace is gone
 };

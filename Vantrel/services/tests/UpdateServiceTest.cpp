@@ -48,14 +48,14 @@ public:
         m_log.push_back(enabled ? "setAutomaticallyChecks true" : "setAutomaticallyChecks false");
         setAutomatic(enabled);
     }
-    Subscription subscribeCanCheck(std::function<void(bool)> f) override { return m_canCheckObservers.add(f); }
+    Subscription subscribeCanCheck(std::function<void(bool)> f) override { return m_canCheckObservers.subscribe(f); }
     Subscription subscribeSessionInProgress(std::function<void(bool)> f) override
     {
-        return m_sessionObservers.add(f);
+        return m_sessionObservers.subscribe(f);
     }
     Subscription subscribeAutomaticallyChecks(std::function<void(bool)> f) override
     {
-        return m_automaticObservers.add(f);
+        return m_automaticObservers.subscribe(f);
     }
 
     // Like the real updater: the delegate is asked before anything happens.
