@@ -62,8 +62,6 @@ void AppSettings::setLanguagePreference(AppLanguagePreference preference)
     m_languageStore.save(preference);
     m_languagePreference = preference;
     emit languagePreferenceChanged();
-    if (languageDidChange)
-        languageDidChange();
 }
 
 void AppSettings::toggleFavorite(const RunningApp &app)

@@ -119,9 +119,7 @@ void GlobalShortcut::refreshLanguage()
     m_message = m_isError ? std::optional(L10n::tr("Could not register the shortcut. Choose another combination "
                                                    "in Settings."))
                           : std::nullopt;
-    emit messageChanged();
-    if (onStatusChange)
-        onStatusChange();
+    emit statusChanged();
 }
 
 void GlobalShortcut::unregister()
@@ -167,11 +165,8 @@ int GlobalShortcut::handlePress(HotKeyId id)
 void GlobalShortcut::setStatus(bool isError, std::optional<QString> message)
 {
     m_isError = isError;
-    emit isErrorChanged(m_isError);
     m_message = std::move(message);
-    emit messageChanged();
-    if (onStatusChange)
-        onStatusChange();
+    emit statusChanged();
 }
 
 } // namespace vantrel

@@ -26,10 +26,12 @@ constexpr std::uint32_t fourCharCode(const char (&code)[5])
            | std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint32_t(std::uint8_t(code[3]));
 }
 
-// Every refusal keeps the combination registered before and is reported only through isError,
-// message and onStatusChange; nothing throws. Main thread only.
+// Every refusal keeps the combination registered before and is reported only through isError and
+// message, announced together by statusChanged; nothing throws. Main thread only.
 class GlobalShortcut final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isError READ isError NOTIFY statusChanged)
+    Q_PROPERTY(std::optional<QString> message READ message NOTIFY statusChanged)
 
 public:
     static constexpr std::uint32_t launcherSignature = fourCharCode("DLRT");
@@ -63,12 +65,11 @@ public:
 
     // Called on the main loop after a press, never inside the platform's callback.
     std::function<void()> onPress;
-    // Called after every change of the status.
-    std::function<void()> onStatusChange;
 
 signals:
-    void isErrorChanged(bool isError);
-    void messageChanged();
+    // After every registration attempt, a failed restore and refreshLanguage(), also when the
+    // values read as before: isError and message are in force by then.
+    void statusChanged();
 
 private:
     struct Token {

@@ -14,6 +14,10 @@ namespace vantrel {
 // them again after each request, and refresh() reads them on demand.
 class PermissionService final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::optional<QString> settingsError READ settingsError NOTIFY settingsErrorChanged)
+    Q_PROPERTY(bool accessibility READ accessibility NOTIFY accessibilityChanged)
+    Q_PROPERTY(bool screenCaptureRequested READ screenCaptureRequested NOTIFY screenCaptureRequestedChanged)
+    Q_PROPERTY(bool screenCapture READ screenCapture NOTIFY screenCaptureChanged)
 
 public:
     static constexpr QLatin1StringView accessibilityAnchor{"Privacy_Accessibility"};

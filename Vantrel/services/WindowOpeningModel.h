@@ -36,6 +36,7 @@ class WindowOpeningModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isWaiting READ isWaiting NOTIFY isWaitingChanged)
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 
 public:
     // Seconds between two listings of the application's windows.

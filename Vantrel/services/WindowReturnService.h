@@ -26,6 +26,9 @@ namespace vantrel {
 // change through their signals.
 class WindowReturnService final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool isRestoring READ isRestoring NOTIFY isRestoringChanged)
+    Q_PROPERTY(QString progress READ progress NOTIFY progressChanged)
 
 public:
     // One remembered window as the return run sees it.

@@ -135,15 +135,14 @@ TEST_F(AppSettingsTest, StartsFromTheStoresOrTheirDefaults)
     EXPECT_EQ(settings.cursorDestination(), (CursorDestinationPreferences{mainKey, controlOptionK}));
 }
 
-TEST_F(AppSettingsTest, LanguageIsSavedThenPublishedThenAnnounced)
+TEST_F(AppSettingsTest, LanguageIsSavedThenPublished)
 {
     AppSettings settings(defaults, desktop.displays());
     observe(settings);
-    settings.languageDidChange = [&] {
-        // The new choice is already in force for every text.
-        EXPECT_EQ(L10n::language(), "ja");
-        notices.push_back("callback");
-    };
+    // The new choice is already in force for every text when it is announced.
+    QObject::connect(&settings, &AppSettings::languagePreferenceChanged, [&] {
+        notices.push_back("texts in " + L10n::language());
+    });
 
     settings.setLanguagePreference(AppLanguagePreference::system);
     EXPECT_EQ(defaults.writes, 0);
@@ -152,18 +151,16 @@ TEST_F(AppSettingsTest, LanguageIsSavedThenPublishedThenAnnounced)
     settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(settings.languagePreference(), AppLanguagePreference::japanese);
     EXPECT_EQ(AppLanguageStore(defaults).load(), AppLanguagePreference::japanese);
-    EXPECT_EQ(notices, (std::vector<QString>{"language", "callback"}));
+    EXPECT_EQ(notices, (std::vector<QString>{"language", "texts in ja"}));
 
     const int writes = defaults.writes;
     settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(defaults.writes, writes);
     EXPECT_EQ(notices.size(), 2u);
 
-    // Without a hook the change is still saved and published.
-    settings.languageDidChange = nullptr;
     settings.setLanguagePreference(AppLanguagePreference::english);
     EXPECT_EQ(AppLanguageStore(defaults).load(), AppLanguagePreference::english);
-    EXPECT_EQ(notices.back(), "language");
+    EXPECT_EQ(notices.back(), "texts in en");
 }
 
 TEST_F(AppSettingsTest, OpacityIsClampedOrReset)

@@ -28,11 +28,10 @@ struct Observed {
 
     Observed(SimDesktop &desktop, std::uint32_t signature) : shortcut(desktop.hotKeys(), desktop.clock(), signature)
     {
-        QObject::connect(&shortcut, &GlobalShortcut::isErrorChanged, [this](bool e) {
-            log.push_back(e ? "isError true" : "isError false");
+        // Both values are in force when the status is announced.
+        QObject::connect(&shortcut, &GlobalShortcut::statusChanged, [this] {
+            log.push_back(QString(shortcut.isError() ? "error: " : "ok: ") + shortcut.message().value_or("none"));
         });
-        QObject::connect(&shortcut, &GlobalShortcut::messageChanged, [this] { log.push_back("message"); });
-        shortcut.onStatusChange = [this] { log.push_back("status"); };
         shortcut.onPress = [this] { ++presses; };
     }
 };
@@ -137,8 +136,8 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
         EXPECT_EQ(o.shortcut.registerBinding(row.binding, row.excluding, row.announce), row.status);
         EXPECT_EQ(o.shortcut.isError(), row.status != 0);
         EXPECT_EQ(o.shortcut.message(), row.message);
-        const QString flag = row.status != 0 ? "isError true" : "isError false";
-        EXPECT_EQ(o.log, (std::vector<QString>{flag, "message", "status"}));
+        const QString status = QString(row.status != 0 ? "error: " : "ok: ") + row.message.value_or("none");
+        EXPECT_EQ(o.log, (std::vector<QString>{status}));
         EXPECT_EQ(d.hotKeys().handlerCount() == 1, row.platformAsked);
         EXPECT_EQ(d.hotKeys().isRegistered(row.binding.keyCode, carbonFlags(row.binding.modifiers)), row.registered);
         EXPECT_EQ(o.shortcut.isRegistered(), row.registered);
@@ -243,7 +242,7 @@ TEST_F(GlobalShortcutTest, AFailedResumeIsReportedOnce)
     EXPECT_TRUE(launcher.shortcut.isError());
     EXPECT_EQ(launcher.shortcut.message(),
               QString("Could not restore the previous shortcut (-9878). Choose another combination in Settings."));
-    EXPECT_EQ(launcher.log, (std::vector<QString>{"isError true", "message", "status"}));
+    EXPECT_EQ(launcher.log, (std::vector<QString>{"error: " + *launcher.shortcut.message()}));
 
     launcher.log.clear();
     launcher.shortcut.endRecording();
@@ -272,8 +271,8 @@ TEST_F(GlobalShortcutTest, RefreshLanguageKeepsOnlyTheFailure)
     EXPECT_EQ(launcher.shortcut.message(), QString("ショートカットを登録できませんでした。設定で別の組み合わせを選んでください。"));
     EXPECT_EQ(display.shortcut.message(), std::nullopt);
     EXPECT_FALSE(display.shortcut.isError());
-    EXPECT_EQ(launcher.log, (std::vector<QString>{"message", "status"}));
-    EXPECT_EQ(display.log, (std::vector<QString>{"message", "status"}));
+    EXPECT_EQ(launcher.log, (std::vector<QString>{"error: " + *launcher.shortcut.message()}));
+    EXPECT_EQ(display.log, (std::vector<QString>{"ok: none"}));
 }
 
 TEST_F(GlobalShortcutTest, UnregisterGivesEverythingBack)
