@@ -4,7 +4,7 @@
 #include "platform/x11/X11Backend.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/WindowMove.h"
-#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "tests/x11support/X11ServicePlatform.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
@@ -55,13 +55,12 @@ int main(int argc, char **argv)
 
         X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries{});
         X11ServicePlatform services(backend);
-        WindowReturnService returns(services.platform());
-        AccessibilityService service(services.platform(), returns);
+        WindowServices windows(services.platform());
         const RunningApplicationPtr owner = backend.workspace().application(std::int32_t(client->pid()));
         if (!owner)
             throw std::runtime_error("the test client is not listed");
         std::optional<WindowRecord> record;
-        for (const WindowRecord &r : service.windows(*owner).windows) {
+        for (const WindowRecord &r : windows.accessibility.windows(*owner).windows) {
             if (r.element.window == window)
                 record = r;
         }
@@ -73,7 +72,7 @@ int main(int argc, char **argv)
         int warnings = 0;
         for (int i = 0; i < moves; ++i) {
             const auto start = Clock::now();
-            const auto result = runOnEventLoop(service.move(*record, displays[(i + 1) % 2], {}));
+            const auto result = runOnEventLoop(windows.move.move(*record, displays[(i + 1) % 2], {}));
             times.push_back(millisecondsSince(start));
             warnings += result.isMoved() ? 0 : 1;
         }
@@ -94,7 +93,7 @@ int main(int argc, char **argv)
                     "milliseconds\n\n",
                     moves);
         std::printf("%-34s %9s %9s\n", "", "median", "p95");
-        std::printf("%-34s %9.1f %9.1f\n", "verified move (AccessibilityService)", middle, percentile(times, 95));
+        std::printf("%-34s %9.1f %9.1f\n", "verified move (WindowMove)", middle, percentile(times, 95));
         std::printf("%-34s %9.1f %9s\n", "floor: 3 verification samples", floorMs, "");
         std::printf("%-34s %9.1f %9.1f\n", "xdotool windowmove --sync (peer)", median(peer), percentile(peer, 95));
         std::printf("\nratio median / floor = %.3f (goal <= 1.25)%s\n", middle / floorMs,

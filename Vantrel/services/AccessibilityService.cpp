@@ -1,10 +1,8 @@
-// Reading and listing other applications' windows through the accessibility interface.
+// The accessibility adapter: other applications' windows listed, read and written attribute by attribute.
 #include "Vantrel/services/AccessibilityService.h"
 
 #include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/services/WindowMove.h"
-#include "Vantrel/services/WindowRestore.h"
 
 #include "core/runtime/Sleep.h"
 
@@ -16,27 +14,6 @@ namespace vantrel {
 
 AccessibilityService::AccessibilityService(Platform platform) : m_platform(std::move(platform))
 {
-}
-
-AccessibilityService::AccessibilityService(Platform platform, WindowReturnService &returns)
-    : m_platform(std::move(platform)), m_returns(&returns)
-{
-}
-
-Task<AccessibilityService::MoveResult> AccessibilityService::move(WindowRecord record, std::uint32_t displayID,
-                                                                  std::stop_token stop)
-{
-    WindowMove run(*this, m_platform, m_returns, std::move(record), displayID, std::move(stop));
-    MoveResult result = co_await run.run();
-    co_return result;
-}
-
-Task<void> AccessibilityService::restore(WindowRecord record, RunningApplicationPtr app, Rect frame,
-                                         std::function<void()> validate, std::stop_token stop)
-{
-    WindowRestore run(*this, m_platform, std::move(record), std::move(app), frame, std::move(validate),
-                      std::move(stop));
-    co_await run.run();
 }
 
 AccessibilityService::WindowList AccessibilityService::windows(const RunningApplication &app)

@@ -26,7 +26,7 @@
 
 namespace vantrel {
 
-class WindowReturnService;
+class WindowMove;
 
 // One model serves one request: the waiting panel reads its state, its owner starts and cancels
 // it and learns the outcome through onSuccess and onCancel. Main thread only. The request task
@@ -42,10 +42,11 @@ public:
     // Seconds between two listings of the application's windows.
     static constexpr double pollInterval = 0.15;
 
-    // The platform and the return service outlive the model; `app` is not null. The screen is a
-    // snapshot of the destination display; its number and key are checked before every listing.
-    WindowOpeningModel(Platform platform, WindowReturnService &returns, RunningApplicationPtr app,
-                       const Screen &screen, QObject *parent = nullptr);
+    // The platform, the accessibility adapter that lists the windows and the move outlive the
+    // model; `app` is not null. The screen is a snapshot of the destination display; its number
+    // and key are checked before every listing.
+    WindowOpeningModel(Platform platform, AccessibilityService &accessibility, WindowMove &move,
+                       RunningApplicationPtr app, const Screen &screen, QObject *parent = nullptr);
     ~WindowOpeningModel() override;
 
     // The application's name, or "App" when it has none.
@@ -83,8 +84,8 @@ signals:
 private:
     using Operations = WindowOpening::Operations<WindowRecord>;
 
-    static Task<void> performRequest(QPointer<WindowOpeningModel> model, AccessibilityService accessibility,
-                                     Executor *executor, std::stop_token stop);
+    static Task<void> performRequest(QPointer<WindowOpeningModel> model, WindowMove *move, Executor *executor,
+                                     std::stop_token stop);
     // The core wait's operations; each gives up silently once the model is gone.
     static Operations waitOperations(QPointer<WindowOpeningModel> model, Executor *executor, std::stop_token stop);
 
@@ -107,7 +108,8 @@ private:
     static void call(const std::function<void()> &callback);
 
     Platform m_platform;
-    AccessibilityService m_accessibility;
+    AccessibilityService &m_accessibility;
+    WindowMove &m_move;
 
     QString m_name;
     QImage m_icon;

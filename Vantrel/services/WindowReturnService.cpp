@@ -29,8 +29,9 @@ QString number(qsizetype value)
 
 } // namespace
 
-WindowReturnService::WindowReturnService(Platform platform, QObject *parent)
-    : QObject(parent), m_platform(platform), m_accessibility(platform)
+WindowReturnService::WindowReturnService(Platform platform, AccessibilityService &accessibility,
+                                         WindowRestore &restore, QObject *parent)
+    : QObject(parent), m_platform(platform), m_accessibility(accessibility), m_restore(restore)
 {
 }
 
@@ -160,8 +161,8 @@ Task<WindowReturnService::Outcome> WindowReturnService::returnWindow(QUuid key)
 
     WindowReturnVerification::ReturnOperations operations{
         [this, &attempt, frame = target->frame] {
-            return m_accessibility.restore(attempt.entry.window, attempt.entry.app, frame,
-                                           [this, &attempt] { validateRestore(attempt); }, {});
+            return m_restore.restore(attempt.entry.window, attempt.entry.app, frame,
+                                     [this, &attempt] { validateRestore(attempt); }, {});
         },
         [this, &attempt] { return isOnOriginalDisplay(attempt); },
         [this] { return sleepFor(m_platform.executor, displayCheckInterval, {}); },

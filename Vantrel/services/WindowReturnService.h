@@ -9,6 +9,7 @@
 #include "platform/Workspace.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/WindowRecord.h"
+#include "Vantrel/services/WindowRestore.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,8 +21,8 @@
 
 namespace vantrel {
 
-// The application makes one and shares it with the accessibility adapter, the launcher and the
-// menus; tests make their own. Main thread only. Nothing is stored: the list starts empty at
+// The application makes one and shares it with the window move, the launcher and the menus; tests
+// make their own. Main thread only. Nothing is stored: the list starts empty at
 // every launch. The three published values change only through this class and announce every
 // change through their signals.
 class WindowReturnService final : public QObject {
@@ -39,7 +40,10 @@ public:
         WindowReturnPlacement placement;
     };
 
-    explicit WindowReturnService(Platform platform, QObject *parent = nullptr);
+    // Reads windows through the accessibility adapter and puts them back through the restore; both
+    // outlive the service.
+    WindowReturnService(Platform platform, AccessibilityService &accessibility, WindowRestore &restore,
+                        QObject *parent = nullptr);
 
     // The number of remembered windows.
     int count() const { return m_count; }
@@ -126,7 +130,8 @@ private:
     void setProgress(const QString &progress);
 
     Platform m_platform;
-    AccessibilityService m_accessibility;
+    AccessibilityService &m_accessibility;
+    WindowRestore &m_restore;
     int m_count = 0;
     bool m_isRestoring = false;
     QString m_progress;

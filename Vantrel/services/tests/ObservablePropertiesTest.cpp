@@ -7,6 +7,7 @@
 #include "Vantrel/services/UpdateService.h"
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QMetaProperty>
@@ -27,9 +28,10 @@ TEST(ObservablePropertiesTest, ViewsReadEveryStateAsAPropertyWithANotice)
     PermissionService permissions(desktop.permissions(), desktop.bundle.path);
     GlobalShortcut shortcut(desktop.hotKeys(), desktop.clock(), GlobalShortcut::launcherSignature);
     UpdateService updates(desktop.clock(), {});
-    WindowReturnService returns(desktop.platform());
-    WindowOpeningModel opening(desktop.platform(), returns, desktop.workspace().application(SimDesktop::ownPid),
-                               desktop.displays().screens().front());
+    WindowServices windows(desktop.platform());
+    WindowReturnService &returns = windows.returns;
+    WindowOpeningModel opening(desktop.platform(), windows.accessibility, windows.move,
+                               desktop.workspace().application(SimDesktop::ownPid), desktop.displays().screens().front());
 
     struct Row {
         QObject *object;

@@ -8,6 +8,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowMoveDiagnostics.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/WindowReturnServiceProbe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
@@ -47,8 +48,9 @@ struct Scene {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({100, 100, 800, 600});
-    WindowReturnService returns{desktop.platform()};
-    AccessibilityService service{desktop.platform(), returns};
+    WindowServices windows{desktop.platform()};
+    AccessibilityService &service = windows.accessibility;
+    WindowReturnService &returns = windows.returns;
     WindowRecord record;
 
     Scene()
@@ -60,7 +62,7 @@ struct Scene {
     QString failure(std::uint32_t display = sideDisplay)
     {
         try {
-            test::runSync(desktop.clock(), service.move(record, display, {}));
+            test::runSync(desktop.clock(), windows.move.move(record, display, {}));
         } catch (const DorlError &e) {
             return e.message();
         }
@@ -72,8 +74,9 @@ struct WindowMoveTest : ::testing::Test {
     MemoryUserDefaults defaults;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
-    WindowReturnService returns{desktop.platform()};
-    AccessibilityService service{desktop.platform(), returns};
+    WindowServices windows{desktop.platform()};
+    AccessibilityService &service = windows.accessibility;
+    WindowReturnService &returns = windows.returns;
 
     WindowMoveTest()
     {
@@ -100,7 +103,7 @@ struct WindowMoveTest : ::testing::Test {
     }
     MoveResult move(const WindowRecord &record, std::uint32_t display = sideDisplay, std::stop_token stop = {})
     {
-        return test::runSync(desktop.clock(), service.move(record, display, stop));
+        return test::runSync(desktop.clock(), windows.move.move(record, display, stop));
     }
     // The user text of a failed move.
     QString failure(const WindowRecord &record, std::uint32_t display = sideDisplay)
@@ -630,14 +633,4 @@ TEST_F(WindowMoveTest, UnexpectedPlatformExceptionLeavesNothingBehind)
     w.onPoll = nullptr;
     EXPECT_TRUE(move(record).isMoved());
     EXPECT_EQ(trace().last(), "Final: x=2240.0 y=342.5 w=800.0 h=600.0 fits=true reason=none");
-}
-
-TEST_F(WindowMoveTest, WithoutReturnServiceNothingIsRemembered)
-{
-    AccessibilityService reader(desktop.platform());
-    SimWindow &w = app.addWindow({100, 100, 800, 600});
-    const WindowRecord record = listed(w);
-    EXPECT_TRUE(test::runSync(desktop.clock(), reader.move(record, sideDisplay, {})).isMoved());
-    EXPECT_EQ(w.frame, (Rect{2240, 342.5, 800, 600}));
-    EXPECT_EQ(returns.count(), 0);
 }

@@ -5,6 +5,7 @@
 #include "Vantrel/services/DisplayKey.h"
 #include "Vantrel/services/WindowMoveDiagnostics.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11support/X11ServicePlatform.h"
@@ -55,8 +56,7 @@ protected:
     {
         X11ServicesTest::SetUp();
         services = std::make_unique<X11ServicePlatform>(*backend);
-        returns = std::make_unique<WindowReturnService>(services->platform());
-        service = std::make_unique<AccessibilityService>(services->platform(), *returns);
+        windows = std::make_unique<WindowServices>(services->platform());
     }
     void TearDown() override
     {
@@ -64,8 +64,7 @@ protected:
             for (const QString &line : WindowMoveDiagnostics::shared().events())
                 std::cerr << "  trace: " << line.toStdString() << '\n';
         }
-        service.reset();
-        returns.reset();
+        windows.reset();
         const bool hadTerminals = !terminals.empty();
         terminals.clear();
         X11ServicesTest::TearDown();
@@ -128,7 +127,7 @@ protected:
                 const RunningApplicationPtr app = backend->workspace().application(std::int32_t(window.pid));
                 if (!app)
                     return false;
-                for (const WindowRecord &r : service->windows(*app).windows) {
+                for (const WindowRecord &r : windows->accessibility.windows(*app).windows) {
                     if (r.element.window == window.id)
                         record = r;
                 }
@@ -141,7 +140,7 @@ protected:
 
     MoveResult move(const WindowRecord &record, std::uint32_t displayID)
     {
-        return runOnEventLoop(service->move(record, displayID, {}));
+        return runOnEventLoop(windows->move.move(record, displayID, {}));
     }
 
     // The frame the window manager gave the window, read independently of the backend.
@@ -152,8 +151,7 @@ protected:
     }
 
     std::unique_ptr<X11ServicePlatform> services;
-    std::unique_ptr<WindowReturnService> returns;
-    std::unique_ptr<AccessibilityService> service;
+    std::unique_ptr<WindowServices> windows;
     std::vector<std::unique_ptr<ChildProcess>> terminals;
 };
 
@@ -177,8 +175,8 @@ TEST_F(WindowMoveX11Test, XtermMovesFromM1IntoM2AndIsRemembered)
     EXPECT_EQ(WindowMoveDiagnostics::shared().events().last(),
               "Final: " + WindowMoveDiagnostics::rectangle(*after) + " fits=true reason=none");
 
-    ASSERT_EQ(returns->count(), 1);
-    const auto remembered = returns->remembered();
+    ASSERT_EQ(windows->returns.count(), 1);
+    const auto remembered = windows->returns.remembered();
     EXPECT_EQ(remembered[0].placement.displayKey, keyOf("M1"));
     EXPECT_EQ(remembered[0].placement.offset, (Point{before->x, before->y}));
     EXPECT_EQ(remembered[0].placement.size, (Size{before->width, before->height}));
@@ -220,7 +218,7 @@ TEST_F(WindowMoveX11Test, MaximizedMinimizedAndFullScreenXtermsEndInM2)
         for (const char *state : {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN"})
             EXPECT_FALSE(probe->hasState(term.id, state)) << state;
         EXPECT_EQ(probe->wmState(term.id), 1u); // normal, not iconic
-        EXPECT_EQ(returns->count(), ++remembered);
+        EXPECT_EQ(windows->returns.count(), ++remembered);
     }
 }
 

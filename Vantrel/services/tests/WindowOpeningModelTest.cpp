@@ -5,6 +5,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ struct Scene {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(notesPid, "Notes");
     SimApp &other = desktop.workspace().addApp(otherPid, "Mail");
-    WindowReturnService returns{desktop.platform()};
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &returns = windows.returns;
     std::unique_ptr<WindowOpeningModel> model;
     QStringList events;
 
@@ -57,7 +59,7 @@ struct Scene {
         other.addWindow({0, 0, 400, 300});
         app.reopen = SimApp::Reopen::opensWindow;
         app.reopenFrame = newWindowFrame;
-        model = std::make_unique<WindowOpeningModel>(desktop.platform(), returns,
+        model = std::make_unique<WindowOpeningModel>(desktop.platform(), windows.accessibility, windows.move,
                                                      desktop.workspace().application(notesPid), screen(sideDisplay));
         WindowOpeningModel *m = model.get();
         m->onSuccess = [this] { events << QStringLiteral("success"); };
@@ -421,7 +423,8 @@ TEST(WindowOpeningModelTest, AnApplicationWithoutANameIsCalledAppInTheInterfaceL
     Scene scene;
     scene.app.name.clear();
     AppLanguageStore(scene.defaults).save(AppLanguagePreference::japanese);
-    WindowOpeningModel model(scene.desktop.platform(), scene.returns, scene.desktop.workspace().application(notesPid),
+    WindowOpeningModel model(scene.desktop.platform(), scene.windows.accessibility, scene.windows.move,
+                             scene.desktop.workspace().application(notesPid),
                              scene.screen(mainDisplay));
     EXPECT_EQ(model.name(), L10n::entry("ja", "App"));
     EXPECT_EQ(model.screenName(), "Main");

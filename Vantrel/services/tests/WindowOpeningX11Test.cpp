@@ -1,7 +1,7 @@
 // A windowless application on a private session bus is asked for a window, which the model moves to M2.
 #include "platform/x11/X11Backend.h"
 #include "Vantrel/services/WindowOpeningModel.h"
-#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11support/X11ServicePlatform.h"
@@ -68,7 +68,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
         backend->connection().attachToEventLoop();
         X11ServicePlatform services(*backend);
         const Platform platform = services.platform();
-        WindowReturnService returns(platform);
+        WindowServices windows(platform);
 
         RunningApplicationPtr app = backend->workspace().application(pid);
         ASSERT_TRUE(app) << "the program answers on the bus without a window";
@@ -78,7 +78,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
                 destination = screen;
         ASSERT_TRUE(destination);
 
-        WindowOpeningModel model(platform, returns, app, *destination);
+        WindowOpeningModel model(platform, windows.accessibility, windows.move, app, *destination);
         EXPECT_EQ(model.name(), QStringLiteral("Reopen Test"));
         QEventLoop loop;
         model.onSuccess = [&] { succeeded = true; };
@@ -95,7 +95,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
         error = model.error();
         EXPECT_FALSE(model.isWaiting());
         EXPECT_FALSE(model.isMoving());
-        EXPECT_EQ(returns.count(), 1);
+        EXPECT_EQ(windows.returns.count(), 1);
     }
     backend.reset();
     QDBusConnection::disconnectFromBus(connectionName);

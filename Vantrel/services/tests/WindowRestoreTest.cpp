@@ -31,7 +31,8 @@ struct Scene {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({2000, 300, 800, 600});
-    AccessibilityService service{desktop.platform()};
+    AccessibilityService accessibility{desktop.platform()};
+    WindowRestore service{desktop.platform(), accessibility};
     WindowRecord record;
     std::function<void()> validate; // none: always passes
     int validations = 0;

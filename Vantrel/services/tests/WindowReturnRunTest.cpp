@@ -5,6 +5,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 
@@ -50,7 +51,8 @@ QString removedText(int n)
 struct Scene {
     MemoryUserDefaults defaults;
     SimDesktop desktop;
-    WindowReturnService service{desktop.platform()};
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &service = windows.returns;
     std::vector<bool> restoringNotices;
     QStringList progressNotices;
     std::int32_t nextPid = 501;

@@ -3,6 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/WindowReturnServiceProbe.h"
 #include "tests/support/QtPrinters.h"
 
@@ -24,7 +25,8 @@ struct WindowReturnServiceTest : ::testing::Test {
     SimDesktop desktop;
     SimApp &editor = desktop.workspace().addApp(501, "Editor");
     SimApp &viewer = desktop.workspace().addApp(502, "Viewer");
-    WindowReturnService service{desktop.platform()};
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &service = windows.returns;
     std::vector<int> counts;      // every countChanged, in order
     int restoringNotices = 0;
     QStringList progressNotices;
