@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         auto client = desktop.startClient({"open bench size=800x600 pos=100,100 title=Move benchmark"});
         const xcb_window_t window = client->window("bench");
 
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries{});
+        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
         X11ServicePlatform services(backend);
         WindowServices windows(services.platform());
         const RunningApplicationPtr owner = backend.workspace().application(std::int32_t(client->pid()));

@@ -55,7 +55,7 @@ Listing listEverything(X11Backend &backend)
 std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
 {
     return std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(desktop.display())),
-                                        DesktopEntries::load(DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+                                        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
 }
 
 } // namespace

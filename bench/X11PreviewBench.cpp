@@ -36,7 +36,7 @@ int main(int argc, char **argv)
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());
         // The resident program: its capture is set up before any window exists.
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries{});
+        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
         VirtualClock clock;
         const Platform platform{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
                                 backend.capture(),       backend.hotKeys(),  backend.permissions(), clock,

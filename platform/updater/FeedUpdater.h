@@ -45,7 +45,7 @@ public:
         UserDefaults *defaults = nullptr;      // remembers the setting and the last check
         Executor *executor = nullptr;          // runs the automatic schedule
         std::function<QDateTime()> wallClock;  // remembered check times; empty: the system clock
-        // The desktop's default handler for a file (openWithDesktopDefault); tests record instead.
+        // The desktop's default handler for a file (desktop::openWithDesktopDefault); tests record instead.
         std::function<bool(const QString &path)> open;
         // Every text shown to the user goes through it (L10n::tr in the program); empty: English.
         UpdaterTexts::Translate translate;

@@ -1,7 +1,7 @@
 // Accessibility elements over EWMH/ICCCM: windows of a process, their attributes and actions.
 #include "platform/x11/X11Accessibility.h"
 
-#include "platform/x11/ProcessInfo.h"
+#include "platform/desktop/ProcessInfo.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
@@ -91,7 +91,7 @@ bool X11Accessibility::zoomSupported(const WindowInfo &info)
 
 int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
 {
-    if (!processStartTime(element.pid))
+    if (!desktop::processStartTime(element.pid))
         return AXError::invalidUIElement;
     if (attribute == AX::role) {
         value = QStringLiteral("AXApplication");
@@ -169,7 +169,7 @@ int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attr
 int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value)
 {
     if (element.kind != Kind::window)
-        return element.kind == Kind::application && !processStartTime(element.pid) ? AXError::invalidUIElement
+        return element.kind == Kind::application && !desktop::processStartTime(element.pid) ? AXError::invalidUIElement
                                                                                     : AXError::attributeUnsupported;
     const WindowInfo *info = liveWindow(element);
     if (!info)
@@ -233,7 +233,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
 int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable)
 {
     if (element.kind != Kind::window) {
-        if (element.kind == Kind::application && !processStartTime(element.pid))
+        if (element.kind == Kind::application && !desktop::processStartTime(element.pid))
             return AXError::invalidUIElement;
         if (element.kind != Kind::application && !liveWindow(element))
             return AXError::invalidUIElement;
@@ -266,7 +266,7 @@ int X11Accessibility::copyActionNames(const AXElement &element, QStringList &nam
 {
     names.clear();
     if (element.kind == Kind::application)
-        return processStartTime(element.pid) ? AXError::success : AXError::invalidUIElement;
+        return desktop::processStartTime(element.pid) ? AXError::success : AXError::invalidUIElement;
     const WindowInfo *info = liveWindow(element);
     if (!info)
         return AXError::invalidUIElement;
@@ -289,7 +289,7 @@ int X11Accessibility::copyActionNames(const AXElement &element, QStringList &nam
 int X11Accessibility::performAction(const AXElement &element, QLatin1String action)
 {
     if (element.kind == Kind::application)
-        return processStartTime(element.pid) ? AXError::actionUnsupported : AXError::invalidUIElement;
+        return desktop::processStartTime(element.pid) ? AXError::actionUnsupported : AXError::invalidUIElement;
     const WindowInfo *info = liveWindow(element);
     if (!info)
         return AXError::invalidUIElement;
@@ -317,7 +317,7 @@ int X11Accessibility::performAction(const AXElement &element, QLatin1String acti
 int X11Accessibility::pid(const AXElement &element, std::int32_t &pid)
 {
     if (element.kind == Kind::application) {
-        if (!processStartTime(element.pid))
+        if (!desktop::processStartTime(element.pid))
             return AXError::invalidUIElement;
         pid = element.pid;
         return AXError::success;

@@ -10,11 +10,11 @@ std::unique_ptr<X11Backend> X11Backend::open(const QString &displayName)
     auto connection = XcbConnection::open(displayName);
     connection->attachToEventLoop();
     return std::make_unique<X11Backend>(std::move(connection),
-                                        DesktopEntries::load(DesktopEntries::defaultDataDirs(), QLocale().name()),
+                                        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QLocale().name()),
                                         QDBusConnection::sessionBus());
 }
 
-X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries, QDBusConnection bus)
+X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::DesktopEntries entries, QDBusConnection bus)
     : m_connection(std::move(connection)), m_windows(*m_connection), m_control(*m_connection, m_windows),
       m_displays(*m_connection, m_windows, m_executor), m_accessibility(*m_connection, m_windows, m_control, m_displays),
       m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus, m_executor), m_pointer(m_control, m_displays),

@@ -23,7 +23,7 @@ public:
     static std::unique_ptr<X11Backend> open(const QString &displayName = {});
     // Built on a given connection, desktop files and session bus (tests give private ones; a
     // disconnected bus turns reopening off, and showing a file then opens its folder).
-    X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries,
+    X11Backend(std::unique_ptr<XcbConnection> connection, desktop::DesktopEntries entries,
                QDBusConnection bus = QDBusConnection(QStringLiteral("vantrel-no-bus")));
     ~X11Backend();
 

@@ -4,7 +4,8 @@
 #include "core/runtime/Executor.h"
 #include "platform/ObserverList.h"
 #include "platform/Workspace.h"
-#include "platform/x11/DesktopEntries.h"
+#include "platform/desktop/ApplicationBus.h"
+#include "platform/desktop/DesktopEntries.h"
 
 #include <xcb/xcb.h>
 
@@ -69,7 +70,7 @@ public:
     // a disconnected one means no application can be reopened. Activation notices are posted to
     // `executor`.
     X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                 DesktopEntries entries, QDBusConnection bus, Executor &executor);
+                 desktop::DesktopEntries entries, QDBusConnection bus, Executor &executor);
     ~X11Workspace() override;
 
     std::vector<RunningApplicationPtr> runningApplications() override;
@@ -90,10 +91,9 @@ private:
 
     std::shared_ptr<X11RunningApplication> refresh(std::optional<std::int32_t> wanted);
     void update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows);
-    void applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId);
+    void applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId);
     // pid of each running application that owns its desktop id on the session bus.
-    std::map<std::int32_t, const DesktopEntry *> busApplications();
-    std::optional<std::int32_t> busOwner(const QString &name);
+    std::map<std::int32_t, const desktop::DesktopEntry *> busApplications();
     QImage windowIcon(const X11RunningApplication &app);
     bool unhide(X11RunningApplication &app);
     bool activate(X11RunningApplication &app);
@@ -103,8 +103,8 @@ private:
     X11WindowCache &m_windows;
     X11WindowControl &m_control;
     Executor &m_executor;
-    DesktopEntries m_entries;
-    QDBusConnection m_bus;
+    desktop::DesktopEntries m_entries;
+    desktop::ApplicationBus m_applicationBus;
     std::shared_ptr<X11Workspace *> m_self;
     std::map<Key, std::shared_ptr<X11RunningApplication>> m_apps;
     std::vector<Key> m_order; // applications of the latest listing, in system order

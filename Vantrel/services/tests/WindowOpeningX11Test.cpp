@@ -63,7 +63,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
     {
         // This test's backend reaches the private bus and knows the program's desktop file.
         backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(desktop.display())),
-                                               DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
+                                               desktop::DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
                                                QDBusConnection::connectToBus(address, connectionName));
         backend->connection().attachToEventLoop();
         X11ServicePlatform services(*backend);

@@ -21,7 +21,7 @@ protected:
         AppLanguageStore(defaults).save(AppLanguagePreference::english);
         L10n::setUserDefaults(&defaults);
         backend = std::make_unique<x11::X11Backend>(
-            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), x11::DesktopEntries{});
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
     }
     void TearDown() override
     {

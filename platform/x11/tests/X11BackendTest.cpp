@@ -51,7 +51,7 @@ protected:
         X11DesktopTest::SetUp();
         backend = std::make_unique<X11Backend>(
             XcbConnection::open(QString::fromStdString(s_desktop->display())),
-            DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")}, QStringLiteral("en_US")));
+            desktop::DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")}, QStringLiteral("en_US")));
     }
 
     AXElement windowElement(TestClient &c, const std::string &name)
@@ -158,7 +158,7 @@ TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
     auto roundTripsToList = [&] {
         // Measured on a settled desktop, with a fresh backend that has nothing cached.
         EXPECT_TRUE(probe->syncWindowManager());
-        X11Backend fresh(XcbConnection::open(QString::fromStdString(s_desktop->display())), DesktopEntries());
+        X11Backend fresh(XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries());
         const auto before = fresh.connection().roundTrips();
         std::size_t windows = 0;
         for (const auto &app : fresh.workspace().runningApplications()) {
@@ -363,7 +363,7 @@ TEST_F(X11BackendTest, DisplaysAreNumberedNamedAndKeyedByMonitor)
 TEST_F(X11BackendTest, DisplayKeysAreEqualAcrossServerStarts)
 {
     auto keys = [](const X11TestDesktop &desktop) {
-        X11Backend other(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries());
+        X11Backend other(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries());
         std::vector<QUuid> result;
         for (const Screen &s : other.displays().screens())
             result.push_back(*other.displays().displayUUID(s.displayID));
@@ -558,7 +558,7 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     const std::int32_t pid = std::stoi(ready->substr(6));
 
     X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                       DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
+                       desktop::DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
                        QDBusConnection::connectToBus(address, QStringLiteral("vantrel-reopen-test")));
     RunningApplicationPtr app;
     for (const auto &listed : withBus.workspace().runningApplications())

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace vantrel::x11 {
+namespace vantrel::desktop {
 
 struct DesktopEntry {
     QString id;   // desktop-file id without ".desktop" (sub-folders joined with '-')
@@ -44,4 +44,4 @@ private:
     QHash<QString, std::size_t> m_byLowerId;    // id, lower case
 };
 
-} // namespace vantrel::x11
+} // namespace vantrel::desktop

@@ -1,12 +1,12 @@
 // The installed desktop files: an application's id, name and icon from its window's identity.
-#include "platform/x11/DesktopEntries.h"
+#include "platform/desktop/DesktopEntries.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-namespace vantrel::x11 {
+namespace vantrel::desktop {
 
 namespace {
 
@@ -180,4 +180,4 @@ QString DesktopEntries::iconFile(const QString &icon) const
     return {};
 }
 
-} // namespace vantrel::x11
+} // namespace vantrel::desktop
