@@ -1,11 +1,12 @@
 // Moves one test window between the two monitors of a private desktop, verified each time, and
 // compares the times with the floor the verification's own waits impose; `xdotool windowmove
 // --sync` (unverified, a process per move) runs on the same desktop in the same run for reference.
+#include "core/MemoryUserDefaults.h"
 #include "platform/x11/X11Backend.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/WindowMove.h"
-#include "Vantrel/services/WindowServices.h"
-#include "tests/x11support/X11ServicePlatform.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/x11support/RunOnEventLoop.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
 
@@ -54,8 +55,9 @@ int main(int argc, char **argv)
         const xcb_window_t window = client->window("bench");
 
         X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
-        X11ServicePlatform services(backend);
-        WindowServices windows(services.platform());
+        MemoryUserDefaults defaults;
+        const std::unique_ptr<AppServices> services = assembleServices(backend.platform(), defaults);
+        WindowServices &windows = services->windows;
         const RunningApplicationPtr owner = backend.workspace().application(std::int32_t(client->pid()));
         if (!owner)
             throw std::runtime_error("the test client is not listed");

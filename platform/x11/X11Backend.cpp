@@ -1,6 +1,8 @@
 // The real X11 backend: one connection and every platform facility built on it.
 #include "platform/x11/X11Backend.h"
 
+#include "platform/MainBundle.h"
+
 #include <QLocale>
 
 namespace vantrel::x11 {
@@ -28,5 +30,11 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
 }
 
 X11Backend::~X11Backend() = default;
+
+Platform X11Backend::platform(Executor &executor)
+{
+    return Platform{m_accessibility, m_displays, m_workspace, m_pointer,   m_capture,
+                    m_hotKeys,       m_permissions, executor, mainBundle()};
+}
 
 } // namespace vantrel::x11

@@ -1,6 +1,7 @@
 // The real X11 backend: one connection and every platform facility built on it.
 #pragma once
 
+#include "platform/Platform.h"
 #include "platform/QtExecutor.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Displays.h"
@@ -26,6 +27,13 @@ public:
     X11Backend(std::unique_ptr<XcbConnection> connection, desktop::DesktopEntries entries,
                QDBusConnection bus = QDBusConnection(QStringLiteral("vantrel-no-bus")));
     ~X11Backend();
+
+    // Every facility as the services take them, on the backend's own main loop, with what this
+    // program says about itself.
+    Platform platform() { return platform(m_executor); }
+    // The same with the services' waits and posts on another executor (tests step a virtual
+    // clock); the backend's own notices still arrive through its main loop.
+    Platform platform(Executor &executor);
 
     XcbConnection &connection() { return *m_connection; }
     X11WindowCache &windows() { return m_windows; }

@@ -5,6 +5,8 @@
 #include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
 
+#include "tests/support/EnglishTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,18 +21,15 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 struct AccessibilityServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     AccessibilityService service{desktop.platform()};
 
     AccessibilityServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
     }
-    ~AccessibilityServiceTest() override { L10n::setUserDefaults(nullptr); }
 };
 
 const QString listingIssue = "Could not get window information. Check that the app is responding.";
@@ -135,7 +134,7 @@ TEST_F(AccessibilityServiceTest, RecordsCarryTheWindowAsRead)
 
 TEST_F(AccessibilityServiceTest, ListingInJapaneseUsesTheJapaneseTexts)
 {
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     app.addWindow({0, 0, 800, 600});
     EXPECT_EQ(service.windows(app).windows.at(0).previewMessage, "プレビューを準備中…");
     app.windowsReadError = AXError::failure;
@@ -218,7 +217,7 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
     } catch (const DorlError &e) {
         EXPECT_EQ(e.message(), "Could not control this window (AX: -25204). Refresh the list and try again.");
     }
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     w.close();
     try {
         service.set(w.element(), AX::position, Point{0, 0});

@@ -2,7 +2,6 @@
 #include "core/SettingsFileUserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/AppSettings.h"
-#include "Vantrel/services/L10n.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -55,9 +54,7 @@ struct AppSettingsTest : ::testing::Test {
     {
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, mainUUID});
         desktop.displays().add({7, "Projector", {1920, 200, 1280, 800}, {1920, 230, 1280, 770}, std::nullopt});
-        L10n::setUserDefaults(&defaults);
     }
-    ~AppSettingsTest() override { L10n::setUserDefaults(nullptr); }
 
     Screen screen(std::uint32_t id)
     {
@@ -139,10 +136,6 @@ TEST_F(AppSettingsTest, LanguageIsSavedThenPublished)
 {
     AppSettings settings(defaults, desktop.displays());
     observe(settings);
-    // The new choice is already in force for every text when it is announced.
-    QObject::connect(&settings, &AppSettings::languagePreferenceChanged, [&] {
-        notices.push_back("texts in " + L10n::language());
-    });
 
     settings.setLanguagePreference(AppLanguagePreference::system);
     EXPECT_EQ(defaults.writes, 0);
@@ -151,16 +144,12 @@ TEST_F(AppSettingsTest, LanguageIsSavedThenPublished)
     settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(settings.languagePreference(), AppLanguagePreference::japanese);
     EXPECT_EQ(AppLanguageStore(defaults).load(), AppLanguagePreference::japanese);
-    EXPECT_EQ(notices, (std::vector<QString>{"language", "texts in ja"}));
+    EXPECT_EQ(notices, (std::vector<QString>{"language"}));
 
     const int writes = defaults.writes;
     settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(defaults.writes, writes);
-    EXPECT_EQ(notices.size(), 2u);
-
-    settings.setLanguagePreference(AppLanguagePreference::english);
-    EXPECT_EQ(AppLanguageStore(defaults).load(), AppLanguagePreference::english);
-    EXPECT_EQ(notices.back(), "texts in en");
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(AppSettingsTest, OpacityIsClampedOrReset)

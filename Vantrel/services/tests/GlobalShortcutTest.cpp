@@ -3,6 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/GlobalShortcut.h"
 #include "Vantrel/services/L10n.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct Observed {
 };
 
 struct GlobalShortcutTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimHotKeys &keys = desktop.hotKeys();
     Observed launcher{desktop, GlobalShortcut::launcherSignature};
@@ -45,10 +46,7 @@ struct GlobalShortcutTest : ::testing::Test {
 
     GlobalShortcutTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
     }
-    ~GlobalShortcutTest() override { L10n::setUserDefaults(nullptr); }
 
     // Presses a combination and lets the loop turn; answers whether one of ours matched.
     bool press(std::uint32_t keyCode, std::uint32_t modifiers)
@@ -261,7 +259,7 @@ TEST_F(GlobalShortcutTest, RefreshLanguageKeepsOnlyTheFailure)
     keys.heldElsewhere.insert({49, commandShift});
     ASSERT_EQ(launcher.shortcut.registerBinding(ShortcutBinding::standard, std::nullopt, true), -9878);
     ASSERT_EQ(display.shortcut.registerBinding(ShortcutBinding::displaySelection, std::nullopt, true), 0);
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     launcher.log.clear();
     display.log.clear();
 

@@ -4,6 +4,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
 
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,14 @@ const QString settingsErrorText =
     "Could not open System Settings. Open Privacy & Security from System Settings in the Apple menu.";
 
 struct PermissionServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimPermissions &permissions = desktop.permissions();
     std::vector<QString> notices;
 
     PermissionServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
     }
-    ~PermissionServiceTest() override { L10n::setUserDefaults(nullptr); }
 
     void observe(PermissionService &service)
     {
@@ -114,7 +112,7 @@ TEST_F(PermissionServiceTest, SettingsErrorIsSetOnFailureAndClearedByTheNextSucc
     service.openSettings(QString(PermissionService::accessibilityAnchor));
     EXPECT_EQ(service.settingsError(), settingsErrorText);
 
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     service.openSettings(QString(PermissionService::screenCaptureAnchor));
     EXPECT_EQ(service.settingsError(), L10n::entry("ja", settingsErrorText));
     EXPECT_NE(service.settingsError(), settingsErrorText);

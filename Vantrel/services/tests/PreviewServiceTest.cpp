@@ -4,6 +4,7 @@
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PreviewService.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 
@@ -17,7 +18,7 @@ using namespace vantrel::sim;
 namespace {
 
 struct PreviewServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     AccessibilityService accessibility{desktop.platform()};
@@ -25,11 +26,8 @@ struct PreviewServiceTest : ::testing::Test {
 
     PreviewServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
     }
-    ~PreviewServiceTest() override { L10n::setUserDefaults(nullptr); }
 
     std::vector<WindowRecord> listing() { return accessibility.windows(app).windows; }
     std::vector<CapturableWindow> shareable() { return test::runSync(desktop.clock(), previews.shareableWindows()); }
@@ -265,6 +263,6 @@ TEST_F(PreviewServiceTest, CardsSayWhatHappened)
 
     EXPECT_EQ(PreviewService::permissionMessage(), "Allow Screen Recording to see previews");
     EXPECT_EQ(PreviewService::listingFailedMessage(), "Could not load preview");
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(PreviewService::capturedMessage(true), "最小化中 · 選択すると元に戻して移動します");
 }

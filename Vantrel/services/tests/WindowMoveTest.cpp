@@ -10,6 +10,7 @@
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/WindowReturnServiceProbe.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 
@@ -71,7 +72,7 @@ struct Scene {
 };
 
 struct WindowMoveTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     WindowServices windows{desktop.platform()};
@@ -80,14 +81,11 @@ struct WindowMoveTest : ::testing::Test {
 
     WindowMoveTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         addDisplays(desktop);
         WindowMoveDiagnostics::shared().clear();
     }
     ~WindowMoveTest() override
     {
-        L10n::setUserDefaults(nullptr);
         WindowMoveDiagnostics::shared().clear();
     }
 
@@ -566,7 +564,7 @@ TEST_F(WindowMoveTest, RefusedWhileReturningAndTraceKept)
 
     WindowReturnServiceProbe::whileRestoring(returns, "Returning 1 of 3…", [&] {
         EXPECT_EQ(failure(record), "Returning windows…");
-        AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+        texts.setLanguage(AppLanguagePreference::japanese);
         EXPECT_EQ(failure(record), L10n::entry("ja", "Returning windows…").value_or("<none>"));
     });
     EXPECT_EQ(trace(), previous);

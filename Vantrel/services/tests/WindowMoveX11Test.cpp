@@ -5,10 +5,9 @@
 #include "Vantrel/services/DisplayKey.h"
 #include "Vantrel/services/WindowMoveDiagnostics.h"
 #include "Vantrel/services/WindowReturnService.h"
-#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/x11support/X11ServicePlatform.h"
+#include "tests/x11support/RunOnEventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +54,6 @@ protected:
     void SetUp() override
     {
         X11ServicesTest::SetUp();
-        services = std::make_unique<X11ServicePlatform>(*backend);
-        windows = std::make_unique<WindowServices>(services->platform());
     }
     void TearDown() override
     {
@@ -64,7 +61,6 @@ protected:
             for (const QString &line : WindowMoveDiagnostics::shared().events())
                 std::cerr << "  trace: " << line.toStdString() << '\n';
         }
-        windows.reset();
         const bool hadTerminals = !terminals.empty();
         terminals.clear();
         X11ServicesTest::TearDown();
@@ -127,7 +123,7 @@ protected:
                 const RunningApplicationPtr app = backend->workspace().application(std::int32_t(window.pid));
                 if (!app)
                     return false;
-                for (const WindowRecord &r : windows->accessibility.windows(*app).windows) {
+                for (const WindowRecord &r : assembled().windows.accessibility.windows(*app).windows) {
                     if (r.element.window == window.id)
                         record = r;
                 }
@@ -140,7 +136,7 @@ protected:
 
     MoveResult move(const WindowRecord &record, std::uint32_t displayID)
     {
-        return runOnEventLoop(windows->move.move(record, displayID, {}));
+        return runOnEventLoop(assembled().windows.move.move(record, displayID, {}));
     }
 
     // The frame the window manager gave the window, read independently of the backend.
@@ -150,8 +146,6 @@ protected:
         return probe->frame(window.id);
     }
 
-    std::unique_ptr<X11ServicePlatform> services;
-    std::unique_ptr<WindowServices> windows;
     std::vector<std::unique_ptr<ChildProcess>> terminals;
 };
 
@@ -175,8 +169,8 @@ TEST_F(WindowMoveX11Test, XtermMovesFromM1IntoM2AndIsRemembered)
     EXPECT_EQ(WindowMoveDiagnostics::shared().events().last(),
               "Final: " + WindowMoveDiagnostics::rectangle(*after) + " fits=true reason=none");
 
-    ASSERT_EQ(windows->returns.count(), 1);
-    const auto remembered = windows->returns.remembered();
+    ASSERT_EQ(assembled().windows.returns.count(), 1);
+    const auto remembered = assembled().windows.returns.remembered();
     EXPECT_EQ(remembered[0].placement.displayKey, keyOf("M1"));
     EXPECT_EQ(remembered[0].placement.offset, (Point{before->x, before->y}));
     EXPECT_EQ(remembered[0].placement.size, (Size{before->width, before->height}));
@@ -218,7 +212,7 @@ TEST_F(WindowMoveX11Test, MaximizedMinimizedAndFullScreenXtermsEndInM2)
         for (const char *state : {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN"})
             EXPECT_FALSE(probe->hasState(term.id, state)) << state;
         EXPECT_EQ(probe->wmState(term.id), 1u); // normal, not iconic
-        EXPECT_EQ(windows->returns.count(), ++remembered);
+        EXPECT_EQ(assembled().windows.returns.count(), ++remembered);
     }
 }
 

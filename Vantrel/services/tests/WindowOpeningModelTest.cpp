@@ -6,6 +6,7 @@
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ bool inside(const Rect &frame, const Rect &area)
 // One desktop with a windowless application and the model that asks it for a window. `events`
 // records what the owner and the panel see, in order.
 struct Scene {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(notesPid, "Notes");
     SimApp &other = desktop.workspace().addApp(otherPid, "Mail");
@@ -52,8 +53,6 @@ struct Scene {
 
     Scene()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid(sideKey)});
         other.addWindow({0, 0, 400, 300});
@@ -76,7 +75,6 @@ struct Scene {
         model.reset();
         // Every task ends before the desktop and its clock go.
         drain();
-        L10n::setUserDefaults(nullptr);
     }
 
     Screen screen(std::uint32_t id)
@@ -422,7 +420,7 @@ TEST(WindowOpeningModelTest, AnApplicationWithoutANameIsCalledAppInTheInterfaceL
 {
     Scene scene;
     scene.app.name.clear();
-    AppLanguageStore(scene.defaults).save(AppLanguagePreference::japanese);
+    scene.texts.setLanguage(AppLanguagePreference::japanese);
     WindowOpeningModel model(scene.desktop.platform(), scene.windows.accessibility, scene.windows.move,
                              scene.desktop.workspace().application(notesPid),
                              scene.screen(mainDisplay));

@@ -1,10 +1,8 @@
 // A windowless application on a private session bus is asked for a window, which the model moves to M2.
 #include "platform/x11/X11Backend.h"
 #include "Vantrel/services/WindowOpeningModel.h"
-#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/x11support/X11ServicePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +64,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
                                                desktop::DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
                                                QDBusConnection::connectToBus(address, connectionName));
         backend->connection().attachToEventLoop();
-        X11ServicePlatform services(*backend);
-        const Platform platform = services.platform();
-        WindowServices windows(platform);
+        WindowServices &windows = assembled().windows;
 
         RunningApplicationPtr app = backend->workspace().application(pid);
         ASSERT_TRUE(app) << "the program answers on the bus without a window";
@@ -78,7 +74,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
                 destination = screen;
         ASSERT_TRUE(destination);
 
-        WindowOpeningModel model(platform, windows.accessibility, windows.move, app, *destination);
+        WindowOpeningModel model(backend->platform(), windows.accessibility, windows.move, app, *destination);
         EXPECT_EQ(model.name(), QStringLiteral("Reopen Test"));
         QEventLoop loop;
         model.onSuccess = [&] { succeeded = true; };
@@ -97,6 +93,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
         EXPECT_FALSE(model.isMoving());
         EXPECT_EQ(windows.returns.count(), 1);
     }
+    services.reset();
     backend.reset();
     QDBusConnection::disconnectFromBus(connectionName);
 

@@ -8,6 +8,7 @@
 #include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowRestore.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 
@@ -27,7 +28,7 @@ const QString goneText = QStringLiteral("The window or original display is no lo
 // One window on the side display, remembered from the main display; a desktop of its own, so
 // that rows can change it for good.
 struct Scene {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({2000, 300, 800, 600});
@@ -39,8 +40,6 @@ struct Scene {
 
     Scene()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({2, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
         // As the return service keeps it: the frame from before the move, no title or states.
@@ -49,7 +48,6 @@ struct Scene {
         record.processID = 501;
         record.frame = target;
     }
-    ~Scene() { L10n::setUserDefaults(nullptr); }
 
     void restore(const Rect &frame = target)
     {

@@ -6,6 +6,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 
@@ -49,7 +50,7 @@ QString removedText(int n)
 
 // A desktop of its own with two displays, the return service and what it announced.
 struct Scene {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     WindowServices windows{desktop.platform()};
     WindowReturnService &service = windows.returns;
@@ -59,8 +60,6 @@ struct Scene {
 
     Scene()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({mainDisplay, "Main", mainFrame, mainVisible, QUuid(mainKey)});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid(sideKey)});
         QObject::connect(&service, &WindowReturnService::isRestoringChanged,
@@ -68,7 +67,6 @@ struct Scene {
         QObject::connect(&service, &WindowReturnService::progressChanged,
                          [this](const QString &progress) { progressNotices.append(progress); });
     }
-    ~Scene() { L10n::setUserDefaults(nullptr); }
 
     SimApp &app() { return desktop.workspace().addApp(nextPid++, "App"); }
     // A window moved from `original` on the main display to the side display.
@@ -369,7 +367,7 @@ TEST(WindowReturnRunTest, SummaryIsInTheInterfaceLanguage)
     Scene s;
     s.movedFromSide(s.app());
     s.desktop.displays().remove(sideDisplay);
-    AppLanguageStore(s.defaults).save(AppLanguagePreference::japanese);
+    s.texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(s.restoreAll(), "0 個のウインドウを元のディスプレイに戻しました。残りは 1 個です。 "
                               "1 個のウインドウの元のディスプレイを接続し直してから、もう一度お試しください。");
 }

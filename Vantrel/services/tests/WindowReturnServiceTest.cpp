@@ -5,6 +5,7 @@
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/WindowReturnServiceProbe.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ const QString mainKey = QStringLiteral("6F1C2A4E-9B3D-4C55-8E71-2D0A9F3B6C18");
 const Rect mainArea{0, 25, 1920, 1055}; // the work area in accessibility coordinates
 
 struct WindowReturnServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &editor = desktop.workspace().addApp(501, "Editor");
     SimApp &viewer = desktop.workspace().addApp(502, "Viewer");
@@ -33,15 +34,12 @@ struct WindowReturnServiceTest : ::testing::Test {
 
     WindowReturnServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid(mainKey)});
         QObject::connect(&service, &WindowReturnService::countChanged, [this](int n) { counts.push_back(n); });
         QObject::connect(&service, &WindowReturnService::isRestoringChanged, [this](bool) { ++restoringNotices; });
         QObject::connect(&service, &WindowReturnService::progressChanged,
                          [this](const QString &p) { progressNotices.append(p); });
     }
-    ~WindowReturnServiceTest() override { L10n::setUserDefaults(nullptr); }
 
     static WindowRecord recordOf(SimWindow &w)
     {
@@ -116,7 +114,7 @@ TEST_F(WindowReturnServiceTest, RemembersWhereTheWindowWasWithAPlainStoredRecord
 
 TEST_F(WindowReturnServiceTest, StoredPreviewTextFollowsTheLanguage)
 {
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     movedWindow(editor);
     ASSERT_EQ(service.remembered().size(), 1u);
     EXPECT_EQ(service.remembered()[0].window.previewMessage, "プレビューを準備中…");

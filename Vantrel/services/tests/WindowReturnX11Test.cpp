@@ -3,10 +3,9 @@
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/WindowMoveDiagnostics.h"
 #include "Vantrel/services/WindowReturnService.h"
-#include "Vantrel/services/WindowServices.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/x11support/X11ServicePlatform.h"
+#include "tests/x11support/RunOnEventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +41,6 @@ protected:
     void SetUp() override
     {
         X11ServicesTest::SetUp();
-        services = std::make_unique<X11ServicePlatform>(*backend);
-        windows = std::make_unique<WindowServices>(services->platform());
         changes = backend->displays().subscribeChanges([this] { ++displayChanges; });
     }
     void TearDown() override
@@ -51,7 +48,6 @@ protected:
         // The next test starts with both monitors.
         if (backend->displays().screens().size() < 2)
             setMonitors(m2Geometry, 2);
-        windows.reset();
         X11ServicesTest::TearDown();
     }
 
@@ -76,16 +72,16 @@ protected:
         std::optional<WindowRecord> record;
         backend->connection().sync();
         if (const RunningApplicationPtr app = backend->workspace().application(std::int32_t(windowOwner->pid()))) {
-            for (const WindowRecord &r : windows->accessibility.windows(*app).windows) {
+            for (const WindowRecord &r : assembled().windows.accessibility.windows(*app).windows) {
                 if (r.element.window == id)
                     record = r;
             }
         }
         ASSERT_TRUE(record) << name << " is not listed";
-        const AccessibilityService::MoveResult result = runOnEventLoop(windows->move.move(*record, display(monitor), {}));
+        const AccessibilityService::MoveResult result = runOnEventLoop(assembled().windows.move.move(*record, display(monitor), {}));
         EXPECT_TRUE(result.isMoved()) << result.warning.value_or("").toStdString();
     }
-    QString restoreAll() { return runOnEventLoop(windows->returns.restoreAll(), std::chrono::seconds(30)); }
+    QString restoreAll() { return runOnEventLoop(assembled().windows.returns.restoreAll(), std::chrono::seconds(30)); }
     // Changes the monitors with xrandr and waits for the backend's notice of the change.
     void setMonitors(const std::vector<std::string> &arguments, std::size_t monitors)
     {
@@ -102,8 +98,6 @@ protected:
             << "no display change notice";
     }
 
-    std::unique_ptr<X11ServicePlatform> services;
-    std::unique_ptr<WindowServices> windows;
     TestClient *windowOwner = nullptr;
     Subscription changes;
     int displayChanges = 0;
@@ -122,15 +116,15 @@ TEST_F(WindowReturnX11Test, EachWindowGoesBackToItsOwnMonitorAtItsOldOffset)
     moveTo("a", "M2");
     moveTo("b", "M2");
     moveTo("c", "M1");
-    ASSERT_EQ(windows->returns.count(), 3);
+    ASSERT_EQ(assembled().windows.returns.count(), 3);
     EXPECT_TRUE(inside(m2, frameOf("a")) && inside(m2, frameOf("b")) && inside(m1, frameOf("c")));
 
     EXPECT_EQ(restoreAll(), "Returned 3 windows to their original displays. 0 remaining.");
     for (const auto &[name, frame] : before)
         EXPECT_EQ(frameOf(name), frame) << name << " is at " << text(frameOf(name)) << ", was at " << text(frame);
-    EXPECT_EQ(windows->returns.count(), 0);
-    EXPECT_FALSE(windows->returns.isRestoring());
-    EXPECT_EQ(windows->returns.progress(), "");
+    EXPECT_EQ(assembled().windows.returns.count(), 0);
+    EXPECT_FALSE(assembled().windows.returns.isRestoring());
+    EXPECT_EQ(assembled().windows.returns.progress(), "");
 }
 
 TEST_F(WindowReturnX11Test, WindowsOfARemovedMonitorWaitUntilItIsBack)
@@ -146,15 +140,15 @@ TEST_F(WindowReturnX11Test, WindowsOfARemovedMonitorWaitUntilItIsBack)
     setMonitors({"--delmonitor", "M2"}, 1);
     EXPECT_EQ(restoreAll(), "Returned 0 windows to their original displays. 2 remaining. "
                             "Reconnect the original displays for 2 windows, then retry.");
-    EXPECT_EQ(windows->returns.count(), 2);
+    EXPECT_EQ(assembled().windows.returns.count(), 2);
     EXPECT_EQ(frameOf("d"), movedD);
     EXPECT_EQ(frameOf("e"), movedE);
-    EXPECT_FALSE(windows->returns.isRestoring());
-    EXPECT_EQ(windows->returns.progress(), "");
+    EXPECT_FALSE(assembled().windows.returns.isRestoring());
+    EXPECT_EQ(assembled().windows.returns.progress(), "");
 
     setMonitors(m2Geometry, 2);
     EXPECT_EQ(restoreAll(), "Returned 2 windows to their original displays. 0 remaining.");
     EXPECT_EQ(frameOf("d"), d);
     EXPECT_EQ(frameOf("e"), e);
-    EXPECT_EQ(windows->returns.count(), 0);
+    EXPECT_EQ(assembled().windows.returns.count(), 0);
 }

@@ -113,12 +113,8 @@ protected:
         other = std::make_unique<OtherClient>(s_desktop->display());
     }
 
-    Platform platform()
-    {
-        return Platform{backend->accessibility(), backend->displays(), backend->workspace(), backend->pointer(),
-                        backend->capture(),       backend->hotKeys(),  backend->permissions(), clock,
-                        BundleInfo{}};
-    }
+    // The backend's facilities with the services' waits on the test's clock.
+    Platform platform() { return backend->platform(clock); }
     // Lets the backend read what the server sent, then runs what that posted.
     void deliver()
     {

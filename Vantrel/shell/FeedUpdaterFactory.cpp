@@ -1,5 +1,5 @@
 // Wires the project's own updater into the update service, with its texts in the interface language.
-#include "Vantrel/services/FeedUpdaterFactory.h"
+#include "Vantrel/shell/FeedUpdaterFactory.h"
 
 #include "Vantrel/services/L10n.h"
 
