@@ -76,6 +76,8 @@ struct ShortcutKey {
 };
 
 struct ShortcutBinding {
+    // In the stored preferences' numbering (the virtual key codes of the platform the format was
+    // made on: 49 is Space); the key table maps each to its X keysym and Qt key.
     quint32 keyCode = 0;
     ShortcutModifiers modifiers;
 

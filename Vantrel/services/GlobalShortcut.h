@@ -15,8 +15,9 @@
 
 namespace vantrel {
 
-// The hot-key modifier mask of a modifier set (command 0x100, shift 0x200, option 0x800,
-// control 0x1000); bits outside the four members are dropped.
+// The hot-key modifier mask (HotKeyModifier) of a modifier set: command 0x100, shift 0x200,
+// option 0x800, control 0x1000, the name kept from the interface that mask comes from; bits
+// outside the four members are dropped.
 std::uint32_t carbonFlags(ShortcutModifiers modifiers);
 
 // A four-character code as the big-endian value of its ASCII letters.
@@ -34,6 +35,8 @@ class GlobalShortcut final : public QObject {
     Q_PROPERTY(std::optional<QString> message READ message NOTIFY statusChanged)
 
 public:
+    // The owners' four-character codes (HotKeyId::signature): the launcher shortcut's and the
+    // display-chooser shortcut's presses are told apart by them.
     static constexpr std::uint32_t launcherSignature = fourCharCode("DLRT");
     static constexpr std::uint32_t displaySignature = fourCharCode("DLFS");
 

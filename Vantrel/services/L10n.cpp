@@ -11,6 +11,8 @@ namespace vantrel::L10n {
 
 namespace {
 
+// The preferred-languages list, under the name its first platform gives it; nothing on Linux writes
+// it, so only a user (or a test) who sets it overrides the locale environment.
 const QString appleLanguagesKey = QStringLiteral("AppleLanguages");
 
 struct State {

@@ -20,8 +20,9 @@ QString tr(const QString &key, const QStringList &arguments = {});
 
 // "ja" or "en": the stored preference, or the preferred languages when it follows the system.
 QString language();
-// The "AppleLanguages" list in the user defaults when present, else the system's locale
-// settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), most preferred first.
+// The "AppleLanguages" list in the user defaults when present (a preferred-languages override
+// under its first platform's name; nothing on Linux writes it), else the system's locale settings
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), most preferred first.
 QStringList preferredLanguages();
 
 // The languages the program has texts in, in the order "ja", "en".
