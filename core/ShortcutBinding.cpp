@@ -3,6 +3,7 @@
 
 #include "core/StrictJson.h"
 
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -79,15 +80,18 @@ bool ShortcutBinding::isValid() const
 
 QString ShortcutBinding::displayText() const
 {
+    // Named as Linux desktops name them, each followed by "+".
+    static const std::pair<ShortcutModifiers, QLatin1StringView> names[] = {
+        {ShortcutModifiers::command, QLatin1StringView("Super+")},
+        {ShortcutModifiers::control, QLatin1StringView("Ctrl+")},
+        {ShortcutModifiers::option, QLatin1StringView("Alt+")},
+        {ShortcutModifiers::shift, QLatin1StringView("Shift+")},
+    };
     QString text;
-    if (modifiers.contains(ShortcutModifiers::command))
-        text += QChar(0x2318);
-    if (modifiers.contains(ShortcutModifiers::control))
-        text += QChar(0x2303);
-    if (modifiers.contains(ShortcutModifiers::option))
-        text += QChar(0x2325);
-    if (modifiers.contains(ShortcutModifiers::shift))
-        text += QChar(0x21E7);
+    for (const auto &[modifier, name] : names) {
+        if (modifiers.contains(modifier))
+            text += name;
+    }
     const ShortcutKey *row = key(keyCode);
     text += row ? row->label : QStringLiteral("?");
     return text;

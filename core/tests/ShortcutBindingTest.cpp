@@ -87,14 +87,15 @@ TEST(ShortcutBindingTest, DisplayText)
         QString text;
     };
     const Row rows[] = {
-        {ShortcutBinding::standard, QString::fromUtf8("⌘⇧Space")},
-        {ShortcutBinding::displaySelection, QString::fromUtf8("⌘⌥⇧Space")},
-        {{123, {M::option, M::shift}}, QString::fromUtf8("⌥⇧←")},
-        {{117, M::control}, QString::fromUtf8("⌃⌦")},
-        {{99, {M::command, M::control}}, QString::fromUtf8("⌘⌃F3")},
-        {{10, M::control}, QString::fromUtf8("⌃?")},
-        {{0, M::all}, QString::fromUtf8("⌘⌃⌥⇧A")},
+        {ShortcutBinding::standard, QStringLiteral("Super+Shift+Space")},
+        {ShortcutBinding::displaySelection, QStringLiteral("Super+Alt+Shift+Space")},
+        {{123, {M::option, M::shift}}, QString::fromUtf8("Alt+Shift+←")},
+        {{117, M::control}, QString::fromUtf8("Ctrl+⌦")},
+        {{99, {M::command, M::control}}, QStringLiteral("Super+Ctrl+F3")},
+        {{10, M::control}, QStringLiteral("Ctrl+?")},
+        {{0, M::all}, QStringLiteral("Super+Ctrl+Alt+Shift+A")},
         {{29, M(16)}, QStringLiteral("0")},
+        {{36, M(0x101)}, QStringLiteral("Super+Return")}, // a bit outside the four is not named
     };
     for (const Row &row : rows)
         EXPECT_EQ(row.binding.displayText(), row.text) << row.text.toStdString();

@@ -89,11 +89,11 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
     const auto none = [](SimHotKeys &) {};
     const ShortcutBinding standard = ShortcutBinding::standard;
     const std::vector<Row> rows = {
-        {"registered, announced", none, standard, std::nullopt, true, 0, QString("Shortcut set to ⌘⇧Space."), true,
+        {"registered, announced", none, standard, std::nullopt, true, 0, QString("Shortcut set to Super+Shift+Space."), true,
          true},
         {"registered quietly", none, standard, ShortcutBinding::displaySelection, false, 0, std::nullopt, true, true},
         {"shift alone is invalid", none, {49, {ShortcutModifiers::shift}}, std::nullopt, true, -50,
-         QString("Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported "
+         QString("Combine Super, Ctrl, or Alt with a letter, number, Space, arrow key, function key, or another supported "
                  "key."),
          false, false},
         {"the other shortcut's combination", none, standard, standard, true, -9878,
@@ -101,7 +101,7 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
          false, false},
         {"a system combination",
          [](SimHotKeys &k) { k.symbolic = std::vector<SymbolicHotKey>{{true, 49u, commandShift}}; }, standard,
-         std::nullopt, true, -9878, QString("⌘⇧Space is assigned to a macOS shortcut. Choose another combination."),
+         std::nullopt, true, -9878, QString("Super+Shift+Space is assigned to a system shortcut. Choose another combination."),
          false, false},
         {"a disabled system combination",
          [](SimHotKeys &k) { k.symbolic = std::vector<SymbolicHotKey>{{false, 49u, commandShift}}; }, standard,
@@ -116,11 +116,11 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
          std::nullopt, true, true},
         {"another client holds it", [](SimHotKeys &k) { k.heldElsewhere.insert({49, commandShift}); }, standard,
          std::nullopt, true, -9878,
-         QString("⌘⇧Space: Another app is using this key combination. Your setting has not changed."), true, false},
+         QString("Super+Shift+Space: Another app is using this key combination. Your setting has not changed."), true, false},
         {"the platform refuses", [](SimHotKeys &k) { k.failNextRegistration = -9870; }, standard, std::nullopt, true,
          -9870,
-         QString("⌘⇧Space: Could not register this shortcut with macOS (-9870). Check shortcuts in System Settings "
-                 "and other apps. Your setting has not changed."),
+         QString("Super+Shift+Space: Could not register this shortcut with the X server (-9870). Check the shortcuts "
+                 "of your window manager, desktop and other apps. Your setting has not changed."),
          true, false},
         {"the handler cannot be installed", [](SimHotKeys &k) { k.failNextInstall = -108; }, standard, std::nullopt,
          true, -108, QString("Could not start shortcut registration (-108)."), false, false},
@@ -149,7 +149,7 @@ TEST_F(GlobalShortcutTest, AFailedChangeKeepsTheOldCombinationWorking)
 
     EXPECT_EQ(launcher.shortcut.registerBinding(commandK, std::nullopt, true), -9878);
     EXPECT_EQ(launcher.shortcut.message(),
-              QString("⌘K: Another app is using this key combination. Your setting has not changed."));
+              QString("Super+K: Another app is using this key combination. Your setting has not changed."));
     EXPECT_EQ(launcher.shortcut.binding(), ShortcutBinding::standard);
     EXPECT_TRUE(press(49, commandShift));
     EXPECT_EQ(launcher.presses, 1);
@@ -169,7 +169,7 @@ TEST_F(GlobalShortcutTest, TheCombinationHeldAlreadyIsNotAskedForAgain)
     keys.failNextRegistration = -1; // would fail if the platform were asked again
 
     EXPECT_EQ(launcher.shortcut.registerBinding(ShortcutBinding::standard, std::nullopt, true), 0);
-    EXPECT_EQ(launcher.shortcut.message(), QString("Shortcut set to ⌘⇧Space."));
+    EXPECT_EQ(launcher.shortcut.message(), QString("Shortcut set to Super+Shift+Space."));
     EXPECT_EQ(keys.registrations().size(), 1u);
     EXPECT_EQ(keys.handlerCount(), 1u);
 }

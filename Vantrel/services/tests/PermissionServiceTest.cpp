@@ -14,8 +14,11 @@ using namespace vantrel::sim;
 
 namespace {
 
-const QString settingsErrorText =
+// The text's key, and what an English reader gets for it on Linux.
+const QString settingsErrorKey =
     "Could not open System Settings. Open Privacy & Security from System Settings in the Apple menu.";
+const QString settingsErrorText =
+    "Could not open the privacy settings. An X11 session has none: Vantrel needs no permission there.";
 
 struct PermissionServiceTest : ::testing::Test {
     test::EnglishTexts texts;
@@ -114,7 +117,7 @@ TEST_F(PermissionServiceTest, SettingsErrorIsSetOnFailureAndClearedByTheNextSucc
 
     texts.setLanguage(AppLanguagePreference::japanese);
     service.openSettings(QString(PermissionService::screenCaptureAnchor));
-    EXPECT_EQ(service.settingsError(), L10n::entry("ja", settingsErrorText));
+    EXPECT_EQ(service.settingsError(), L10n::entry("ja", settingsErrorKey));
     EXPECT_NE(service.settingsError(), settingsErrorText);
 
     permissions.settingsOpen = true;

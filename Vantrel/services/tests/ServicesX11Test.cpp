@@ -95,5 +95,5 @@ TEST_F(ServicesX11Test, PermissionsAreGrantedAndTheSettingsPageFailsHonestly)
 
     service.openSettings(QString(PermissionService::accessibilityAnchor));
     EXPECT_EQ(service.settingsError(),
-              "Could not open System Settings. Open Privacy & Security from System Settings in the Apple menu.");
+              "Could not open the privacy settings. An X11 session has none: Vantrel needs no permission there.");
 }

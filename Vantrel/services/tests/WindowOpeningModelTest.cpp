@@ -31,7 +31,8 @@ const QString sideKey = QStringLiteral("0B9E4D21-7A6C-4F3E-A5D8-91C2E6B0F437");
 const Rect sideArea{1920, 205, 1440, 875};
 const Rect newWindowFrame{100, 100, 800, 600};
 
-const QString reopenFailed = QStringLiteral("Could not reopen this app. Open it from the Dock and try again.");
+const QString reopenFailed =
+    QStringLiteral("Could not reopen this app. Open it from your desktop's app launcher and try again.");
 
 bool inside(const Rect &frame, const Rect &area)
 {

@@ -227,7 +227,7 @@ TEST_F(X11PreviewShortcutTest, ARegisteredCombinationFiresOncePerPress)
     int presses = 0;
     shortcut.onPress = [&] { ++presses; };
     ASSERT_EQ(shortcut.registerBinding(commandShiftK, std::nullopt, true), 0);
-    EXPECT_EQ(shortcut.message(), QString("Shortcut set to ⌘⇧K."));
+    EXPECT_EQ(shortcut.message(), QString("Shortcut set to Super+Shift+K."));
     EXPECT_EQ(backend->hotKeys().lockVariants().size(), 4u);
     const std::vector<xcb_keycode_t> keys = {other->code(superL), other->code(shiftL), other->code(letterK)};
 
@@ -286,7 +286,7 @@ TEST_F(X11PreviewShortcutTest, ACombinationAnotherClientHoldsIsRefused)
     backend->connection().sync();
     EXPECT_TRUE(shortcut.isError());
     EXPECT_EQ(shortcut.message(),
-              QString("⌘⇧K: Another app is using this key combination. Your setting has not changed."));
+              QString("Super+Shift+K: Another app is using this key combination. Your setting has not changed."));
     // All or nothing: the variants that could be grabbed were given back.
     EXPECT_EQ(other->grab(k, mask | XCB_MOD_MASK_LOCK), 0);
     other->ungrab(k, mask | XCB_MOD_MASK_LOCK);

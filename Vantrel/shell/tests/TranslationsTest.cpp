@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,56 @@ namespace {
 struct TranslationsTest : ::testing::Test {
     test::EnglishTexts texts;
 };
+
+// The texts the program passes to L10n::tr("..." "...") or updaterText("..."), adjacent literals
+// joined and the escapes \" and \\ undone; tests, which pass keys of their own, left out.
+QStringList keysInTheSources()
+{
+    const QRegularExpression call(R"re(\b(?:L10n::tr|updaterText)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
+    const QString root = QStringLiteral(VANTREL_SOURCE_DIR);
+    QStringList keys;
+    int files = 0;
+    QDirIterator it(root, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        // Build trees hold generated code.
+        if (relative.startsWith("build") || relative.startsWith(".") || relative.contains("/tests/")
+            || relative.startsWith("tests/"))
+            continue;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = call.globalMatch(source); match.hasNext();) {
+            QString key;
+            for (auto part = literal.globalMatch(match.next().captured(1)); part.hasNext();)
+                key += part.next().captured(1);
+            key.replace("\\\"", "\"").replace("\\\\", "\\");
+            keys.append(key);
+        }
+    }
+    EXPECT_GT(files, 10);
+    return keys;
+}
+
+// Every key of both tables, read from the tables' sources.
+QStringList keysInTheTables()
+{
+    QStringList keys;
+    for (const char *name : {"Vantrel_en.ts", "Vantrel_ja.ts"}) {
+        QFile file(QStringLiteral(VANTREL_SOURCE_DIR "/resources/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"source")
+                keys.append(xml.readElementText());
+        }
+        EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
+    }
+    return keys;
+}
 
 } // namespace
 
@@ -37,37 +88,39 @@ TEST_F(TranslationsTest, TheBuiltInTablesServeBothLanguages)
 // updater is translated through a hook), must have a Japanese entry, so none ships untranslated.
 TEST_F(TranslationsTest, EveryTranslatedTextHasAJapaneseEntry)
 {
-    // L10n::tr("..." "...") or updaterText("..."), adjacent literals joined; escapes \" and \\ undone.
-    const QRegularExpression call(R"re(\b(?:L10n::tr|updaterText)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
-    const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
-    const QString root = QStringLiteral(VANTREL_SOURCE_DIR);
-    QStringList keys;
-    int files = 0;
-    QDirIterator it(root, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        // Tests pass keys of their own; build trees hold generated code.
-        if (relative.startsWith("build") || relative.startsWith(".") || relative.contains("/tests/")
-            || relative.startsWith("tests/"))
-            continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        ++files;
-        const QString source = QString::fromUtf8(file.readAll());
-        for (auto match = call.globalMatch(source); match.hasNext();) {
-            QString key;
-            for (auto part = literal.globalMatch(match.next().captured(1)); part.hasNext();)
-                key += part.next().captured(1);
-            key.replace("\\\"", "\"").replace("\\\\", "\\");
-            keys.append(key);
-        }
-    }
-    ASSERT_GT(files, 10);
+    const QStringList keys = keysInTheSources();
     ASSERT_TRUE(keys.contains("Preparing preview…"));
     ASSERT_TRUE(keys.contains("Could not control this window (AX: %1$@). Refresh the list and try again."));
     ASSERT_TRUE(keys.contains("Could not check for updates. %1$@"));
     ASSERT_TRUE(keys.contains("Release %1$@ in the update feed has a version that cannot be read: \"%2$@\"."));
     for (const QString &key : keys)
         EXPECT_TRUE(L10n::entry("ja", key)) << "no Japanese entry for: " << key.toStdString();
+}
+
+// The keys stay the English texts the program was first written with; where one names a place or
+// symbol of that platform, both tables give the Linux wording.
+TEST_F(TranslationsTest, NoTextNamesAnotherPlatform)
+{
+    const QStringList english = {"Dock", "System Settings", "Privacy & Security", "Apple menu", "macOS", "Mac",
+                                 "Finder", "menu bar", "⌘", "⌃", "⌥", "⇧"};
+    const QStringList japanese = {"Dock", "システム設定", "プライバシーとセキュリティ", "Apple メニュー",
+                                  "macOS", "Mac", "Finder", "メニューバー", "⌘", "⌃", "⌥", "⇧"};
+    QStringList keys = keysInTheSources() + keysInTheTables();
+    keys.removeDuplicates();
+    ASSERT_GT(keys.size(), 50);
+    // Placeholders are filled with a key's own text so that nothing is hidden behind them.
+    const QStringList arguments = {"1", "2", "3"};
+    for (const QString &key : keys) {
+        texts.setLanguage(AppLanguagePreference::english);
+        const QString inEnglish = L10n::tr(key, arguments);
+        texts.setLanguage(AppLanguagePreference::japanese);
+        const QString inJapanese = L10n::tr(key, arguments);
+        for (const QString &name : english) {
+            EXPECT_FALSE(QRegularExpression("\\b" + QRegularExpression::escape(name) + "(?!\\w)").match(inEnglish)
+                             .hasMatch())
+                << inEnglish.toStdString() << " names " << name.toStdString();
+        }
+        for (const QString &name : japanese)
+            EXPECT_FALSE(inJapanese.contains(name)) << inJapanese.toStdString() << " names " << name.toStdString();
+    }
 }
