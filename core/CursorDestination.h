@@ -51,8 +51,8 @@ std::optional<qsizetype> index(const std::optional<QString> &savedKey, const QSt
 
 namespace CursorTargetGeometry {
 // The point relative to the screen's top-left corner (y down), kept one point inside it (half the
-// extent on a screen narrower than two points). The screen is y-up; nothing for an unusable
-// screen or a non-finite point.
+// extent on a screen narrower than two points). The screen is y-up and read standardized; nothing
+// for an empty or non-finite screen or a non-finite point.
 std::optional<Point> localPoint(const Point &point, const Rect &screen);
 } // namespace CursorTargetGeometry
 

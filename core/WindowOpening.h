@@ -5,7 +5,6 @@
 #include "core/runtime/Cancellation.h"
 #include "core/runtime/Task.h"
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,10 +44,10 @@ struct ActivationGate {
 namespace detail {
 double steadyNow();
 
-// A limit that is not a finite non-negative number counts as zero, so the wait always ends.
+// An infinite limit is no limit; one that is not a positive number (NaN included) counts as zero.
 inline double sanitizedTimeout(double timeout)
 {
-    return std::isfinite(timeout) && timeout > 0 ? timeout : 0;
+    return timeout > 0 ? timeout : 0;
 }
 } // namespace detail
 

@@ -221,7 +221,10 @@ TEST(CursorTargetGeometryTest, LocalPoint)
         {{2000, 500}, {1920, 200, 1280, 1024}, Point{80, 724}},
         {{0.3, 0.2}, {0, 0, 1, 0.5}, Point{0.5, 0.25}}, // narrower than two points: half the extent
         {{100, 50}, {0, 0, 0, 1080}, std::nullopt},
-        {{100, 50}, {0, 0, -1920, 1080}, std::nullopt},
+        // Read standardized, as every rectangle of the core: the same screens as above.
+        {{100, 50}, {1920, 1080, -1920, -1080}, Point{100, 1030}},
+        {{2000, 500}, {3200, 200, -1280, 1024}, Point{80, 724}},
+        {{100, 50}, {0, 0, -0.0, 1080}, std::nullopt},
         {{100, 50}, {kNan, 0, 1920, 1080}, std::nullopt},
         {{100, 50}, {0, 0, 1920, std::numeric_limits<double>::infinity()}, std::nullopt},
         {{kNan, 50}, screen, std::nullopt},

@@ -144,6 +144,32 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
     EXPECT_EQ(ShortcutBinding::key(10), nullptr);
 }
 
+TEST(ShortcutBindingTest, KeyTableHasEveryRowWithItsCodeAndLabelInOrder)
+{
+    // The stored key codes and the labels the key picker lists, row by row.
+    const std::pair<quint32, const char *> expected[] = {
+        {49, "Space"},
+        {0, "A"},       {11, "B"},  {8, "C"},   {2, "D"},   {14, "E"},  {3, "F"},   {5, "G"},   {4, "H"},
+        {34, "I"},      {38, "J"},  {40, "K"},  {37, "L"},  {46, "M"},  {45, "N"},  {31, "O"},  {35, "P"},
+        {12, "Q"},      {15, "R"},  {1, "S"},   {17, "T"},  {32, "U"},  {9, "V"},   {13, "W"},  {7, "X"},
+        {16, "Y"},      {6, "Z"},
+        {29, "0"},      {18, "1"},  {19, "2"},  {20, "3"},  {21, "4"},  {23, "5"},  {22, "6"},  {26, "7"},
+        {28, "8"},      {25, "9"},
+        {36, "Return"}, {48, "Tab"}, {51, "Delete"}, {53, "Esc"},
+        {123, "←"},     {124, "→"}, {125, "↓"}, {126, "↑"},
+        {115, "Home"},  {119, "End"}, {116, "Page Up"}, {121, "Page Down"}, {117, "⌦"},
+        {122, "F1"},    {120, "F2"}, {99, "F3"},  {118, "F4"}, {96, "F5"},  {97, "F6"},  {98, "F7"},  {100, "F8"},
+        {101, "F9"},    {109, "F10"}, {103, "F11"}, {111, "F12"}, {105, "F13"}, {107, "F14"}, {113, "F15"},
+        {106, "F16"},   {64, "F17"}, {79, "F18"}, {80, "F19"}, {90, "F20"},
+    };
+    const auto keys = ShortcutBinding::keys();
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        EXPECT_EQ(keys[row].code, expected[row].first) << "row " << row + 1;
+        EXPECT_EQ(keys[row].label, QString::fromUtf8(expected[row].second)) << "row " << row + 1;
+    }
+}
+
 TEST(ShortcutBindingTest, EncodesBothNumbersByName)
 {
     const QByteArray json = QJsonDocument(ShortcutBinding::standard.toJson()).toJson(QJsonDocument::Compact);

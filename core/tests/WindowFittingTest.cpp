@@ -147,6 +147,26 @@ TEST(WindowFittingTest, PinsOversizedWindowToTheOriginBeforeActivating)
     EXPECT_EQ(*(size + 1), "setPosition 0,25");
 }
 
+TEST(WindowFittingTest, AWindowTooLargeIsCheckedBeforeEveryRequest)
+{
+    // Zoom refused, the size request applied at once: every request follows a validation.
+    FakeWindow window({100, 100, 1500, 1000});
+    FitRun run;
+    const auto result = run.fit(window);
+    EXPECT_TRUE(result.fits);
+    const std::vector<std::string> expected = {
+        "validate", "read",                                              // guarded read
+        "validate", "setPosition 0,25", "validate", "read",              // pinned to the origin
+        "validate", "prepare",                                           // brought to the front
+        "validate", "read",                                              // still too large
+        "validate", "maximize",                                          // refused
+        "validate", "read",                                              // not close
+        "validate", "setSize 1440x875", "setPosition 0,25",              // the size, then the origin
+        "validate", "read",                                              // close at once
+    };
+    EXPECT_EQ(window.log(), expected);
+}
+
 TEST(WindowFittingTest, WindowIgnoringPositionRequestsIsNotReached)
 {
     FakeWindow window({100, 100, 800, 600});

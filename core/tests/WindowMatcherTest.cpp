@@ -22,6 +22,11 @@ Rect shifted(Rect r, double dx)
     return r;
 }
 
+Rect changed(Rect r, double dx, double dy, double dw, double dh)
+{
+    return {r.x + dx, r.y + dy, r.width + dw, r.height + dh};
+}
+
 } // namespace
 
 TEST(WindowCandidateTest, KnownTitlesAreTheNonEmptyTitles)
@@ -56,6 +61,12 @@ TEST(WindowMatcherTest, UniqueMatch)
         {"a candidate's alternative title matches", "Docs", {}, {window(1, 7, "Other", frameA, {"Docs"})}, 1},
         {"6 points apart match", "", {}, {window(1, 7, "", shifted(frameA, 6))}, 1},
         {"6.5 points apart do not", "", {}, {window(1, 7, "", shifted(frameA, 6.5))}, std::nullopt},
+        {"6 points off in every value match", "", {}, {window(1, 7, "", changed(frameA, -6, 6, -6, 6))}, 1},
+        // Just past the frame tolerance in one value at a time.
+        {"x 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 6.01, 0, 0, 0))}, std::nullopt},
+        {"y 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 0, -6.01, 0, 0))}, std::nullopt},
+        {"width 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 0, 0, 6.01, 0))}, std::nullopt},
+        {"height 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 0, 0, 0, -6.01))}, std::nullopt},
         {"a title match outside the tolerance does not count", "Docs", {},
          {window(1, 7, "Docs", shifted(frameA, 50)), window(2, 7, "", frameA)}, 2},
         {"no candidates", "Docs", {}, {}, std::nullopt},

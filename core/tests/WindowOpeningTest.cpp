@@ -124,7 +124,7 @@ TEST(WindowOpeningTest, ChecksSurroundEveryListing)
 TEST(WindowOpeningTest, ALimitThatIsNotAPositiveNumberEndsAtTheFirstCheck)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (double timeout : {0.0, -1.0, -inf, inf, std::numeric_limits<double>::quiet_NaN()}) {
+    for (double timeout : {0.0, -1.0, -inf, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(timeout);
         ScriptedApp app;
         app.listings = [](int) { return std::vector<int>{7}; };
@@ -140,6 +140,16 @@ TEST(WindowOpeningTest, ALimitThatIsNotAPositiveNumberEndsAtTheFirstCheck)
     ops.now = [] { return std::numeric_limits<double>::quiet_NaN(); };
     EXPECT_EQ(failureOf<Failure>([&] { app.runWith(5, ops); }), Failure::timedOut);
     EXPECT_EQ(app.reopens, 0);
+}
+
+TEST(WindowOpeningTest, AnInfiniteLimitIsNoLimit)
+{
+    // The window shows after a minute of polls: only a wait without a limit sees it.
+    ScriptedApp app;
+    app.listings = [](int k) { return k > 240 ? std::vector<int>{7} : std::vector<int>{}; };
+    EXPECT_EQ(app.run(std::numeric_limits<double>::infinity()), 7);
+    EXPECT_EQ(app.listingsTaken, 242);
+    EXPECT_EQ(app.elapsed(), 241 * 0.25);
 }
 
 TEST(WindowOpeningTest, WithoutAClockTheSteadyClockIsUsed)
