@@ -124,8 +124,11 @@ public:
         T await_resume() { return handle.promise().take(); }
     };
 
+    // clang-format 14 would glue the ref-qualifiers to noexcept ("&&noexcept").
+    // clang-format off
     Awaiter operator co_await() && noexcept { return Awaiter{m_handle}; }
     Awaiter operator co_await() & noexcept { return Awaiter{m_handle}; }
+    // clang-format on
 
 private:
     void destroy() noexcept

@@ -66,6 +66,7 @@ TEST(FavoriteAppsStoreTest, Load)
         std::optional<UserDefaultsValue> stored;
         QSet<QString> loaded;
     };
+    // clang-format off
     const Row rows[] = {
         {"nothing stored", std::nullopt, {}},
         {"duplicates and empties", QStringList{"x", "", "x"}, {"x"}},
@@ -74,6 +75,7 @@ TEST(FavoriteAppsStoreTest, Load)
         {"a string", QString("bundle:a"), {}},
         {"data", QByteArray("[\"bundle:a\"]"), {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         MemoryUserDefaults defaults;
         if (row.stored)
@@ -213,6 +215,7 @@ TEST(CursorTargetGeometryTest, LocalPoint)
         Rect screen;
         std::optional<Point> local;
     };
+    // clang-format off
     const Row rows[] = {
         {{100, 50}, screen, Point{100, 1030}},
         {{-40, 50}, screen, Point{1, 1030}},
@@ -230,6 +233,7 @@ TEST(CursorTargetGeometryTest, LocalPoint)
         {{kNan, 50}, screen, std::nullopt},
         {{100, -std::numeric_limits<double>::infinity()}, screen, std::nullopt},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(CursorTargetGeometry::localPoint(row.point, row.screen), row.local)
             << row.point.x << "," << row.point.y << " on " << row.screen.x << "," << row.screen.y << " "

@@ -35,6 +35,7 @@ TEST(FullscreenExitTest, OutcomesAndCounts)
         int waits, requests, frameReads;
     };
     using Exit = FakeWindow::ExitBehaviour;
+    // clang-format off
     const Row rows[] = {
         {"not in full screen: one state read, no wait", false, false, [](FakeWindow &) {}, std::nullopt, 0, 0, 0},
         {"listed as full screen but out already: no request, still settles", false, true, [](FakeWindow &) {},
@@ -66,6 +67,7 @@ TEST(FullscreenExitTest, OutcomesAndCounts)
         {"state unreadable at the start", true, true, [](FakeWindow &w) { w.fullscreenUnreadable = true; },
          Failure::stateUnavailable, 0, 0, 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window({0, 0, 1920, 1080});

@@ -72,6 +72,7 @@ TEST(PlacementVerificationTest, OutcomesAndCounts)
         double lastX; // the returned frame's x
     };
     const auto unstable = NotFitReason::unstable;
+    // clang-format off
     const Row rows[] = {
         {"in place from the start: judged at the third sample", 3, 3,
          [](int s, int) { return fitting({100 + 0.5 * s, 100, 800, 600}); }, {}, true, std::nullopt, 3, 3, 0,
@@ -115,6 +116,7 @@ TEST(PlacementVerificationTest, OutcomesAndCounts)
         {"a repair as the 40th poll ends unstable", 20, 1,
          [](int, int) { return outside({-900, 100, 800, 600}); }, {}, false, unstable, 40, 41, 2, -900},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedVerification v;
@@ -188,6 +190,7 @@ TEST(PlacementVerificationTest, WindowSnappingBackAfterActivationIsRepairedAtMos
         std::optional<NotFitReason> reason;
         int repairs;
     };
+    // clang-format off
     const Row rows[] = {
         {"snaps back once: the first repair holds", {-900, 100, 800, 600}, 1, false, true, std::nullopt, 1},
         {"snaps back twice: the second repair holds", {-900, 100, 800, 600}, 2, false, true, std::nullopt, 2},
@@ -196,6 +199,7 @@ TEST(PlacementVerificationTest, WindowSnappingBackAfterActivationIsRepairedAtMos
         {"too large, size ignored, then refused: the second repair's reason", {-900, 100, 1600, 1000}, 99, true,
          false, NotFitReason::resizeRejected, 2},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window(row.start);

@@ -59,6 +59,7 @@ TEST(ShortcutBindingTest, Validity)
         quint32 modifiers;
         bool valid;
     };
+    // clang-format off
     const Row rows[] = {
         {49, 1, true},   // command alone is enough
         {0, 2, true},    // control
@@ -71,6 +72,7 @@ TEST(ShortcutBindingTest, Validity)
         {127, 15, false},
         {90, 15, true},  // F20, the last row
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ((ShortcutBinding{row.keyCode, M(row.modifiers)}.isValid()), row.valid)
             << row.keyCode << "/" << row.modifiers;
@@ -123,6 +125,7 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
         quint32 keysym;
         Qt::Key qtKey;
     };
+    // clang-format off
     const Row rows[] = {
         {0, 49, "Space", 0x20, Qt::Key_Space},   {1, 0, "A", 'a', Qt::Key_A},
         {26, 6, "Z", 'z', Qt::Key_Z},            {27, 29, "0", '0', Qt::Key_0},
@@ -133,6 +136,7 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
         {49, 117, "⌦", 0xffff, Qt::Key_Delete}, {50, 122, "F1", 0xffbe, Qt::Key_F1},
         {69, 90, "F20", 0xffd1, Qt::Key_F20},
     };
+    // clang-format on
     for (const Row &row : rows) {
         const ShortcutKey &key = keys[row.index];
         EXPECT_EQ(key.code, row.code) << row.index;
@@ -147,6 +151,7 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
 TEST(ShortcutBindingTest, KeyTableHasEveryRowWithItsCodeAndLabelInOrder)
 {
     // The stored key codes and the labels the key picker lists, row by row.
+    // clang-format off
     const std::pair<quint32, const char *> expected[] = {
         {49, "Space"},
         {0, "A"},       {11, "B"},  {8, "C"},   {2, "D"},   {14, "E"},  {3, "F"},   {5, "G"},   {4, "H"},
@@ -162,6 +167,7 @@ TEST(ShortcutBindingTest, KeyTableHasEveryRowWithItsCodeAndLabelInOrder)
         {101, "F9"},    {109, "F10"}, {103, "F11"}, {111, "F12"}, {105, "F13"}, {107, "F14"}, {113, "F15"},
         {106, "F16"},   {64, "F17"}, {79, "F18"}, {80, "F19"}, {90, "F20"},
     };
+    // clang-format on
     const auto keys = ShortcutBinding::keys();
     ASSERT_EQ(keys.size(), std::size(expected));
     for (std::size_t row = 0; row < keys.size(); ++row) {

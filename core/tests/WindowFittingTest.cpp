@@ -78,6 +78,7 @@ TEST(WindowFittingTest, OutcomesAndCounts)
         std::optional<NotFitReason> reason;
         int positions, sizes, maximizes, prepares, waits;
     };
+    // clang-format off
     const Row rows[] = {
         {"two points larger is centred and fits", [](FakeWindow &) {}, {0, 0, 1442, 877}, true, std::nullopt,
          1, 0, 0, 1, 0},
@@ -116,6 +117,7 @@ TEST(WindowFittingTest, OutcomesAndCounts)
              w.sizeBehaviour = FakeWindow::SizeBehaviour::Ignore;
          }, {100, 100, 1500, 1000}, false, NotFitReason::resizeNotApplied, 4, 1, 1, 1, 30},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window(row.start);

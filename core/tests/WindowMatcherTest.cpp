@@ -45,6 +45,7 @@ TEST(WindowMatcherTest, UniqueMatch)
         std::vector<WindowCandidate> candidates;
         std::optional<std::uint32_t> expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"another process never matches", "Docs", {}, {window(1, 99, "Docs", frameA)}, std::nullopt},
         {"same frame, no titles: the only candidate", "", {}, {window(1, 7, "", frameA)}, 1},
@@ -71,6 +72,7 @@ TEST(WindowMatcherTest, UniqueMatch)
          {window(1, 7, "Docs", shifted(frameA, 50)), window(2, 7, "", frameA)}, 2},
         {"no candidates", "Docs", {}, {}, std::nullopt},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(WindowMatcher::uniqueMatch(7, row.title, frameA, row.candidates, row.alternatives), row.expected);
@@ -85,6 +87,7 @@ TEST(WindowMatcherTest, UniqueMatchesPairsOnlyWhatIsUnambiguousBothWays)
         std::map<std::uint32_t, std::uint32_t> expected;
     };
     const Rect frameB{1000, 100, 400, 300};
+    // clang-format off
     const Row rows[] = {
         {"windows of two processes pair up",
          {window(0, 7, "Docs", frameA), window(1, 7, "Mail", frameB), window(2, 8, "", frameA)},
@@ -103,6 +106,7 @@ TEST(WindowMatcherTest, UniqueMatchesPairsOnlyWhatIsUnambiguousBothWays)
          {window(40, 7, "Mail", frameA), window(41, 7, "Docs", frameA)}, {{0, 41}, {1, 40}}},
         {"nothing to match", {}, {window(40, 7, "Docs", frameA)}, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(WindowMatcher::uniqueMatches(row.records, row.candidates), row.expected);
@@ -139,6 +143,7 @@ TEST(ChromeWindowTitleTest, Alternatives)
         QString title;
         QStringList expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"plain suffix", "Docs - Google Chrome", {"Docs"}},
         {"suffix with a profile", "Docs - Google Chrome - Work", {"Docs"}},
@@ -154,6 +159,7 @@ TEST(ChromeWindowTitleTest, Alternatives)
         {"51 characters: one alternative", repeated("x", 51) + " - Google Chrome", {repeated("x", 51)}},
         {"52 characters: the elided form too", base52 + " - Google Chrome", {base52, elided52}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ChromeWindowTitle::alternatives(row.title), row.expected);

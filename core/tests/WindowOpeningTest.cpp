@@ -69,6 +69,7 @@ TEST(WindowOpeningTest, Outcomes)
         std::optional<Failure> failure;
         int waits, reopens;
     };
+    // clang-format off
     const Row rows[] = {
         {"listed alone twice: returned after one wait", [](int) { return Listing{7}; }, 7, std::nullopt, 1, 1},
         {"appears on the third listing", [](int k) { return k < 3 ? Listing{} : Listing{7}; }, 7, std::nullopt, 3,
@@ -82,6 +83,7 @@ TEST(WindowOpeningTest, Outcomes)
         {"alternating between none and one: timed out at the deadline",
          [](int k) { return k % 2 ? Listing{} : Listing{7}; }, std::nullopt, Failure::timedOut, 4, 1},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedApp app;

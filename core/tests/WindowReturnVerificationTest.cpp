@@ -55,6 +55,7 @@ TEST(WindowReturnVerificationTest, RestoreOutcomesAndCounts)
         int waits, positions, sizes;
         std::vector<int> applications; // waits before each application of the target
     };
+    // clang-format off
     const Row rows[] = {
         {"takes the target at once: three polls, one application", {1500, 100, 640, 480}, [](FakeWindow &) {},
          std::nullopt, 3, 2, 1, {0}},
@@ -92,6 +93,7 @@ TEST(WindowReturnVerificationTest, RestoreOutcomesAndCounts)
         {"frame unreadable at the start", {1500, 100, 800, 600}, [](FakeWindow &w) { w.unreadableAtPoll = 1; },
          Failure::unavailable, 0, 0, 0, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window(row.start);
@@ -194,6 +196,7 @@ TEST(WindowReturnVerificationTest, CompleteReturn)
         std::optional<Failure> failure;
         int waits, checks;
     };
+    // clang-format off
     const Row rows[] = {
         {"three positive checks: two waits", {true}, [] {}, std::nullopt, 2, 3},
         {"alternating answers: notRestored after 12 waits", {true, false, true, false, true, false, true, false,
@@ -205,6 +208,7 @@ TEST(WindowReturnVerificationTest, CompleteReturn)
          std::nullopt, 5, 6},
         {"never on its display", {false}, [] {}, Failure::notRestored, 12, 12},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ReturnRun run;

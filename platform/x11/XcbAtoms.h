@@ -5,6 +5,7 @@
 
 namespace vantrel::x11 {
 
+// clang-format off
 #define VANTREL_X11_ATOMS(X)                                                                                \
     X(UTF8_STRING) X(WM_STATE) X(WM_CHANGE_STATE) X(WM_PROTOCOLS) X(WM_DELETE_WINDOW) X(EDID)              \
     X(_NET_SUPPORTED) X(_NET_SUPPORTING_WM_CHECK) X(_NET_CLIENT_LIST) X(_NET_CLIENT_LIST_STACKING)         \
@@ -20,6 +21,7 @@ namespace vantrel::x11 {
     X(_NET_WM_ACTION_FULLSCREEN) X(_NET_WM_ACTION_MAXIMIZE_HORZ) X(_NET_WM_ACTION_MAXIMIZE_VERT)           \
     X(_NET_MOVERESIZE_WINDOW) X(_NET_RESTACK_WINDOW) X(_NET_REQUEST_FRAME_EXTENTS) X(_NET_WM_STRUT) X(_NET_WM_STRUT_PARTIAL)             \
     X(_GTK_APPLICATION_ID) X(_KDE_NET_WM_DESKTOP_FILE) X(_VANTREL_TIME)
+// clang-format on
 
 struct Atoms {
 #define VANTREL_X11_ATOM_MEMBER(name) xcb_atom_t name = XCB_ATOM_NONE;

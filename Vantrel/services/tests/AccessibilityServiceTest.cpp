@@ -45,6 +45,7 @@ TEST_F(AccessibilityServiceTest, ListingDecisionTable)
         std::optional<QString> issue;
         bool canReopen;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"no value: the application keeps no window list", [](SimApp &a) { a.windowsReadError = AXError::noValue; },
          {}, std::nullopt, false},
@@ -80,6 +81,7 @@ TEST_F(AccessibilityServiceTest, ListingDecisionTable)
          },
          {"", "", "", "Report.txt"}, std::nullopt, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimDesktop desk;
@@ -148,6 +150,7 @@ TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
         std::optional<QString> subrole;
         bool expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"AXWindow", "AXStandardWindow", true},
         {"AXWindow", "AXDialog", false},
@@ -157,6 +160,7 @@ TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
         {std::nullopt, "AXStandardWindow", false},
         {"axwindow", "AXStandardWindow", false},
     };
+    // clang-format on
     SimWindow &w = app.addWindow({0, 0, 800, 600});
     const WindowRecord record = service.windows(app).windows.at(0);
     for (const Row &row : rows) {
@@ -236,6 +240,7 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
         bool stillFullScreen;
         int buttonPresses;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"settable attribute is written", [](SimWindow &) {}, true, false, 0},
         {"attribute write fails", [](SimWindow &w) { w.writeErrors[AX::fullScreen] = AXError::cannotComplete; },
@@ -279,6 +284,7 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
          },
          false, true, 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({0, 0, 800, 600});

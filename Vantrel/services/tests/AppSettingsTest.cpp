@@ -172,12 +172,14 @@ TEST_F(AppSettingsTest, InvalidShortcutsChangeAndWriteNothing)
 {
     AppSettings settings(defaults, desktop.displays());
     observe(settings);
+    // clang-format off
     const ShortcutBinding invalid[] = {
         {49, {ShortcutModifiers::shift}},                        // shift alone with Space
         {49, {}},                                                // no modifier
         {9999, {ShortcutModifiers::command}},                    // a key outside the table
         {49, ShortcutModifiers(ShortcutModifiers::command.rawValue | 0x100u)}, // an unknown modifier bit
     };
+    // clang-format on
     for (const ShortcutBinding &binding : invalid) {
         settings.setShortcut(binding);
         settings.setSelectionShortcut(binding);

@@ -88,6 +88,7 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
     };
     const auto none = [](SimHotKeys &) {};
     const ShortcutBinding standard = ShortcutBinding::standard;
+    // clang-format off
     const std::vector<Row> rows = {
         {"registered, announced", none, standard, std::nullopt, true, 0, QString("Shortcut set to Super+Shift+Space."), true,
          true},
@@ -125,6 +126,7 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
         {"the handler cannot be installed", [](SimHotKeys &k) { k.failNextInstall = -108; }, standard, std::nullopt,
          true, -108, QString("Could not start shortcut registration (-108)."), false, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimDesktop d;

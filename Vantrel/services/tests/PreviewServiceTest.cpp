@@ -86,6 +86,7 @@ TEST_F(PreviewServiceTest, ImageSizeKeepsTheLongerSideAtMost640)
         Rect frame;
         QSize size;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {{0, 0, 1600, 900}, {640, 360}}, {{0, 0, 300, 200}, {300, 200}},   {{0, 0, 900, 1600}, {360, 640}},
         {{0, 0, 640, 480}, {640, 480}},  {{0, 0, 2000, 2000}, {640, 640}}, {{0, 0, 6400, 3}, {640, 1}},
@@ -93,6 +94,7 @@ TEST_F(PreviewServiceTest, ImageSizeKeepsTheLongerSideAtMost640)
         // 1077 × (640 / 1077) comes out just below 640 in floating point; the longer side stays 640.
         {{0, 0, 1077, 600}, {640, 356}},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(PreviewService::imageSize(row.frame), row.size) << row.frame.width << "x" << row.frame.height;
 
@@ -118,6 +120,7 @@ TEST_F(PreviewServiceTest, PairingAndCurrencyDecideWhetherThereIsAnImage)
         bool captured;
     };
     const auto nothing = [](SimWindow &) {};
+    // clang-format off
     const std::vector<Row> rows = {
         {"a plain window", [](SimApp &, SimWindow &) {}, nothing, true, true},
         {"minimized at listing: no capture", [](SimApp &, SimWindow &w) { w.minimized = true; }, nothing, false,
@@ -144,6 +147,7 @@ TEST_F(PreviewServiceTest, PairingAndCurrencyDecideWhetherThereIsAnImage)
         {"not capturable", [](SimApp &, SimWindow &w) { w.capturable = false; }, nothing, false, false},
         {"another layer", [](SimApp &, SimWindow &w) { w.layer = 8; }, nothing, false, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimApp &a = desktop.workspace().addApp(600 + int(&row - rows.data()), "App");

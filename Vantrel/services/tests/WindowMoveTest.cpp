@@ -246,6 +246,7 @@ TEST_F(WindowMoveTest, FullScreenStateReadsAndRefusals)
         std::function<void(SimWindow &)> script;
         QString expected; // empty: moved
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"attribute unsupported: not in full screen", false,
          [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::attributeUnsupported; }, {}},
@@ -262,6 +263,7 @@ TEST_F(WindowMoveTest, FullScreenStateReadsAndRefusals)
         {"exit refused", true, [](SimWindow &w) { w.fullScreenExitRefused = true; }, cannotExit},
         {"never leaves", true, [](SimWindow &w) { w.fullScreenExitFollow = SimWindow::Follow::never; }, cannotExit},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({100, 100, 800, 600});
@@ -376,6 +378,7 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
         QString reason;
         QString sizeLine;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"size not settable",
          [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable; },
@@ -399,6 +402,7 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
          },
          unconfirmed, "unstable", "Activate/raise AX=0"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({50, 60, 1800, 1000});
@@ -443,6 +447,7 @@ TEST_F(WindowMoveTest, FailuresBeforeTheFitRememberNothing)
     };
     const QString header = QString(WindowMoveDiagnostics::header);
     const QString initial = QStringLiteral("Initial: x=100.0 y=100.0 w=800.0 h=600.0");
+    // clang-format off
     const std::vector<Row> rows = {
         {"no accessibility permission", [](Scene &s) { s.desktop.permissions().accessibility = false; }, sideDisplay,
          "Accessibility permission is required. Open permission settings.", {header, stopped}},
@@ -453,6 +458,7 @@ TEST_F(WindowMoveTest, FailuresBeforeTheFitRememberNothing)
         {"unknown destination", [](Scene &) {}, 99, "The destination display is unavailable. Reopen the launcher.",
          {header, initial, stopped}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene;
@@ -511,6 +517,7 @@ TEST_F(WindowMoveTest, ChangesDuringTheMove)
         QString expected;
         int remembered;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"destination display removed", [](Scene &s) { s.desktop.displays().remove(sideDisplay); }, 0,
          "The destination display was disconnected during the move.", 1},
@@ -523,6 +530,7 @@ TEST_F(WindowMoveTest, ChangesDuringTheMove)
         {"permission revoked while verifying", [](Scene &s) { s.desktop.permissions().accessibility = false; },
          0.05, "Accessibility permission is required. Open permission settings.", 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene;

@@ -184,12 +184,14 @@ TEST_F(WindowMoveX11Test, MaximizedMinimizedAndFullScreenXtermsEndInM2)
         std::vector<std::string> arguments; // "%w" stands for the window
         const char *state;                  // the _NET_WM_STATE the window has before the move
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"maximized", "wmctrl", {"-i", "-r", "%w", "-b", "add,maximized_vert,maximized_horz"},
          "_NET_WM_STATE_MAXIMIZED_VERT"},
         {"minimized", "xdotool", {"windowminimize", "%w"}, "_NET_WM_STATE_HIDDEN"},
         {"full screen", "wmctrl", {"-i", "-r", "%w", "-b", "add,fullscreen"}, "_NET_WM_STATE_FULLSCREEN"},
     };
+    // clang-format on
     int remembered = 0;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

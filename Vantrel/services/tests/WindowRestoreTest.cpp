@@ -110,6 +110,7 @@ TEST(WindowRestoreTest, WindowsThatNeedPreparingEndAtTheFrame)
         std::function<void(SimWindow &)> script;
         bool resized; // a size request was needed
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"other size", [](SimWindow &w) { w.frame = {2000, 300, 640, 480}; }, true},
         {"size within two points", [](SimWindow &w) { w.frame = {2000, 300, 801.5, 598}; }, false},
@@ -136,6 +137,7 @@ TEST(WindowRestoreTest, WindowsThatNeedPreparingEndAtTheFrame)
         {"full-screen state unreadable, never in full screen",
          [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::cannotComplete; }, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;
@@ -160,6 +162,7 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
         int activations;  // how many times the application was asked to come to the front
         bool positioned;  // a position request was made
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"application quit before the restore", [](Scene &s) { s.app.terminate(); }, "unavailable", 0, false},
         {"window closed", [](Scene &s) { s.window.close(); }, "unavailable", 0, false},
@@ -208,6 +211,7 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
          },
          goneText, 1, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;

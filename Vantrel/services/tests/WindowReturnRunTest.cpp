@@ -116,6 +116,7 @@ TEST(WindowReturnRunTest, SummaryTable)
         QString summary;
         int remaining;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"nothing remembered", [](Scene &) { return std::vector<std::pair<SimWindow *, Rect>>{}; },
          returnedText(0, 0), 0},
@@ -242,6 +243,7 @@ TEST(WindowReturnRunTest, SummaryTable)
          },
          returnedText(1, 2) + " " + reconnectText(1) + " " + failedText(1) + " " + removedText(1), 2},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;
@@ -329,6 +331,7 @@ TEST(WindowReturnRunTest, WorkAreaChangingAfterTheTargetWasComputed)
         QString summary;
         Rect frame;         // where the window ends
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"within half a point: the restore goes on", 0.4, true, returnedText(1, 0), {110, 60, 800, 600}},
         {"before the window moved: not restored, not on its display", 1, true,
@@ -336,6 +339,7 @@ TEST(WindowReturnRunTest, WorkAreaChangingAfterTheTargetWasComputed)
         {"after the window reached its target: the restore stops, the display check finds it there", 1, false,
          returnedText(1, 0), {110, 60, 800, 600}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;

@@ -131,6 +131,7 @@ TEST_F(WindowReturnServiceTest, WindowsThatCannotBeRememberedChangeNothing)
         Rect area;
         std::function<void(SimWindow &)> script;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"within half a point on every value", {110.5, 59.5, 800.5, 599.5}, {110, 60, 800, 600}, mainKey, mainArea, {}},
         {"frame unreadable", {2000, 300, 800, 600}, {110, 60, 800, 600}, mainKey, mainArea,
@@ -141,6 +142,7 @@ TEST_F(WindowReturnServiceTest, WindowsThatCannotBeRememberedChangeNothing)
         {"original frame not finite", {2000, 300, 800, 600}, {nan, 60, 800, 600}, mainKey, mainArea, {}},
         {"work area without width", {2000, 300, 800, 600}, {110, 60, 800, 600}, mainKey, {0, 25, 0, 1055}, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = editor.addWindow(row.now);

@@ -52,6 +52,7 @@ TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
         QString gtk, kde, instance, cls;
         QString id; // empty: no match
     };
+    // clang-format off
     const Case cases[] = {
         {QStringLiteral("org.example.Notes"), {}, {}, {}, QStringLiteral("org.example.Notes")},
         {{}, QStringLiteral("/usr/share/applications/kde-editor.desktop"), {}, {}, QStringLiteral("kde-editor")},
@@ -60,6 +61,7 @@ TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
         {QStringLiteral("org.unknown.App"), {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
         {{}, {}, QStringLiteral("nothing"), QStringLiteral("Nothing"), {}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const DesktopEntry *entry = entries.match(c.gtk, c.kde, c.instance, c.cls);
         EXPECT_EQ(entry ? entry->id : QString(), c.id) << c.cls.toStdString();

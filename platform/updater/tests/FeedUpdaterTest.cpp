@@ -351,6 +351,7 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
     };
     const QByteArray huge = QByteArray("<rss><channel>") + QByteArray(UpdateFeed::maximumFeedBytes + 10, ' ')
                             + QByteArray("</channel></rss>");
+    // clang-format off
     const Row rows[] = {
         {"not XML",
          [](Rig &r) { r.server.setRoute(QStringLiteral("/feed.xml"), {200, "<<<this is no feed>>>"}); },
@@ -411,6 +412,7 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
          "could not be downloaded. The connection closed before all data arrived."},
         {"feed missing", [](Rig &) {}, "HTTP status 404"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Rig rig;

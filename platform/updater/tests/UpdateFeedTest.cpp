@@ -42,12 +42,14 @@ TEST(UpdateVersionTest, OnlyDottedNumbersParse)
         const char *text;
         bool parses;
     };
+    // clang-format off
     const Row rows[] = {
         {"1", true},           {"1.2", true},       {"1.2.10", true},       {"0.1.0.7", true},
         {"1.2.3.4.5", false},  {"v1.2", false},     {"1.2-beta", false},    {"1..2", false},
         {"", false},           {" 1.2", false},     {"1.2.", false},        {"1234567890", false},
         {"-1.2", false},       {"1.2 3", false},    {"\xd9\xa1.2", false},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(UpdateFeed::parseVersion(QString::fromUtf8(row.text)).has_value(), row.parses) << row.text;
     EXPECT_EQ(UpdateFeed::parseVersion(QStringLiteral("1.2.10")), QVersionNumber({1, 2, 10}));
@@ -117,6 +119,7 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
         QByteArray xml;
         const char *reason;
     };
+    // clang-format off
     const Row rows[] = {
         {"empty", "  \n", "empty"},
         {"not XML", "This is not a feed.", "not valid XML"},
@@ -156,6 +159,7 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
         {"no signature", feedXml({noSignature}), "no valid signature"},
         {"larger than the limit", QByteArray(UpdateFeed::maximumFeedBytes + 1, ' '), "larger than"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         const QString reason = failureOf(row.xml);
         EXPECT_TRUE(reason.contains(QString::fromUtf8(row.reason))) << row.name << ": " << reason.toStdString();

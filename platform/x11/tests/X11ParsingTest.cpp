@@ -130,6 +130,7 @@ TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
         Strut strut;
         Rect m1Area, m2Area;
     };
+    // clang-format off
     const Case cases[] = {
         {"bottom panel on the right monitor", Strut{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 1920, 3839}, m1, {1920, 0, 1920, 1050}},
         {"short top panel on the left monitor", Strut{0, 0, 26, 0, 0, 0, 0, 0, 100, 1000, 0, 0}, {0, 26, 1920, 1054}, m2},
@@ -139,6 +140,7 @@ TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
         {"top panel ending where the right monitor begins", Strut{0, 0, 26, 0, 0, 0, 0, 0, 0, 1919, 0, 0}, {0, 26, 1920, 1054}, m2},
         {"no strut", Strut{}, m1, m2},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const Strut struts[] = {c.strut};
         EXPECT_EQ(workAreaOf(m1, 3840, 1080, struts), c.m1Area) << c.what;
