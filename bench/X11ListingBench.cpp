@@ -54,8 +54,9 @@ Listing listEverything(X11Backend &backend)
 
 std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
 {
-    return std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(desktop.display())),
-                                        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+    return std::make_unique<X11Backend>(
+        XcbConnection::open(QString::fromStdString(desktop.display())),
+        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
 }
 
 } // namespace
@@ -119,8 +120,9 @@ int main(int argc, char **argv)
                         median(cold), median(warm), median(peer), median(cold) / median(peer),
                         static_cast<unsigned long long>(roundTrips));
         }
-        std::printf("\ncold: connect, then list everything; warm: the open connection re-reads everything;\n"
-                    "wmctrl -lp: the whole process, as a user or script runs it. Goal: cold / wmctrl <= 0.33 at 200.\n");
+        std::printf(
+            "\ncold: connect, then list everything; warm: the open connection re-reads everything;\n"
+            "wmctrl -lp: the whole process, as a user or script runs it. Goal: cold / wmctrl <= 0.33 at 200.\n");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "X11 listing benchmark: %s\n", error.what());

@@ -26,8 +26,7 @@ struct CursorDestinationPreferences {
 };
 
 // load() and save() never report an error (JsonDocumentStore).
-class CursorDestinationStore final
-    : public JsonDocumentStore<CursorDestinationStore, CursorDestinationPreferences> {
+class CursorDestinationStore final : public JsonDocumentStore<CursorDestinationStore, CursorDestinationPreferences> {
 public:
     static constexpr QLatin1StringView defaultKey{"Vantrel.cursorDestination.v1"};
 

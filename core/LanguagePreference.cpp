@@ -61,8 +61,7 @@ DisplayLanguage resolve(AppLanguagePreference preference, const QStringList &pre
     return resolve(preferredLanguages);
 }
 
-AppLanguageStore::AppLanguageStore(UserDefaults &defaults, QString key)
-    : m_defaults(&defaults), m_key(std::move(key))
+AppLanguageStore::AppLanguageStore(UserDefaults &defaults, QString key) : m_defaults(&defaults), m_key(std::move(key))
 {
 }
 

@@ -22,9 +22,8 @@ LauncherPositions readPositions(const QJsonObject &document, QLatin1StringView k
         if (!it.value().isObject())
             throw StrictJson::Unreadable{};
         const QJsonObject entry = it.value().toObject();
-        positions.insert_or_assign(it.key(),
-                                   LauncherPosition{StrictJson::requireNumber(entry, xKey),
-                                                    StrictJson::requireNumber(entry, yKey)});
+        positions.insert_or_assign(
+            it.key(), LauncherPosition{StrictJson::requireNumber(entry, xKey), StrictJson::requireNumber(entry, yKey)});
     }
     return positions;
 }

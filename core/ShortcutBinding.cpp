@@ -21,7 +21,7 @@ std::vector<ShortcutKey> buildKeys()
     rows.reserve(70);
     rows.push_back({49, QStringLiteral("Space"), 0x20, Qt::Key_Space});
 
-    const quint32 letterCodes[26] = {0,  11, 8,  2,  14, 3,  5, 4,  34, 38, 40, 37, 46,
+    const quint32 letterCodes[26] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37, 46,
                                      45, 31, 35, 12, 15, 1, 17, 32, 9,  13, 7,  16, 6};
     for (int i = 0; i < 26; ++i)
         rows.push_back({letterCodes[i], QString(QChar(u'A' + i)), quint32('a' + i), Qt::Key(Qt::Key_A + i)});

@@ -24,7 +24,7 @@ struct ShortcutModifiers {
 
     static const ShortcutModifiers command; // Super
     static const ShortcutModifiers control;
-    static const ShortcutModifiers option;  // Alt
+    static const ShortcutModifiers option; // Alt
     static const ShortcutModifiers shift;
     static const ShortcutModifiers all;
 

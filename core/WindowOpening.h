@@ -23,12 +23,12 @@ using Error = TypedFailure<Failure>;
 
 template<typename W>
 struct Operations {
-    std::function<double()> now;                        // monotonic seconds; empty: the system's steady clock
-    std::function<void()> validate;                     // throws when the wait must stop
-    std::function<void()> reopen;                       // ask the application for a window; called once
-    std::function<std::vector<W>()> windows;            // the application's candidate windows now
+    std::function<double()> now;                          // monotonic seconds; empty: the system's steady clock
+    std::function<void()> validate;                       // throws when the wait must stop
+    std::function<void()> reopen;                         // ask the application for a window; called once
+    std::function<std::vector<W>()> windows;              // the application's candidate windows now
     std::function<bool(const W &, const W &)> sameWindow; // the earlier listing first
-    std::function<Task<void>()> wait;                   // one polling interval
+    std::function<Task<void>()> wait;                     // one polling interval
 };
 
 // Decides from frontmost-application changes whether the wait is to be cancelled: it survives this

@@ -18,7 +18,7 @@ struct CapturableWindow {
     std::uint32_t windowNumber = 0;
     std::optional<std::int32_t> ownerPid; // none when no application owns it
     std::optional<QString> title;
-    Rect frame; // accessibility coordinates
+    Rect frame;    // accessibility coordinates
     int layer = 0; // 0 for normal windows
 };
 

@@ -13,7 +13,6 @@
 #include <QSet>
 #include <QString>
 
-
 namespace vantrel {
 
 // The one object through which views and the launcher read and change the persisted preferences.
@@ -22,11 +21,11 @@ namespace vantrel {
 class AppSettings final : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantrel::LauncherPreferences preferences READ preferences NOTIFY preferencesChanged)
-    Q_PROPERTY(vantrel::AppLanguagePreference languagePreference READ languagePreference
-                   NOTIFY languagePreferenceChanged)
+    Q_PROPERTY(
+        vantrel::AppLanguagePreference languagePreference READ languagePreference NOTIFY languagePreferenceChanged)
     Q_PROPERTY(QSet<QString> favoriteAppIDs READ favoriteAppIDs NOTIFY favoriteAppIDsChanged)
-    Q_PROPERTY(vantrel::CursorDestinationPreferences cursorDestination READ cursorDestination
-                   NOTIFY cursorDestinationChanged)
+    Q_PROPERTY(
+        vantrel::CursorDestinationPreferences cursorDestination READ cursorDestination NOTIFY cursorDestinationChanged)
 
 public:
     // Loads the four stores from the defaults. Both must outlive the object; the displays give the

@@ -22,8 +22,7 @@ void move(Displays &displays, Pointer &pointer, const Screen &screen, const Rect
 {
     if (!displays.isActive(screen.displayID))
         throwDisconnected();
-    const Point target{targetFrame.midX(),
-                       targetFrame.maxY() - std::min(targetFrame.absHeight() / 2, belowTopEdge)};
+    const Point target{targetFrame.midX(), targetFrame.maxY() - std::min(targetFrame.absHeight() / 2, belowTopEdge)};
     const std::optional<Point> local = CursorTargetGeometry::localPoint(target, screen.frame);
     if (!local)
         throwDisconnected();

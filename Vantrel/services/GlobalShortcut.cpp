@@ -72,8 +72,7 @@ qint32 GlobalShortcut::registerBinding(const ShortcutBinding &binding, const std
         QPointer<GlobalShortcut> self(this);
         HotKeys::HandlerRef reference = 0;
         const int status = m_hotKeys.installHandler(
-            [self](HotKeyId id) { return self ? self->handlePress(id) : HotKeyStatus::eventNotHandled; },
-            reference);
+            [self](HotKeyId id) { return self ? self->handlePress(id) : HotKeyStatus::eventNotHandled; }, reference);
         if (status != HotKeyStatus::noError) {
             setStatus(true, L10n::tr("Could not start shortcut registration (%1$@).", {QString::number(status)}));
             return status;
@@ -83,8 +82,8 @@ qint32 GlobalShortcut::registerBinding(const ShortcutBinding &binding, const std
 
     const qint32 status = m_registration.replace(binding);
     if (status == HotKeyStatus::noError) {
-        setStatus(false, announce ? std::optional(L10n::tr("Shortcut set to %1$@.", {binding.displayText()}))
-                                  : std::nullopt);
+        setStatus(false,
+                  announce ? std::optional(L10n::tr("Shortcut set to %1$@.", {binding.displayText()})) : std::nullopt);
         return status;
     }
     const QString reason = status == HotKeyStatus::hotKeyExists

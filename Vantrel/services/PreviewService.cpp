@@ -40,8 +40,7 @@ std::vector<WindowCandidate> recordCandidates(const std::vector<WindowRecord> &r
         const WindowRecord &r = records[i];
         if (r.isMinimized)
             continue;
-        const QStringList alternatives =
-            titleSuffixBrowser ? ChromeWindowTitle::alternatives(r.title) : QStringList();
+        const QStringList alternatives = titleSuffixBrowser ? ChromeWindowTitle::alternatives(r.title) : QStringList();
         candidates.push_back({std::uint32_t(i), r.processID, r.title, r.frame, alternatives});
     }
     return candidates;

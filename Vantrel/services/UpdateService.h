@@ -30,9 +30,9 @@ class UpdateService final : public QObject, private UpdaterDelegate, private Upd
 
 public:
     // Makes the updater with this service as both delegates, without starting it.
-    using UpdaterFactory = std::function<std::unique_ptr<Updater>(
-        const UpdateConfiguration &configuration, UpdaterDelegate &delegate,
-        UpdaterUserDriverDelegate &userDriverDelegate)>;
+    using UpdaterFactory =
+        std::function<std::unique_ptr<Updater>(const UpdateConfiguration &configuration, UpdaterDelegate &delegate,
+                                               UpdaterUserDriverDelegate &userDriverDelegate)>;
 
     static constexpr double pollInterval = 0.5;
     static constexpr char refusalDomain[] = "Vantrel.Update";

@@ -118,7 +118,7 @@ Task<void> WindowOpeningModel::performRequest(QPointer<WindowOpeningModel> model
 }
 
 WindowOpeningModel::Operations WindowOpeningModel::waitOperations(QPointer<WindowOpeningModel> model,
-                                                                   Executor *executor, std::stop_token stop)
+                                                                  Executor *executor, std::stop_token stop)
 {
     Operations operations;
     operations.now = [executor] { return executor->now(); };
@@ -208,13 +208,14 @@ void WindowOpeningModel::observeActivations()
 {
     QPointer<WindowOpeningModel> model(this);
     Executor *executor = &m_platform.executor;
-    m_activationObserver = m_platform.workspace.subscribeActivations([model, executor](std::optional<std::int32_t> pid) {
-        // Never inside the workspace's own notice: the owner may drop the model in onCancel.
-        executor->post([model, pid] {
-            if (model)
-                model->activationNoticed(pid);
+    m_activationObserver =
+        m_platform.workspace.subscribeActivations([model, executor](std::optional<std::int32_t> pid) {
+            // Never inside the workspace's own notice: the owner may drop the model in onCancel.
+            executor->post([model, pid] {
+                if (model)
+                    model->activationNoticed(pid);
+            });
         });
-    });
 }
 
 void WindowOpeningModel::stopObservingActivation()

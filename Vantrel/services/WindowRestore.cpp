@@ -45,8 +45,8 @@ private:
     bool m_wasFullScreen = false;
 };
 
-RestoreRun::RestoreRun(AccessibilityService &service, Platform platform, WindowRecord record,
-                       RunningApplicationPtr app, Rect frame, std::function<void()> validate, std::stop_token stop)
+RestoreRun::RestoreRun(AccessibilityService &service, Platform platform, WindowRecord record, RunningApplicationPtr app,
+                       Rect frame, std::function<void()> validate, std::stop_token stop)
     : m_service(service),
       m_platform(platform),
       m_record(std::move(record)),
@@ -69,7 +69,8 @@ Task<void> RestoreRun::run()
         [this] { return sleep(AccessibilityService::fullScreenPollInterval); },
     };
     co_await FullscreenExit::prepare(m_wasFullScreen, std::move(exit), m_stop);
-    const bool stillMinimized = co_await m_service.unminimize(m_record.element, [this] { check(); }, m_stop);
+    const bool stillMinimized = co_await m_service.unminimize(
+        m_record.element, [this] { check(); }, m_stop);
     if (stillMinimized)
         throw unavailable();
     check();

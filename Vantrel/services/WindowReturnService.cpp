@@ -29,8 +29,8 @@ QString number(qsizetype value)
 
 } // namespace
 
-WindowReturnService::WindowReturnService(Platform platform, AccessibilityService &accessibility,
-                                         WindowRestore &restore, QObject *parent)
+WindowReturnService::WindowReturnService(Platform platform, AccessibilityService &accessibility, WindowRestore &restore,
+                                         QObject *parent)
     : QObject(parent), m_platform(platform), m_accessibility(accessibility), m_restore(restore)
 {
 }
@@ -203,8 +203,8 @@ void WindowReturnService::validateRestore(const Attempt &attempt)
     const std::vector<Screen> screens = m_platform.displays.screens();
     const std::optional<Screen> screen = originalScreen(screens, attempt.placement.displayKey);
     if (!screen
-        || !WindowGeometry::approximatelyEqual(
-            ScreenGeometry::visibleFrame(*screen, screens), attempt.visible, unmovedTolerance))
+        || !WindowGeometry::approximatelyEqual(ScreenGeometry::visibleFrame(*screen, screens), attempt.visible,
+                                               unmovedTolerance))
         throw DorlError(unavailableText());
 }
 
@@ -216,8 +216,7 @@ bool WindowReturnService::isOnOriginalDisplay(const Attempt &attempt)
     if (!frame || screens.empty())
         throw WindowReturnVerification::Error(WindowReturnVerification::Failure::unavailable);
     const std::optional<std::size_t> index = ScreenGeometry::screenHolding(*frame, screens);
-    return index
-        && DisplayKey::preferenceKey(screens[*index], m_platform.displays) == attempt.placement.displayKey;
+    return index && DisplayKey::preferenceKey(screens[*index], m_platform.displays) == attempt.placement.displayKey;
 }
 
 std::optional<Screen> WindowReturnService::originalScreen(const std::vector<Screen> &screens, const QString &key)

@@ -4,7 +4,9 @@
 namespace vantrel {
 
 WindowServices::WindowServices(Platform platform)
-    : accessibility(platform), restore(platform, accessibility), returns(platform, accessibility, restore),
+    : accessibility(platform),
+      restore(platform, accessibility),
+      returns(platform, accessibility, restore),
       move(platform, accessibility, returns)
 {
 }

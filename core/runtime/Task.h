@@ -54,10 +54,7 @@ struct TaskPromise final : TaskPromiseBase {
 
     template<typename U>
         requires std::is_convertible_v<U &&, T>
-    void return_value(U &&v)
-    {
-        value.emplace(std::forward<U>(v));
-    }
+    void return_value(U &&v) { value.emplace(std::forward<U>(v)); }
 
     T take()
     {

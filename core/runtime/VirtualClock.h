@@ -39,10 +39,7 @@ private:
     struct Key {
         double due;
         TimerId id;
-        friend bool operator<(const Key &a, const Key &b)
-        {
-            return a.due < b.due || (a.due == b.due && a.id < b.id);
-        }
+        friend bool operator<(const Key &a, const Key &b) { return a.due < b.due || (a.due == b.due && a.id < b.id); }
     };
 
     double m_now;

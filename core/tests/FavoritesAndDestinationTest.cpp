@@ -121,8 +121,9 @@ TEST(CursorDestinationStoreTest, SavesTheDocumentAndOmitsAnAbsentKey)
     store.save({});
     EXPECT_EQ(defaults.data(destinationKey), R"({"selectionShortcut":{"keyCode":49,"modifiers":13}})");
     store.save({uuid.toLower(), {2, ShortcutModifiers::command}});
-    EXPECT_EQ(defaults.data(destinationKey),
-              R"({"displayKey":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","selectionShortcut":{"keyCode":2,"modifiers":1}})");
+    EXPECT_EQ(
+        defaults.data(destinationKey),
+        R"({"displayKey":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","selectionShortcut":{"keyCode":2,"modifiers":1}})");
     EXPECT_EQ(store.load(), (CursorDestinationPreferences{uuid, {2, ShortcutModifiers::command}}));
     store.save({"display-3", ShortcutBinding::displaySelection});
     EXPECT_EQ(store.load(), CursorDestinationPreferences{});

@@ -41,8 +41,8 @@ struct ScriptedVerification {
             ++waits;
             return sleepFor(clock, 0.04, stop.get_token());
         };
-        return runSync(clock, WindowFitting::verifyAfterActivation(ops, minimumSamples, stableRequired,
-                                                                   stop.get_token()));
+        return runSync(clock,
+                       WindowFitting::verifyAfterActivation(ops, minimumSamples, stableRequired, stop.get_token()));
     }
 
     static Task<Result> immediate(Result r) { co_return r; }
@@ -232,7 +232,7 @@ TEST(PlacementVerificationTest, ErrorsAndCancellationEndTheCall)
         std::stop_source stop;
         WindowFitting::VerificationOperations ops;
         ops.readPlacement = [&] { return fitting(window.readFrame()); };
-        ops.repair = [] () -> Task<Result> { throw std::logic_error("no repair expected"); };
+        ops.repair = []() -> Task<Result> { throw std::logic_error("no repair expected"); };
         ops.validate = [&] { window.validate(); };
         ops.wait = window.waitOperation(clock, stop.get_token(), 0.04);
         EXPECT_THROW(runSync(clock, WindowFitting::verifyAfterActivation(ops, 3, 3, stop.get_token())),

@@ -95,9 +95,8 @@ TEST(PreferencesStoreTest, SavesTheDocumentWithItsKeyNamesAndNumbers)
     LauncherPreferences p;
     p.iconPositions = {{"display-2", {0.25, 1}}};
     f.store.save(p);
-    EXPECT_EQ(f.defaults.data(key),
-              R"({"iconPositions":{"display-2":{"x":0.25,"y":1}},"listPositions":{},"opacity":1,)"
-              R"("shortcut":{"keyCode":49,"modifiers":9}})");
+    EXPECT_EQ(f.defaults.data(key), R"({"iconPositions":{"display-2":{"x":0.25,"y":1}},"listPositions":{},"opacity":1,)"
+                                    R"("shortcut":{"keyCode":49,"modifiers":9}})");
 }
 
 TEST(PreferencesStoreTest, RoundTripsAndSanitizesOnSave)

@@ -181,8 +181,8 @@ TEST(RuntimeTest, CancelThroughTheHandle)
     int completed = 0;
     std::exception_ptr error;
     std::stop_source stop;
-    JobHandle handle = spawn(waitTimes(&clock, 3, stop.get_token(), &completed), stop,
-                             [&](std::exception_ptr e) { error = e; });
+    JobHandle handle =
+        spawn(waitTimes(&clock, 3, stop.get_token(), &completed), stop, [&](std::exception_ptr e) { error = e; });
     clock.advanceBy(0.15);
     handle.cancel();
     clock.runUntilIdle();

@@ -154,5 +154,6 @@ TEST(ShortcutRegistrationTest, UnregisterReleasesEverythingOnce)
     r.replace(other);
     r.unregister();
     r.unregister();
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire Super+Shift+Space", "release 1", "acquire Ctrl+A", "release 2"}));
+    EXPECT_EQ(keys.log,
+              (std::vector<std::string>{"acquire Super+Shift+Space", "release 1", "acquire Ctrl+A", "release 2"}));
 }

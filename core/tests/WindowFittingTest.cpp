@@ -21,8 +21,8 @@ struct FitRun {
 
     WindowFitting::Result fit(FakeWindow &window, Rect workArea = area)
     {
-        return runSync(clock, WindowFitting::fit(workArea, window.fittingOperations(clock, stop.get_token()),
-                                                 stop.get_token()));
+        return runSync(
+            clock, WindowFitting::fit(workArea, window.fittingOperations(clock, stop.get_token()), stop.get_token()));
     }
 };
 
@@ -62,8 +62,8 @@ TEST(WindowFittingTest, WindowThatAlreadyFitsIsCentredOnceAndActivated)
     EXPECT_EQ(result.reason, std::nullopt);
     EXPECT_EQ(result.frame, (Rect{320, 162.5, 800, 600}));
     // The exact order: guarded read, placement, check, activation, guarded read.
-    const std::vector<std::string> expected = {"validate", "read",    "validate", "setPosition 320,162.5",
-                                               "validate", "read",    "validate", "prepare",
+    const std::vector<std::string> expected = {"validate", "read", "validate", "setPosition 320,162.5",
+                                               "validate", "read", "validate", "prepare",
                                                "validate", "read"};
     EXPECT_EQ(window.log(), expected);
 }
@@ -157,14 +157,16 @@ TEST(WindowFittingTest, AWindowTooLargeIsCheckedBeforeEveryRequest)
     const auto result = run.fit(window);
     EXPECT_TRUE(result.fits);
     const std::vector<std::string> expected = {
-        "validate", "read",                                              // guarded read
-        "validate", "setPosition 0,25", "validate", "read",              // pinned to the origin
-        "validate", "prepare",                                           // brought to the front
-        "validate", "read",                                              // still too large
-        "validate", "maximize",                                          // refused
-        "validate", "read",                                              // not close
-        "validate", "setSize 1440x875", "setPosition 0,25",              // the size, then the origin
-        "validate", "read",                                              // close at once
+        "validate",         "read", // guarded read
+        "validate",         "setPosition 0,25",
+        "validate",         "read",     // pinned to the origin
+        "validate",         "prepare",  // brought to the front
+        "validate",         "read",     // still too large
+        "validate",         "maximize", // refused
+        "validate",         "read",     // not close
+        "validate",         "setSize 1440x875",
+        "setPosition 0,25",         // the size, then the origin
+        "validate",         "read", // close at once
     };
     EXPECT_EQ(window.log(), expected);
 }

@@ -118,8 +118,8 @@ TEST(WindowOpeningTest, ChecksSurroundEveryListing)
     ScriptedApp app;
     app.listings = [](int) { return std::vector<int>{7}; };
     app.run(5);
-    const std::vector<std::string> expected = {"validate", "reopen",   "validate", "windows", "validate", "wait",
-                                               "validate", "windows", "validate"};
+    const std::vector<std::string> expected = {"validate", "reopen",   "validate", "windows", "validate",
+                                               "wait",     "validate", "windows",  "validate"};
     EXPECT_EQ(app.log, expected);
 }
 

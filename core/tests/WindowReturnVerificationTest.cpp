@@ -113,7 +113,7 @@ TEST(WindowReturnVerificationTest, ApplyingTheTargetChecksBetweenTheTwoPositionR
     RestoreRun run;
     run.restore(window);
     const std::vector<std::string> start(window.log().begin(), window.log().begin() + 6);
-    const std::vector<std::string> expected = {"validate",           "read",          "setPosition 110,60",
+    const std::vector<std::string> expected = {"validate",        "read",     "setPosition 110,60",
                                                "setSize 800x600", "validate", "setPosition 110,60"};
     EXPECT_EQ(start, expected);
 }

@@ -10,7 +10,7 @@
 namespace vantrel::desktop {
 
 struct ProcessStat {
-    char state = '?';           // 'R', 'S', ... 'Z' for a zombie
+    char state = '?';            // 'R', 'S', ... 'Z' for a zombie
     std::uint64_t startTime = 0; // clock ticks after boot
 };
 // The fields we need from the text of /proc/PID/stat; none when malformed.

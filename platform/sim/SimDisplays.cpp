@@ -44,8 +44,8 @@ void SimDisplays::setUUID(std::uint32_t id, std::optional<QUuid> uuid)
 
 void SimDisplays::makePrimary(std::uint32_t id)
 {
-    const auto it = std::find_if(m_displays.begin(), m_displays.end(),
-                                 [id](const SimDisplay &d) { return d.id == id; });
+    const auto it =
+        std::find_if(m_displays.begin(), m_displays.end(), [id](const SimDisplay &d) { return d.id == id; });
     if (it == m_displays.end())
         return;
     std::rotate(m_displays.begin(), it, it + 1);

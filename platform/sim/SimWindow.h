@@ -175,7 +175,7 @@ private:
     std::vector<std::string> m_log;
     Pending<Point> m_position;
     Pending<Size> m_size;
-    Pending<bool> m_exit;       // leaving full screen
+    Pending<bool> m_exit; // leaving full screen
     Pending<bool> m_unminimize;
 };
 

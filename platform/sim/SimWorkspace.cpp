@@ -96,9 +96,8 @@ void SimWorkspace::reopen(const RunningApplicationPtr &app,
     if (sim)
         sim->countReopen();
     if (!sim || sim->isTerminated() || sim->reopen == SimApp::Reopen::unavailable) {
-        m_executor.post([completion] {
-            completion(std::nullopt, QStringLiteral("The application cannot be reached."));
-        });
+        m_executor.post(
+            [completion] { completion(std::nullopt, QStringLiteral("The application cannot be reached.")); });
         return;
     }
     switch (sim->reopen) {

@@ -20,8 +20,8 @@ QString safeFileName(const QUrl &url, const QString &version)
 {
     QString name;
     for (const QChar c : url.fileName()) {
-        const bool safe = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-' || c == u'_'
-                          || c == u'+';
+        const bool safe =
+            (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-' || c == u'_' || c == u'+';
         name.append(safe ? c : QChar(u'_'));
     }
     while (name.startsWith(u'.'))
@@ -36,8 +36,11 @@ QString safeFileName(const QUrl &url, const QString &version)
 
 FeedUpdater::FeedUpdater(Settings settings, Environment environment, UpdaterDelegate &delegate,
                          UpdaterUserDriverDelegate &userDriverDelegate)
-    : m_settings(std::move(settings)), m_environment(std::move(environment)), m_delegate(delegate),
-      m_userDriverDelegate(userDriverDelegate), m_texts(m_environment.translate)
+    : m_settings(std::move(settings)),
+      m_environment(std::move(environment)),
+      m_delegate(delegate),
+      m_userDriverDelegate(userDriverDelegate),
+      m_texts(m_environment.translate)
 {
     if (!m_environment.wallClock)
         m_environment.wallClock = [] { return QDateTime::currentDateTimeUtc(); };

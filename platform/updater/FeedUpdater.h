@@ -32,19 +32,19 @@ namespace vantrel {
 class FeedUpdater final : public Updater {
 public:
     struct Settings {
-        QUrl feedUrl;                          // https, validated by start()
-        QByteArray publicKey;                  // the 32-byte Ed25519 key that signs downloads
-        QString runningVersion;                // "1.2.3"
-        QString downloadDirectory;             // verified downloads are kept here for the opener
-        std::optional<QSslConfiguration> tls;  // empty: the system's trusted certificates
-        bool automaticChecksByDefault = true;  // until the user chooses
-        int transferTimeoutMs = 60'000;        // without progress
+        QUrl feedUrl;                         // https, validated by start()
+        QByteArray publicKey;                 // the 32-byte Ed25519 key that signs downloads
+        QString runningVersion;               // "1.2.3"
+        QString downloadDirectory;            // verified downloads are kept here for the opener
+        std::optional<QSslConfiguration> tls; // empty: the system's trusted certificates
+        bool automaticChecksByDefault = true; // until the user chooses
+        int transferTimeoutMs = 60'000;       // without progress
     };
     struct Environment {
         UpdatePrompt *prompt = nullptr;
-        UserDefaults *defaults = nullptr;      // remembers the setting and the last check
-        Executor *executor = nullptr;          // runs the automatic schedule
-        std::function<QDateTime()> wallClock;  // remembered check times; empty: the system clock
+        UserDefaults *defaults = nullptr;     // remembers the setting and the last check
+        Executor *executor = nullptr;         // runs the automatic schedule
+        std::function<QDateTime()> wallClock; // remembered check times; empty: the system clock
         // The desktop's default handler for a file (desktop::openWithDesktopDefault); tests record instead.
         std::function<bool(const QString &path)> open;
         // Every text shown to the user goes through it (L10n::tr in the program); empty: English.

@@ -87,8 +87,8 @@ std::variant<Release, Failure> validate(const RawItem &item, int number, const U
 {
     const QString n = QString::number(number);
     if (item.duplicate)
-        return Failure{texts(updaterText("Release %1$@ in the update feed lists a version, title or download twice."),
-                             {n})};
+        return Failure{
+            texts(updaterText("Release %1$@ in the update feed lists a version, title or download twice."), {n})};
     if (!item.version)
         return Failure{texts(updaterText("Release %1$@ in the update feed has no version."), {n})};
     const std::optional<QVersionNumber> version = parseVersion(item.version->trimmed());

@@ -6,7 +6,9 @@
 
 namespace vantrel {
 
-UpdaterTexts::UpdaterTexts(Translate translate) : m_translate(std::move(translate)) {}
+UpdaterTexts::UpdaterTexts(Translate translate) : m_translate(std::move(translate))
+{
+}
 
 QString UpdaterTexts::operator()(UpdaterTextKey key, const QStringList &arguments) const
 {

@@ -79,14 +79,14 @@ const WindowInfo *X11Accessibility::liveWindow(const AXElement &element)
 bool X11Accessibility::fullScreenSupported(const WindowInfo &info)
 {
     return m_windows.supports(m_connection.atoms()._NET_WM_STATE_FULLSCREEN)
-        && info.allows(m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
+           && info.allows(m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
 }
 
 bool X11Accessibility::zoomSupported(const WindowInfo &info)
 {
     const Atoms &a = m_connection.atoms();
     return m_windows.supports(a._NET_WM_STATE_MAXIMIZED_VERT) && m_windows.supports(a._NET_WM_STATE_MAXIMIZED_HORZ)
-        && info.allows(a._NET_WM_ACTION_MAXIMIZE_HORZ) && info.allows(a._NET_WM_ACTION_MAXIMIZE_VERT);
+           && info.allows(a._NET_WM_ACTION_MAXIMIZE_HORZ) && info.allows(a._NET_WM_ACTION_MAXIMIZE_VERT);
 }
 
 int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
@@ -169,8 +169,9 @@ int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attr
 int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value)
 {
     if (element.kind != Kind::window)
-        return element.kind == Kind::application && !desktop::processStartTime(element.pid) ? AXError::invalidUIElement
-                                                                                    : AXError::attributeUnsupported;
+        return element.kind == Kind::application && !desktop::processStartTime(element.pid)
+                   ? AXError::invalidUIElement
+                   : AXError::attributeUnsupported;
     const WindowInfo *info = liveWindow(element);
     if (!info)
         return AXError::invalidUIElement;
@@ -224,8 +225,8 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         m_control.activate(info->id);
         return AXError::success;
     }
-    if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole
-        || attribute == AX::fullScreenButton || attribute == AX::zoomButton)
+    if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole || attribute == AX::fullScreenButton
+        || attribute == AX::zoomButton)
         return AXError::cannotComplete;
     return AXError::attributeUnsupported;
 }

@@ -145,9 +145,8 @@ int X11HotKeys::grabAll(std::uint32_t keyCode, std::uint32_t modifiers, std::vec
     for (xcb_keycode_t key : keys) {
         for (std::uint16_t variant : lockVariants()) {
             const Grab grab{key, std::uint16_t(mask | variant)};
-            pending.emplace_back(grab, VoidCheck(c, xcb_grab_key_checked(c, 1, m_connection.root(), grab.modifiers,
-                                                                         key, XCB_GRAB_MODE_ASYNC,
-                                                                         XCB_GRAB_MODE_ASYNC)));
+            pending.emplace_back(grab, VoidCheck(c, xcb_grab_key_checked(c, 1, m_connection.root(), grab.modifiers, key,
+                                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         }
     }
     int firstError = 0;

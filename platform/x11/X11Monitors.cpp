@@ -136,8 +136,8 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
         Pending p{{c, xcb_get_atom_name(c, info->name)}, {}};
         const xcb_randr_output_t *outputs = xcb_randr_monitor_info_outputs(info);
         for (int i = 0; i < xcb_randr_monitor_info_outputs_length(info); ++i)
-            p.edids.emplace_back(c, xcb_randr_get_output_property(c, outputs[i], connection.atoms().EDID,
-                                                                  XCB_ATOM_ANY, 0, 256, 0, 0));
+            p.edids.emplace_back(
+                c, xcb_randr_get_output_property(c, outputs[i], connection.atoms().EDID, XCB_ATOM_ANY, 0, 256, 0, 0));
         pending.push_back(std::move(p));
     }
     if (!pending.empty())

@@ -131,7 +131,8 @@ void X11WindowControl::warpPointer(Point root)
 
 std::optional<Point> X11WindowControl::pointer()
 {
-    Reply<&xcb_query_pointer_reply> reply(m_connection.get(), xcb_query_pointer(m_connection.get(), m_connection.root()));
+    Reply<&xcb_query_pointer_reply> reply(m_connection.get(),
+                                          xcb_query_pointer(m_connection.get(), m_connection.root()));
     reply.get();
     m_connection.countRoundTrip();
     if (!reply || !reply->same_screen)

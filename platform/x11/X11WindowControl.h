@@ -38,8 +38,8 @@ public:
     std::optional<Point> pointer();
 
 private:
-    void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
-                    std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
+    void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0, std::uint32_t d2 = 0,
+                    std::uint32_t d3 = 0, std::uint32_t d4 = 0);
 
     void awaitWindowManager();
 

@@ -54,9 +54,13 @@ bool X11RunningApplication::activate()
 
 X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
                            desktop::DesktopEntries entries, QDBusConnection bus, Executor &executor)
-    : m_connection(connection), m_windows(windows), m_control(control), m_executor(executor),
+    : m_connection(connection),
+      m_windows(windows),
+      m_control(control),
+      m_executor(executor),
       m_entries(std::move(entries)),
-      m_applicationBus(std::move(bus)), m_self(std::make_shared<X11Workspace *>(this))
+      m_applicationBus(std::move(bus)),
+      m_self(std::make_shared<X11Workspace *>(this))
 {
     m_windows.onActiveWindowChanged = [this] { m_activeChanged.postLatest(m_executor); };
     m_activeSubscription = m_activeChanged.subscribe([this] {
@@ -97,7 +101,7 @@ void X11Workspace::update(X11RunningApplication &app, const std::vector<const Wi
         return;
 
     const desktop::DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
-                                                identity->wmClass.instance, identity->wmClass.className);
+                                                         identity->wmClass.instance, identity->wmClass.className);
     applyEntry(app, entry, identity->wmClass.className);
     if (app.m_name.isEmpty())
         app.m_name = identity->title;
@@ -158,8 +162,7 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
             continue; // gone: its windows are leaving too
         const Key key{pid, *start};
         auto it = m_apps.find(key);
-        auto app = it != m_apps.end() ? it->second
-                                      : std::make_shared<X11RunningApplication>(m_self, pid, *start);
+        auto app = it != m_apps.end() ? it->second : std::make_shared<X11RunningApplication>(m_self, pid, *start);
         update(*app, windows);
         const auto bus = onBus.find(pid);
         if (windows.empty() && bus != onBus.end()) {

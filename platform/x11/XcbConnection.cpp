@@ -208,8 +208,8 @@ std::optional<xcb_timestamp_t> XcbConnection::awaitOwnPropertyChange(xcb_atom_t 
     });
     dispatchPending();
     while (!stamp) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !waitAndDispatch(int(left.count())))
             break;
     }
@@ -221,8 +221,8 @@ std::optional<xcb_timestamp_t> XcbConnection::awaitOwnPropertyChange(xcb_atom_t 
 xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
 {
     // A zero-length append changes nothing but makes the server stamp a PropertyNotify.
-    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER,
-                        32, 0, nullptr);
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER, 32, 0,
+                        nullptr);
     return awaitOwnPropertyChange(m_atoms._VANTREL_TIME, timeoutMs).value_or(m_lastTime);
 }
 

@@ -140,7 +140,8 @@ TEST_F(AccessibilityServiceTest, ListingInJapaneseUsesTheJapaneseTexts)
     app.addWindow({0, 0, 800, 600});
     EXPECT_EQ(service.windows(app).windows.at(0).previewMessage, "プレビューを準備中…");
     app.windowsReadError = AXError::failure;
-    EXPECT_EQ(service.windows(app).issue, "ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。");
+    EXPECT_EQ(service.windows(app).issue,
+              "ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。");
 }
 
 TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
@@ -227,7 +228,8 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
         service.set(w.element(), AX::position, Point{0, 0});
         FAIL() << "no error";
     } catch (const DorlError &e) {
-        EXPECT_EQ(e.message(), "このウインドウを操作できませんでした（AX: -25202）。リストを更新してもう一度お試しください。");
+        EXPECT_EQ(e.message(),
+                  "このウインドウを操作できませんでした（AX: -25202）。リストを更新してもう一度お試しください。");
     }
 }
 

@@ -20,15 +20,8 @@ struct AppReleaseInfoTest : ::testing::Test {
     test::EnglishTexts texts;
     BundleInfo bundle{"1.2", "34", "vantrel", std::nullopt, std::nullopt, "/usr/bin/vantrel"};
 
-    AppReleaseInfoTest()
-    {
-        WindowMoveDiagnostics::shared().clear();
-    }
-    ~AppReleaseInfoTest() override
-    {
-        WindowMoveDiagnostics::shared().clear();
-    }
-
+    AppReleaseInfoTest() { WindowMoveDiagnostics::shared().clear(); }
+    ~AppReleaseInfoTest() override { WindowMoveDiagnostics::shared().clear(); }
 };
 
 // PRETTY_NAME of os-release, read independently of Qt; empty when the system has none.

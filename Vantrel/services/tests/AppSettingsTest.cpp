@@ -155,8 +155,9 @@ TEST_F(AppSettingsTest, LanguageIsSavedThenPublished)
 TEST_F(AppSettingsTest, OpacityIsClampedOrReset)
 {
     const std::vector<std::pair<double, double>> rows = {
-        {0.1, 0.4}, {infinity, 1.0}, {std::numeric_limits<double>::quiet_NaN(), 1.0}, {0.75, 0.75},
-        {-infinity, 1.0}, {1.5, 1.0}, {0.4, 0.4}, {-3, 0.4},
+        {0.1, 0.4},   {infinity, 1.0},  {std::numeric_limits<double>::quiet_NaN(), 1.0},
+        {0.75, 0.75}, {-infinity, 1.0}, {1.5, 1.0},
+        {0.4, 0.4},   {-3, 0.4},
     };
     AppSettings settings(defaults, desktop.displays());
     observe(settings);

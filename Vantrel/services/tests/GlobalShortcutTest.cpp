@@ -44,9 +44,7 @@ struct GlobalShortcutTest : ::testing::Test {
     Observed launcher{desktop, GlobalShortcut::launcherSignature};
     Observed display{desktop, GlobalShortcut::displaySignature};
 
-    GlobalShortcutTest()
-    {
-    }
+    GlobalShortcutTest() {}
 
     // Presses a combination and lets the loop turn; answers whether one of ours matched.
     bool press(std::uint32_t keyCode, std::uint32_t modifiers)
@@ -268,7 +266,8 @@ TEST_F(GlobalShortcutTest, RefreshLanguageKeepsOnlyTheFailure)
     launcher.shortcut.refreshLanguage();
     display.shortcut.refreshLanguage();
     EXPECT_TRUE(launcher.shortcut.isError());
-    EXPECT_EQ(launcher.shortcut.message(), QString("ショートカットを登録できませんでした。設定で別の組み合わせを選んでください。"));
+    EXPECT_EQ(launcher.shortcut.message(),
+              QString("ショートカットを登録できませんでした。設定で別の組み合わせを選んでください。"));
     EXPECT_EQ(display.shortcut.message(), std::nullopt);
     EXPECT_FALSE(display.shortcut.isError());
     EXPECT_EQ(launcher.log, (std::vector<QString>{"error: " + *launcher.shortcut.message()}));

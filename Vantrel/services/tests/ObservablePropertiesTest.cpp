@@ -31,7 +31,8 @@ TEST(ObservablePropertiesTest, ViewsReadEveryStateAsAPropertyWithANotice)
     WindowServices windows(desktop.platform());
     WindowReturnService &returns = windows.returns;
     WindowOpeningModel opening(desktop.platform(), windows.accessibility, windows.move,
-                               desktop.workspace().application(SimDesktop::ownPid), desktop.displays().screens().front());
+                               desktop.workspace().application(SimDesktop::ownPid),
+                               desktop.displays().screens().front());
 
     struct Row {
         QObject *object;

@@ -26,9 +26,7 @@ struct PermissionServiceTest : ::testing::Test {
     SimPermissions &permissions = desktop.permissions();
     std::vector<QString> notices;
 
-    PermissionServiceTest()
-    {
-    }
+    PermissionServiceTest() {}
 
     void observe(PermissionService &service)
     {

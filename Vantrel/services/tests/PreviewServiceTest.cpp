@@ -24,10 +24,7 @@ struct PreviewServiceTest : ::testing::Test {
     AccessibilityService accessibility{desktop.platform()};
     PreviewService previews{desktop.platform()};
 
-    PreviewServiceTest()
-    {
-        desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
-    }
+    PreviewServiceTest() { desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt}); }
 
     std::vector<WindowRecord> listing() { return accessibility.windows(app).windows; }
     std::vector<CapturableWindow> shareable() { return test::runSync(desktop.clock(), previews.shareableWindows()); }
@@ -115,7 +112,7 @@ TEST_F(PreviewServiceTest, PairingAndCurrencyDecideWhetherThereIsAnImage)
     struct Row {
         const char *name;
         std::function<void(SimApp &, SimWindow &notes)> before; // before the listing
-        std::function<void(SimWindow &notes)> after;           // between listing and preview
+        std::function<void(SimWindow &notes)> after;            // between listing and preview
         bool image;
         bool captured;
     };

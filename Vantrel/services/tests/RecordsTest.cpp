@@ -7,8 +7,8 @@ using namespace vantrel;
 
 TEST(DorlErrorTest, ReportsItsMessageVerbatim)
 {
-    for (const QString &text : {QString(), QStringLiteral("This app has quit. Refresh the list."),
-                                QStringLiteral("ウインドウ %1$@ 100%")}) {
+    for (const QString &text :
+         {QString(), QStringLiteral("This app has quit. Refresh the list."), QStringLiteral("ウインドウ %1$@ 100%")}) {
         try {
             throw DorlError(text);
         } catch (const std::exception &e) {

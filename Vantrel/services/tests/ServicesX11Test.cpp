@@ -22,8 +22,8 @@ protected:
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
-        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()),
-                                  [&] { backend->connection().sync(); }, predicate);
+        return probe->waitThrough(
+            xcb_get_file_descriptor(backend->connection().get()), [&] { backend->connection().sync(); }, predicate);
     }
 
     std::optional<QString> move(const Screen &screen, const Rect &frame)

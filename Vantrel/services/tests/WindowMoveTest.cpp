@@ -84,10 +84,7 @@ struct WindowMoveTest : ::testing::Test {
         addDisplays(desktop);
         WindowMoveDiagnostics::shared().clear();
     }
-    ~WindowMoveTest() override
-    {
-        WindowMoveDiagnostics::shared().clear();
-    }
+    ~WindowMoveTest() override { WindowMoveDiagnostics::shared().clear(); }
 
     // The window as the launcher lists it (listing reads the frame: script polls afterwards).
     WindowRecord listed(const SimWindow &w)
@@ -590,8 +587,8 @@ TEST_F(WindowMoveTest, CancellationEndsTheMove)
     std::stop_source early;
     early.request_stop();
     EXPECT_THROW(move(record, sideDisplay, early.get_token()), Cancelled);
-    EXPECT_EQ(trace(), (QStringList{QString(WindowMoveDiagnostics::header),
-                                    "Initial: x=100.0 y=100.0 w=800.0 h=600.0", stopped}));
+    EXPECT_EQ(trace(), (QStringList{QString(WindowMoveDiagnostics::header), "Initial: x=100.0 y=100.0 w=800.0 h=600.0",
+                                    stopped}));
     EXPECT_EQ(returns.count(), 0);
 
     // During the verification: the window was placed, so it is remembered.

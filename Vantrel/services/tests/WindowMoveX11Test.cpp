@@ -31,7 +31,7 @@ const Rect m2(1920, 0, 1280, 800);
 bool inside(const Rect &outer, const Rect &inner)
 {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
-        && inner.maxY() <= outer.maxY();
+           && inner.maxY() <= outer.maxY();
 }
 
 std::string hex(xcb_window_t window)
@@ -51,10 +51,7 @@ protected:
         startDesktop(options);
     }
 
-    void SetUp() override
-    {
-        X11ServicesTest::SetUp();
-    }
+    void SetUp() override { X11ServicesTest::SetUp(); }
     void TearDown() override
     {
         if (HasFailure()) {

@@ -37,7 +37,7 @@ const QString reopenFailed =
 bool inside(const Rect &frame, const Rect &area)
 {
     return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
-        && frame.maxY() <= area.maxY();
+           && frame.maxY() <= area.maxY();
 }
 
 // One desktop with a windowless application and the model that asks it for a window. `events`
@@ -95,7 +95,8 @@ struct Scene {
     void run()
     {
         model->start();
-        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model || (!model->isWaiting() && !model->isMoving()); }, 60));
+        ASSERT_TRUE(
+            desktop.clock().runUntil([&] { return !model || (!model->isWaiting() && !model->isMoving()); }, 60));
     }
     // Lets everything still scheduled run out (windows that come late, cancelled sleeps).
     void drain()
@@ -131,8 +132,7 @@ TEST(WindowOpeningModelTest, TheNewWindowIsMovedToTheChosenDisplayOnce)
     EXPECT_EQ(scene.app.reopens(), 1);
     ASSERT_EQ(scene.app.windows().size(), 1u);
     EXPECT_TRUE(inside(scene.app.windows().front()->frame, sideArea));
-    EXPECT_EQ(scene.events,
-              QStringList({"moving true", "waiting false", "success", "moving false"}));
+    EXPECT_EQ(scene.events, QStringList({"moving true", "waiting false", "success", "moving false"}));
     EXPECT_FALSE(model.error());
     EXPECT_EQ(scene.returns.count(), 1) << "the move goes through the shared return service";
 
@@ -189,12 +189,12 @@ TEST(WindowOpeningModelTest, EveryWayTheRequestEndsWithoutAMoveHasItsText)
          "No new window appeared within 5 seconds. Waiting has ended. Select the app again to retry.", 1},
         {"the reopen fails after a while", [](Scene &s) { s.app.reopen = SimApp::Reopen::fails; }, reopenFailed, 1},
         {"another process answers", [](Scene &s) { s.app.reopen = SimApp::Reopen::otherProcess; }, reopenFailed, 1},
-        {"the application cannot be asked", [](Scene &s) { s.app.reopen = SimApp::Reopen::unavailable; },
-         reopenFailed, 0},
+        {"the application cannot be asked", [](Scene &s) { s.app.reopen = SimApp::Reopen::unavailable; }, reopenFailed,
+         0},
         {"the application has a window already", [](Scene &s) { s.app.addWindow(newWindowFrame); },
          "The app now has windows. Select a window from the list.", 0},
-        {"the listing fails before the reopen",
-         [](Scene &s) { s.app.windowsReadError = AXError::cannotComplete; }, issue, 0},
+        {"the listing fails before the reopen", [](Scene &s) { s.app.windowsReadError = AXError::cannotComplete; },
+         issue, 0},
         {"the listing fails while waiting",
          [](Scene &s) {
              s.app.reopen = SimApp::Reopen::answersOnly;
@@ -210,8 +210,7 @@ TEST(WindowOpeningModelTest, EveryWayTheRequestEndsWithoutAMoveHasItsText)
         {"the destination display is removed",
          [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().remove(sideDisplay); }); }, unavailable, 1},
         {"the destination display is switched off",
-         [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().setActive(sideDisplay, false); }); }, unavailable,
-         1},
+         [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().setActive(sideDisplay, false); }); }, unavailable, 1},
         {"another display takes the number",
          [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().setUUID(sideDisplay, QUuid::createUuid()); }); },
          unavailable, 1},
@@ -302,9 +301,8 @@ TEST(WindowOpeningModelTest, TurningToAnotherApplicationCancelsTheWait)
         scene.desktop.workspace().setFrontmost(row.frontmostBefore);
         // Between two polls, so the notice is seen before the next check.
         for (std::size_t i = 0; i < row.activations.size(); ++i)
-            scene.after(0.07 + 0.3 * double(i + 1), [&scene, pid = row.activations[i]] {
-                scene.desktop.workspace().setFrontmost(pid);
-            });
+            scene.after(0.07 + 0.3 * double(i + 1),
+                        [&scene, pid = row.activations[i]] { scene.desktop.workspace().setFrontmost(pid); });
         scene.run();
         scene.drain();
         EXPECT_EQ(scene.events, row.events);
@@ -411,8 +409,8 @@ TEST(WindowOpeningModelTest, DroppingTheModelEndsAWaitSilentlyAndLetsAMoveFinish
             scene.model->start();
             scene.drain();
             EXPECT_FALSE(scene.model);
-            EXPECT_EQ(scene.events, succeeds ? QStringList({"moving true", "waiting false", "success"})
-                                             : QStringList({"cancel"}));
+            EXPECT_EQ(scene.events,
+                      succeeds ? QStringList({"moving true", "waiting false", "success"}) : QStringList({"cancel"}));
         }
     }
 }
@@ -423,8 +421,7 @@ TEST(WindowOpeningModelTest, AnApplicationWithoutANameIsCalledAppInTheInterfaceL
     scene.app.name.clear();
     scene.texts.setLanguage(AppLanguagePreference::japanese);
     WindowOpeningModel model(scene.desktop.platform(), scene.windows.accessibility, scene.windows.move,
-                             scene.desktop.workspace().application(notesPid),
-                             scene.screen(mainDisplay));
+                             scene.desktop.workspace().application(notesPid), scene.screen(mainDisplay));
     EXPECT_EQ(model.name(), L10n::entry("ja", "App"));
     EXPECT_EQ(model.screenName(), "Main");
     EXPECT_EQ(model.screenKey(), DisplayKey::preferenceKey(scene.screen(mainDisplay), scene.desktop.displays()));

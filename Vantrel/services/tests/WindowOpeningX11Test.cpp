@@ -29,7 +29,7 @@ const Rect secondMonitor{1920, 0, 1920, 1080};
 bool inside(const Rect &frame, const Rect &area)
 {
     return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
-        && frame.maxY() <= area.maxY();
+           && frame.maxY() <= area.maxY();
 }
 
 using WindowOpeningX11Test = X11ServicesTest;
@@ -43,7 +43,8 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
     ASSERT_TRUE(QDir().mkpath(applications));
     QFile entry(applications + QLatin1Char('/') + busName + QStringLiteral(".desktop"));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\nStartupWMClass=ReopenTest\n");
+    entry.write(
+        "[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\nStartupWMClass=ReopenTest\n");
     entry.close();
 
     const QString address = QString::fromStdString(desktop.startSessionBus());
@@ -106,8 +107,8 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
 
     const std::optional<Rect> frame = probe->frame(window);
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(inside(*frame, secondMonitor)) << frame->x << "," << frame->y << " " << frame->width << "x"
-                                               << frame->height;
+    EXPECT_TRUE(inside(*frame, secondMonitor))
+        << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height;
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });
 }

@@ -51,14 +51,13 @@ struct Scene {
 
     void restore(const Rect &frame = target)
     {
-        test::runSync(desktop.clock(),
-                      service.restore(record, desktop.workspace().application(501), frame,
-                                      [this] {
-                                          ++validations;
-                                          if (validate)
-                                              validate();
-                                      },
-                                      {}));
+        test::runSync(desktop.clock(), service.restore(record, desktop.workspace().application(501), frame,
+                                                       [this] {
+                                                           ++validations;
+                                                           if (validate)
+                                                               validate();
+                                                       },
+                                                       {}));
     }
     // How the restore ended: "restored", the failure's name, or the user text of a DorlError.
     QString outcome()
@@ -159,8 +158,8 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
         const char *name;
         std::function<void(Scene &)> script;
         QString outcome;
-        int activations;  // how many times the application was asked to come to the front
-        bool positioned;  // a position request was made
+        int activations; // how many times the application was asked to come to the front
+        bool positioned; // a position request was made
     };
     // clang-format off
     const std::vector<Row> rows = {

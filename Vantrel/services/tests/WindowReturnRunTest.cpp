@@ -329,7 +329,7 @@ TEST(WindowReturnRunTest, WorkAreaChangingAfterTheTargetWasComputed)
         double shrink;      // how far the work area's top edge moves down
         bool beforeAnyMove; // at the application's activation, or once the window shows at its target
         QString summary;
-        Rect frame;         // where the window ends
+        Rect frame; // where the window ends
     };
     // clang-format off
     const std::vector<Row> rows = {

@@ -11,8 +11,7 @@ namespace vantrel {
 
 struct WindowReturnServiceProbe {
     // Runs body while the service is restoring with the given progress line.
-    static void whileRestoring(WindowReturnService &service, const QString &progress,
-                               const std::function<void()> &body)
+    static void whileRestoring(WindowReturnService &service, const QString &progress, const std::function<void()> &body)
     {
         WindowReturnService::RestoringScope scope(service);
         service.setProgress(progress);

@@ -28,7 +28,7 @@ struct WindowReturnServiceTest : ::testing::Test {
     SimApp &viewer = desktop.workspace().addApp(502, "Viewer");
     WindowServices windows{desktop.platform()};
     WindowReturnService &service = windows.returns;
-    std::vector<int> counts;      // every countChanged, in order
+    std::vector<int> counts; // every countChanged, in order
     int restoringNotices = 0;
     QStringList progressNotices;
 
@@ -125,7 +125,7 @@ TEST_F(WindowReturnServiceTest, WindowsThatCannotBeRememberedChangeNothing)
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     struct Row {
         const char *name;
-        Rect now;                   // where the window is when remember runs
+        Rect now; // where the window is when remember runs
         Rect original;
         QString key;
         Rect area;

@@ -27,7 +27,7 @@ const std::vector<std::string> m2Geometry{"--setmonitor", "M2", "1920/508x1080/2
 bool inside(const Rect &outer, const Rect &inner)
 {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
-        && inner.maxY() <= outer.maxY();
+           && inner.maxY() <= outer.maxY();
 }
 
 std::string text(const Rect &rect)
@@ -78,7 +78,8 @@ protected:
             }
         }
         ASSERT_TRUE(record) << name << " is not listed";
-        const AccessibilityService::MoveResult result = runOnEventLoop(assembled().windows.move.move(*record, display(monitor), {}));
+        const AccessibilityService::MoveResult result =
+            runOnEventLoop(assembled().windows.move.move(*record, display(monitor), {}));
         EXPECT_TRUE(result.isMoved()) << result.warning.value_or("").toStdString();
     }
     QString restoreAll() { return runOnEventLoop(assembled().windows.returns.restoreAll(), std::chrono::seconds(30)); }
@@ -107,9 +108,8 @@ protected:
 
 TEST_F(WindowReturnX11Test, EachWindowGoesBackToItsOwnMonitorAtItsOldOffset)
 {
-    openWindows({{"a", "size=640x480 pos=100,120"},
-                 {"b", "size=500x400 pos=1100,500"},
-                 {"c", "size=600x420 pos=2300,200"}});
+    openWindows(
+        {{"a", "size=640x480 pos=100,120"}, {"b", "size=500x400 pos=1100,500"}, {"c", "size=600x420 pos=2300,200"}});
     const std::map<std::string, Rect> before{{"a", frameOf("a")}, {"b", frameOf("b")}, {"c", frameOf("c")}};
     ASSERT_TRUE(inside(m1, before.at("a")) && inside(m1, before.at("b")) && inside(m2, before.at("c")));
 

@@ -79,9 +79,9 @@ public:
     // A passive grab on the root; 0 or the X error code.
     int grab(xcb_keycode_t key, std::uint16_t modifiers)
     {
-        xcb_generic_error_t *error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, key, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t *error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, key,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         const int code = error ? error->error_code : 0;
         std::free(error);
         return code;
@@ -141,7 +141,7 @@ protected:
 bool isNear(QRgb actual, QRgb expected)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= 2 && std::abs(qGreen(actual) - qGreen(expected)) <= 2
-        && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
+           && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
 }
 
 const WindowRecord *titled(const std::vector<WindowRecord> &records, const QString &title)

@@ -36,9 +36,8 @@ TEST(FeedUpdaterFactoryTest, TheProgramsUpdaterSpeaksTheInterfaceLanguage)
     } prompt;
     test::EnglishTexts texts;
     VirtualClock clock;
-    const UpdateService::UpdaterFactory make =
-        feedUpdaterFactory({&prompt, &texts.defaults, &clock, {}, [](const QString &) { return true; }, {}},
-                           QStringLiteral("dev"));
+    const UpdateService::UpdaterFactory make = feedUpdaterFactory(
+        {&prompt, &texts.defaults, &clock, {}, [](const QString &) { return true; }, {}}, QStringLiteral("dev"));
     const std::pair<AppLanguagePreference, QString> rows[] = {
         {AppLanguagePreference::english, QStringLiteral("The running version \"dev\" cannot be read.")},
         {AppLanguagePreference::japanese, QStringLiteral("実行中のバージョン「dev」を読み取れません。")},

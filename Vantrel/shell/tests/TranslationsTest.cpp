@@ -101,10 +101,30 @@ TEST_F(TranslationsTest, EveryTranslatedTextHasAJapaneseEntry)
 // symbol of that platform, both tables give the Linux wording.
 TEST_F(TranslationsTest, NoTextNamesAnotherPlatform)
 {
-    const QStringList english = {"Dock", "System Settings", "Privacy & Security", "Apple menu", "macOS", "Mac",
-                                 "Finder", "menu bar", "⌘", "⌃", "⌥", "⇧"};
-    const QStringList japanese = {"Dock", "システム設定", "プライバシーとセキュリティ", "Apple メニュー",
-                                  "macOS", "Mac", "Finder", "メニューバー", "⌘", "⌃", "⌥", "⇧"};
+    const QStringList english = {"Dock",
+                                 "System Settings",
+                                 "Privacy & Security",
+                                 "Apple menu",
+                                 "macOS",
+                                 "Mac",
+                                 "Finder",
+                                 "menu bar",
+                                 "⌘",
+                                 "⌃",
+                                 "⌥",
+                                 "⇧"};
+    const QStringList japanese = {"Dock",
+                                  "システム設定",
+                                  "プライバシーとセキュリティ",
+                                  "Apple メニュー",
+                                  "macOS",
+                                  "Mac",
+                                  "Finder",
+                                  "メニューバー",
+                                  "⌘",
+                                  "⌃",
+                                  "⌥",
+                                  "⇧"};
     QStringList keys = keysInTheSources() + keysInTheTables();
     keys.removeDuplicates();
     ASSERT_GT(keys.size(), 50);
@@ -116,8 +136,8 @@ TEST_F(TranslationsTest, NoTextNamesAnotherPlatform)
         texts.setLanguage(AppLanguagePreference::japanese);
         const QString inJapanese = L10n::tr(key, arguments);
         for (const QString &name : english) {
-            EXPECT_FALSE(QRegularExpression("\\b" + QRegularExpression::escape(name) + "(?!\\w)").match(inEnglish)
-                             .hasMatch())
+            EXPECT_FALSE(
+                QRegularExpression("\\b" + QRegularExpression::escape(name) + "(?!\\w)").match(inEnglish).hasMatch())
                 << inEnglish.toStdString() << " names " << name.toStdString();
         }
         for (const QString &name : japanese)

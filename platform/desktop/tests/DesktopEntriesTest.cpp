@@ -15,13 +15,15 @@ using namespace vantrel::desktop;
 TEST(DesktopEntriesTest, ParsesOnlyShownApplications)
 {
     DesktopEntry entry;
-    EXPECT_TRUE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\n"
-                                      "Icon=notes\nStartupWMClass=NotesApp\n[Desktop Action new]\nName=New\n",
-                                      QStringLiteral("ja_JP"), entry));
+    EXPECT_TRUE(DesktopEntries::parse(
+        "[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\n"
+        "Icon=notes\nStartupWMClass=NotesApp\n[Desktop Action new]\nName=New\n",
+        QStringLiteral("ja_JP"), entry));
     EXPECT_EQ(entry.name, QStringLiteral("ノート"));
     EXPECT_EQ(entry.startupWMClass, QStringLiteral("NotesApp"));
     DesktopEntry english;
-    DesktopEntries::parse("[Desktop Entry]\nType=Application\nName[ja]=X\nName=Notes\n", QStringLiteral("en_US"), english);
+    DesktopEntries::parse("[Desktop Entry]\nType=Application\nName[ja]=X\nName=Notes\n", QStringLiteral("en_US"),
+                          english);
     EXPECT_EQ(english.name, QStringLiteral("Notes"));
     DesktopEntry hidden;
     EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=H\nNoDisplay=true\n", {}, hidden));
@@ -41,7 +43,8 @@ TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
     };
     write(home.path(), QStringLiteral("org.example.Notes.desktop"),
           "[Desktop Entry]\nType=Application\nName=My Notes\nIcon=/nonexistent.png\n");
-    write(system.path(), QStringLiteral("org.example.Notes.desktop"), "[Desktop Entry]\nType=Application\nName=Notes\n");
+    write(system.path(), QStringLiteral("org.example.Notes.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Notes\n");
     write(system.path(), QStringLiteral("kde/editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
     write(system.path(), QStringLiteral("term.desktop"),
           "[Desktop Entry]\nType=Application\nName=Terminal\nStartupWMClass=XTerm\n");

@@ -6,9 +6,9 @@
 #include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -600,8 +600,8 @@ TEST(FeedUpdaterTest, AScheduledUpdateWaitsForTheDelegateUntilAUserCheckShowsIt)
     EXPECT_FALSE(rig.updater->canCheck());
     rig.prompt.answer(false);
 
-    calls.insert(calls.end(), {"mayPerformCheck user", "willHandleShowingUpdate updater 2.0 user",
-                               "willFinishUpdateSession"});
+    calls.insert(calls.end(),
+                 {"mayPerformCheck user", "willHandleShowingUpdate updater 2.0 user", "willFinishUpdateSession"});
     EXPECT_EQ(rig.delegate.calls, calls);
     EXPECT_FALSE(rig.updater->sessionInProgress());
     EXPECT_EQ(rig.server.requestCount(QStringLiteral("/feed.xml")), 1);
@@ -672,8 +672,9 @@ TEST(FeedUpdaterTest, StartRefusesUnsafeSettings)
         return error.value_or(QString());
     };
     EXPECT_EQ(startWith([](FeedUpdater::Settings &) {}), QString());
-    EXPECT_TRUE(startWith([](auto &s) { s.feedUrl = QUrl(QStringLiteral("http://updates.example/feed.xml")); })
-                    .contains(QStringLiteral("https")));
+    EXPECT_TRUE(startWith([](auto &s) {
+                    s.feedUrl = QUrl(QStringLiteral("http://updates.example/feed.xml"));
+                }).contains(QStringLiteral("https")));
     EXPECT_TRUE(startWith([](auto &s) { s.publicKey.chop(1); }).contains(QStringLiteral("32 bytes")));
     EXPECT_TRUE(startWith([](auto &s) { s.runningVersion = QStringLiteral("dev"); }).contains(QStringLiteral("dev")));
     EXPECT_TRUE(rig.delegate.calls.empty());
@@ -715,11 +716,11 @@ struct ScheduleRig {
         settings.publicKey = QByteArray(32, 'k');
         settings.runningVersion = QStringLiteral("1.0");
         settings.downloadDirectory = QStringLiteral("/nonexistent");
-        return std::make_unique<FeedUpdater>(settings,
-                                             FeedUpdater::Environment{&prompt, &defaults, &clock,
-                                                                      [this] { return wallNow(); },
-                                                                      [](const QString &) { return true; }, {}},
-                                             delegate, delegate);
+        return std::make_unique<FeedUpdater>(
+            settings,
+            FeedUpdater::Environment{
+                &prompt, &defaults, &clock, [this] { return wallNow(); }, [](const QString &) { return true; }, {}},
+            delegate, delegate);
     }
 
     long backgroundChecks() const

@@ -71,13 +71,14 @@ TEST(UpdateFeedTest, ReadsEveryReleaseWithItsDownloadAndSignature)
 
 TEST(UpdateFeedTest, ToleratesWhitespaceUnknownElementsAndAnEmptyChannel)
 {
-    const QByteArray xml = QByteArrayLiteral(
-        "<rss version='2.0' xmlns:vantrel='urn:vantrel:update-feed:1' xmlns:other='urn:other'>"
-        "<channel><link>https://updates.example/</link><other:thing><item>not ours</item></other:thing>"
-        "<item><description><![CDATA[<b>notes</b>]]></description>"
-        "<vantrel:version>\n  2.0\n</vantrel:version>"
-        "<enclosure url=' https://updates.example/a.deb ' vantrel:edSignature='") + signature.toLatin1()
-        + QByteArrayLiteral("'/></item></channel></rss><!-- trailing comment -->");
+    const QByteArray xml =
+        QByteArrayLiteral(
+            "<rss version='2.0' xmlns:vantrel='urn:vantrel:update-feed:1' xmlns:other='urn:other'>"
+            "<channel><link>https://updates.example/</link><other:thing><item>not ours</item></other:thing>"
+            "<item><description><![CDATA[<b>notes</b>]]></description>"
+            "<vantrel:version>\n  2.0\n</vantrel:version>"
+            "<enclosure url=' https://updates.example/a.deb ' vantrel:edSignature='")
+        + signature.toLatin1() + QByteArrayLiteral("'/></item></channel></rss><!-- trailing comment -->");
     const auto releases = parsed(xml);
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_EQ(releases[0].update.version, QStringLiteral("2.0"));

@@ -6,11 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QEventLoop>
-#include <QTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -51,7 +51,8 @@ protected:
         X11DesktopTest::SetUp();
         backend = std::make_unique<X11Backend>(
             XcbConnection::open(QString::fromStdString(s_desktop->display())),
-            desktop::DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")}, QStringLiteral("en_US")));
+            desktop::DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")},
+                                          QStringLiteral("en_US")));
     }
 
     AXElement windowElement(TestClient &c, const std::string &name)
@@ -79,18 +80,21 @@ protected:
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
-        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()),
-                                  [&] { backend->connection().sync(); }, predicate);
+        return probe->waitThrough(
+            xcb_get_file_descriptor(backend->connection().get()), [&] { backend->connection().sync(); }, predicate);
     }
 
     // Lets posted notices run: a round trip brings the X events in, the main loop delivers them.
     bool pumpUntil(const std::function<bool()> &predicate)
     {
-        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()), [&] {
-            backend->connection().sync();
-            for (int turn = 0; turn < 3; ++turn)
-                QCoreApplication::processEvents();
-        }, predicate);
+        return probe->waitThrough(
+            xcb_get_file_descriptor(backend->connection().get()),
+            [&] {
+                backend->connection().sync();
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+            },
+            predicate);
     }
 
     static QTemporaryDir *s_applications;
@@ -102,7 +106,7 @@ QTemporaryDir *X11BackendTest::s_applications = nullptr;
 bool inside(const Rect &outer, const Rect &inner)
 {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
-        && inner.maxY() <= outer.maxY();
+           && inner.maxY() <= outer.maxY();
 }
 
 const Rect m1(0, 0, 1920, 1080);
@@ -120,7 +124,7 @@ TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
 
     AXValue value;
     ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(c.pid())),
-                                                      AX::windows, value),
+                                                     AX::windows, value),
               AXError::success);
     const auto windows = std::get<std::vector<AXElement>>(value);
     ASSERT_EQ(windows.size(), 3u);
@@ -237,7 +241,7 @@ TEST_F(X11BackendTest, MovingAMaximizedWindowDropsTheStateSoItStaysOnTheNewMonit
     probe->watch(c.window("w"));
     EXPECT_TRUE(eventually([&] {
         return !probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_VERT") && axFrame(w)
-            && axFrame(w)->origin() == Point{2000, 100};
+               && axFrame(w)->origin() == Point{2000, 100};
     }));
     EXPECT_TRUE(inside(m2, *probe->frame(c.window("w"))));
 }
@@ -254,7 +258,8 @@ TEST_F(X11BackendTest, UnminimizesAMinimizedWindow)
 
     // And back: minimizing goes through the window manager too.
     ASSERT_EQ(backend->accessibility().setAttribute(w, AX::minimized, true), AXError::success);
-    EXPECT_TRUE(eventually([&] { return probe->wmState(c.window("w")) == 3u && read<bool>(w, AX::minimized) == true; }));
+    EXPECT_TRUE(
+        eventually([&] { return probe->wmState(c.window("w")) == 3u && read<bool>(w, AX::minimized) == true; }));
 }
 
 TEST_F(X11BackendTest, LeavesFullScreen)
@@ -312,14 +317,15 @@ TEST_F(X11BackendTest, ActivatedApplicationBecomesFrontmost)
     };
     activate(first, "a");
     std::vector<std::optional<std::int32_t>> notices;
-    Subscription subscription = backend->workspace().subscribeActivations(
-        [&](std::optional<std::int32_t> pid) { notices.push_back(pid); });
+    Subscription subscription =
+        backend->workspace().subscribeActivations([&](std::optional<std::int32_t> pid) { notices.push_back(pid); });
     // Each application that comes to the front is announced once, on the main loop.
     activate(second, "b");
     EXPECT_TRUE(pumpUntil([&] { return notices.size() == 1; }));
     activate(first, "a");
     EXPECT_TRUE(pumpUntil([&] { return notices.size() == 2; }));
-    EXPECT_EQ(notices, (std::vector<std::optional<std::int32_t>>{std::int32_t(second.pid()), std::int32_t(first.pid())}));
+    EXPECT_EQ(notices,
+              (std::vector<std::optional<std::int32_t>>{std::int32_t(second.pid()), std::int32_t(first.pid())}));
 }
 
 TEST_F(X11BackendTest, ADockStrutShrinksOnlyItsMonitorsWorkArea)
@@ -452,8 +458,9 @@ TEST_F(X11BackendTest, AnApplicationWhoseProcessExitsLeavesTheList)
     EXPECT_TRUE(app->isTerminated());
     EXPECT_FALSE(app->activate());
     AXValue value;
-    EXPECT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(pid), AX::windows, value),
-              AXError::invalidUIElement);
+    EXPECT_EQ(
+        backend->accessibility().copyAttribute(backend->accessibility().applicationElement(pid), AX::windows, value),
+        AXError::invalidUIElement);
 }
 
 TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
@@ -467,8 +474,8 @@ TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("debian-xterm"));
     EXPECT_EQ(app->localizedName(), QStringLiteral("XTerm"));
     AXValue value;
-    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(term->pid())),
-                                                      AX::windows, value),
+    ASSERT_EQ(backend->accessibility().copyAttribute(
+                  backend->accessibility().applicationElement(std::int32_t(term->pid())), AX::windows, value),
               AXError::success);
     const auto windows = std::get<std::vector<AXElement>>(value);
     ASSERT_EQ(windows.size(), 1u);
@@ -488,8 +495,8 @@ TEST_F(X11BackendTest, OwnerComesFromTheServerNotFromTheWindowsClaim)
     if (app) {
         EXPECT_NE(app->activationPolicy(), ActivationPolicy::regular);
     }
-    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(liar.pid())),
-                                                      AX::windows, value),
+    ASSERT_EQ(backend->accessibility().copyAttribute(
+                  backend->accessibility().applicationElement(std::int32_t(liar.pid())), AX::windows, value),
               AXError::success);
     EXPECT_EQ(std::get<std::vector<AXElement>>(value).size(), 1u);
 }
@@ -569,8 +576,9 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     EXPECT_EQ(app->localizedName(), QStringLiteral("Reopen Test"));
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.ReopenTest"));
     AXValue value;
-    ASSERT_EQ(withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
-              AXError::success);
+    ASSERT_EQ(
+        withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
+        AXError::success);
     EXPECT_TRUE(std::get<std::vector<AXElement>>(value).empty()) << "an empty list: it can be reopened";
     EXPECT_TRUE(withBus.workspace().canReopen(app));
 
@@ -593,7 +601,7 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
         return withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows,
                                                      windows)
                    == AXError::success
-            && std::get<std::vector<AXElement>>(windows).size() == 1;
+               && std::get<std::vector<AXElement>>(windows).size() == 1;
     }));
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });

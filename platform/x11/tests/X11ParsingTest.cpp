@@ -18,7 +18,8 @@ namespace {
 struct FakeProperty {
     std::vector<unsigned char> storage;
 
-    FakeProperty(xcb_atom_t type, std::uint8_t format, const void *data, std::uint32_t items, std::uint32_t bytesAfter = 0)
+    FakeProperty(xcb_atom_t type, std::uint8_t format, const void *data, std::uint32_t items,
+                 std::uint32_t bytesAfter = 0)
     {
         const std::size_t bytes = std::size_t(items) * (format / 8);
         storage.resize(sizeof(xcb_get_property_reply_t) + bytes + 4);
@@ -64,7 +65,8 @@ TEST(PropertyReaderTest, TextIsDecodedBoundedAndStripped)
     const char latin1[] = "Caf\xe9\0";
     EXPECT_EQ(readText(FakeProperty(XCB_ATOM_STRING, 8, latin1, 5).get(), utf8), QStringLiteral("Café"));
     // Invalid UTF-8 is replaced, not trusted.
-    const char broken[] = "a\xff" "b";
+    const char broken[] = "a\xff"
+                          "b";
     EXPECT_EQ(readText(FakeProperty(utf8, 8, broken, 3).get(), utf8)->size(), 3);
     const std::string huge(20000, 'x');
     EXPECT_EQ(readText(FakeProperty(utf8, 8, huge.data(), std::uint32_t(huge.size())).get(), utf8)->size(),
@@ -177,7 +179,8 @@ TEST(DisplayKeyTest, NameBasedUuidsAreStableAndDistinct)
 TEST(DisplayKeyTest, EdidProductNameIsPrintableText)
 {
     QByteArray edid(128, '\0');
-    const unsigned char descriptor[] = {0, 0, 0, 0xFC, 0, 'D', 'E', 'L', 'L', ' ', 'U', '2', '7', '\x01', '\n', ' ', ' ', ' '};
+    const unsigned char descriptor[] = {0,   0,   0,   0xFC, 0,      'D',  'E', 'L', 'L',
+                                        ' ', 'U', '2', '7',  '\x01', '\n', ' ', ' ', ' '};
     std::memcpy(edid.data() + 72, descriptor, sizeof descriptor);
     EXPECT_EQ(edidProductName(edid), QStringLiteral("DELL U27"));
     EXPECT_TRUE(edidProductName(QByteArray(127, '\0')).isEmpty());
