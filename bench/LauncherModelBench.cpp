@@ -1,6 +1,7 @@
 // The launcher list model on a private desktop with 30 applications and 200 windows: from refresh()
 // to the list published, beside the backend's own listing, and from entering an application with
 // 12 windows to all of its previews shown, beside the preview service capturing them alone.
+#include "AccessibilityService.h"
 #include "AppSettings.h"
 #include "BackendListing.h"
 #include "BenchTiming.h"
@@ -103,12 +104,11 @@ int main(int argc, char **argv)
 
         // Listing: both read everything afresh, as after a change of every window.
         std::vector<double> plain, listing;
-        Listing plainCount;
         std::size_t modelWindows = 0;
         for (int run = 0; run < runs; ++run) {
             backend.windows().invalidateAll();
             auto start = Clock::now();
-            plainCount = listEverything(backend);
+            listEverything(backend);
             plain.push_back(millisecondsSince(start));
 
             backend.windows().invalidateAll();
@@ -123,7 +123,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "warning: the model listed %zu applications and %zu windows\n", model.apps().size(),
                          modelWindows);
 
-        // Previews: entering the application until every card has its image or its text.
+        // Previews: entering the application until every card has its image or its text, and the
+        // preview service alone on the same windows (the capturable windows once, then one image
+        // each), taken in turns. Both keep their images until the next run, as the grid does.
         const auto gridPid = std::int32_t(clients.front()->pid());
         std::optional<RunningApp> gridApp;
         for (const RunningApp &row : model.apps()) {
@@ -133,11 +135,26 @@ int main(int argc, char **argv)
         if (!gridApp)
             throw std::runtime_error("the application with the large windows is not listed");
         const QString preparing = L10n::tr("Preparing preview…");
-        std::vector<double> shown;
-        int images = 0;
+        VirtualClock clock;
+        const Platform direct{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
+                              backend.capture(),       backend.hotKeys(),  backend.permissions(), clock,
+                              BundleInfo{}};
+        PreviewService previews(direct);
+        const std::vector<WindowRecord> records =
+            AccessibilityService(direct).windows(*backend.workspace().application(gridPid)).windows;
+        std::vector<double> shown, alone;
+        std::vector<std::optional<QImage>> images;
+        int modelImages = 0;
         for (int run = 0; run < runs; ++run) {
+            auto start = Clock::now();
+            images.clear();
+            const std::vector<CapturableWindow> capturable = runSync(clock, previews.shareableWindows());
+            for (const WindowRecord &record : records)
+                images.push_back(runSync(clock, previews.image(record, records, capturable)));
+            alone.push_back(millisecondsSince(start));
+
             model.back();
-            const auto start = Clock::now();
+            start = Clock::now();
             model.selectApp(*gridApp);
             runUntil([&] {
                 const std::vector<WindowRecord> cards = model.filteredWindows();
@@ -145,32 +162,16 @@ int main(int argc, char **argv)
                                     [&](const WindowRecord &w) { return w.previewMessage == preparing; });
             });
             shown.push_back(millisecondsSince(start));
-            images = 0;
+            modelImages = 0;
             for (const WindowRecord &card : model.filteredWindows())
-                images += card.thumbnail ? 1 : 0;
+                modelImages += card.thumbnail ? 1 : 0;
         }
-        if (images != previewWindows)
-            std::fprintf(stderr, "warning: %d previews for %d windows\n", images, previewWindows);
-
-        // The preview service alone on the same windows: the capturable windows once, then one image each.
-        VirtualClock clock;
-        const Platform direct{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
-                              backend.capture(),       backend.hotKeys(),  backend.permissions(), clock,
-                              BundleInfo{}};
-        PreviewService previews(direct);
-        const std::vector<WindowRecord> records = model.selectedApp()->windows;
-        std::vector<double> alone;
-        for (int run = 0; run < runs; ++run) {
-            const auto start = Clock::now();
-            const std::vector<CapturableWindow> capturable = runSync(clock, previews.shareableWindows());
-            for (const WindowRecord &record : records)
-                (void)runSync(clock, previews.image(record, records, capturable));
-            alone.push_back(millisecondsSince(start));
-        }
+        if (modelImages != previewWindows)
+            std::fprintf(stderr, "warning: %d previews for %d windows\n", modelImages, previewWindows);
 
         std::printf("Launcher list model on a private two-monitor Xvfb desktop with openbox\n");
-        std::printf("(%zu applications, %zu windows; medians of %d runs; milliseconds)\n\n", plainCount.applications,
-                    plainCount.windows, runs);
+        std::printf("(%zu applications with %zu windows listed; medians of %d runs; milliseconds)\n\n",
+                    model.apps().size(), modelWindows, runs);
         std::printf("%-34s | %16s | %16s | %10s | %s\n", "", "reference", "launcher model", "added", "goal");
         std::printf("%-34s | %16.2f | %16.2f | %10.2f | added <= 5 ms\n", "refresh() to apps published",
                     median(plain), median(listing), median(listing) - median(plain));
@@ -179,8 +180,10 @@ int main(int argc, char **argv)
         std::printf("\nreference for the listing: the backend's own listing of every application (name, icon) and\n"
                     "window (title, frame, states) on the same resident connection, both after every window was\n"
                     "marked changed; reference for the previews: the preview service pairing and capturing the\n"
-                    "same 12 windows directly. The model adds sorting, records, favorites identities and one\n"
-                    "main-loop turn per application (listing), and one turn plus the card updates (previews).\n");
+                    "same 12 windows directly, keeping the images as the grid does (freeing them at once lets\n"
+                    "the allocator hand large buffers back, and the next run pays the page faults again). The model\n"
+                    "adds sorting, records, favorites identities and one main-loop turn per application (listing),\n"
+                    "and reading the windows afresh, one turn and the card updates (previews).\n");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "Launcher model benchmark: %s\n", error.what());
