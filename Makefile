@@ -26,6 +26,7 @@ bench: build
 	build/default/bench/vantrel-bench-x11-listing
 	build/default/bench/vantrel-bench-x11-previews
 	build/default/bench/vantrel-bench-window-move
+	build/default/bench/vantrel-bench-launcher-model
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm
