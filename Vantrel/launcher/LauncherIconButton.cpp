@@ -3,7 +3,6 @@
 
 #include "BrandIcon.h"
 #include "L10n.h"
-#include "LauncherPanel.h"
 #include "PlainToolTip.h"
 
 #include <QMouseEvent>
@@ -59,55 +58,38 @@ void LauncherIconButton::paintEvent(QPaintEvent *)
 
 void LauncherIconButton::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_tracker) {
+    if (m_press.begin(*this, *event))
+        setDown(true);
+    else
         event->ignore();
-        return;
-    }
-    const LauncherPanel *panel = LauncherPanel::holding(this);
-    if (!panel)
-        return;
-    m_tracker.emplace(panel->screenPoint(event->globalPosition()), panel->frame().origin());
-    setDown(true);
 }
 
 void LauncherIconButton::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_tracker)
+    if (!m_press.isActive())
         return;
-    if (!(event->buttons() & Qt::LeftButton)) {
-        // The release went to someone else (a grab was taken): the press is over.
-        cancelTracking();
-        return;
-    }
-    const LauncherPanel *panel = LauncherPanel::holding(this);
-    if (!panel) {
-        cancelTracking();
-        return;
-    }
-    if (m_tracker->track(panel->screenPoint(event->globalPosition())) && moveOrigin)
-        moveOrigin(m_tracker->origin());
+    const PanelPress::State state = m_press.follow(*this, *event);
+    if (state == PanelPress::State::idle)
+        setDown(false);
+    else if (state == PanelPress::State::dragging && moveOrigin)
+        moveOrigin(m_press.origin());
 }
 
 void LauncherIconButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_tracker || event->button() != Qt::LeftButton)
+    if (!m_press.isActive() || event->button() != Qt::LeftButton)
         return;
-    const LauncherPanel *panel = LauncherPanel::holding(this);
-    if (!panel) {
-        cancelTracking();
-        return;
-    }
-    DragTracker tracker = *m_tracker;
-    const bool dragging = tracker.track(panel->screenPoint(event->globalPosition()));
+    const PanelPress::State state = m_press.follow(*this, *event);
+    const Point origin = m_press.origin();
     // The press ends before the hooks run: they may replace this button's panel content.
-    m_tracker.reset();
+    m_press.end();
     setDown(false);
-    if (dragging) {
+    if (state == PanelPress::State::dragging) {
         if (moveOrigin)
-            moveOrigin(tracker.origin());
+            moveOrigin(origin);
         if (finishMove)
             finishMove();
-    } else {
+    } else if (state == PanelPress::State::pressing) {
         click();
     }
 }
@@ -118,23 +100,11 @@ void LauncherIconButton::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
-void LauncherIconButton::hideEvent(QHideEvent *event)
-{
-    cancelTracking();
-    QAbstractButton::hideEvent(event);
-}
-
 bool LauncherIconButton::event(QEvent *event)
 {
-    if (event->type() == QEvent::UngrabMouse)
-        cancelTracking();
+    if (m_press.loseOn(*event))
+        setDown(false);
     return QAbstractButton::event(event);
-}
-
-void LauncherIconButton::cancelTracking()
-{
-    m_tracker.reset();
-    setDown(false);
 }
 
 } // namespace vantrel

@@ -1,8 +1,8 @@
 // The 64 x 64 button filling a display's launcher icon: a click opens the list, a drag moves the icon.
 #pragma once
 
-#include "DragTracker.h"
 #include "Geometry.h"
+#include "PanelPress.h"
 #include "SymbolImage.h"
 
 #include <QAbstractButton>
@@ -47,16 +47,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    // A press that is lost ends without any hook: only the highlight goes.
     bool event(QEvent *event) override;
 
 private:
-    // Ends a press without any hook: the highlight goes, nothing else happens.
-    void cancelTracking();
-
     QString m_screenName;
     std::optional<SymbolImage> m_logo;
-    std::optional<DragTracker> m_tracker;
+    PanelPress m_press;
 };
 
 } // namespace vantrel

@@ -25,68 +25,44 @@ void TitleDragView::refreshLanguage()
 
 void TitleDragView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_tracker) {
+    if (!m_press.begin(*this, *event))
         event->ignore();
-        return;
-    }
-    const LauncherPanel *panel = LauncherPanel::holding(this);
-    if (!panel)
-        return;
-    m_tracker.emplace(panel->screenPoint(event->globalPosition()), panel->frame().origin());
 }
 
 void TitleDragView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_tracker)
-        return;
-    if (!(event->buttons() & Qt::LeftButton)) {
-        cancelTracking();
-        return;
-    }
-    track(event->globalPosition());
+    if (m_press.isActive())
+        follow(*event);
 }
 
 void TitleDragView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_tracker || event->button() != Qt::LeftButton)
+    if (!m_press.isActive() || event->button() != Qt::LeftButton)
         return;
-    track(event->globalPosition());
-    const bool dragged = m_tracker && m_tracker->isDragging();
-    cancelTracking();
-    if (dragged && didFinish)
+    const PanelPress::State state = follow(*event);
+    m_press.end();
+    if (state == PanelPress::State::dragging && didFinish)
         didFinish();
 }
 
-void TitleDragView::track(const QPointF &global)
+PanelPress::State TitleDragView::follow(QMouseEvent &event)
 {
+    const PanelPress::State state = m_press.follow(*this, event);
     LauncherPanel *panel = LauncherPanel::holding(this);
-    if (!panel) {
-        cancelTracking();
-        return;
-    }
-    if (m_tracker->track(panel->screenPoint(global))) {
+    if (state == PanelPress::State::dragging && panel) {
         setCursor(Qt::ClosedHandCursor);
-        panel->setFrameOrigin(m_tracker->origin());
+        panel->setFrameOrigin(m_press.origin());
+    } else if (state == PanelPress::State::idle) {
+        setCursor(Qt::OpenHandCursor);
     }
-}
-
-void TitleDragView::hideEvent(QHideEvent *event)
-{
-    cancelTracking();
-    QWidget::hideEvent(event);
+    return state;
 }
 
 bool TitleDragView::event(QEvent *event)
 {
-    if (event->type() == QEvent::UngrabMouse)
-        cancelTracking();
+    if (m_press.loseOn(*event))
+        setCursor(Qt::OpenHandCursor);
     return QWidget::event(event);
-}
-
-void TitleDragView::cancelTracking()
-{
-    m_tracker.reset();
-    setCursor(Qt::OpenHandCursor);
 }
 
 } // namespace vantrel

@@ -1,12 +1,11 @@
 // The drag handle in the expanded list's header: dragging it moves the list panel.
 #pragma once
 
-#include "DragTracker.h"
+#include "PanelPress.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 namespace vantrel {
 
@@ -28,15 +27,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
-    // Moves the panel when the press has become a drag.
-    void track(const QPointF &global);
-    void cancelTracking();
+    // Moves the panel while the press is a drag; returns the press's state.
+    PanelPress::State follow(QMouseEvent &event);
 
-    std::optional<DragTracker> m_tracker;
+    PanelPress m_press;
 };
 
 } // namespace vantrel

@@ -125,16 +125,24 @@ TEST_F(AppearanceTest, KnobOnlyWhenTheContentOverflows)
     }
 }
 
+// A shown 300 x 300 scroll area in the list style, around content of the given height.
+std::unique_ptr<QScrollArea> styledArea(int contentHeight)
+{
+    auto area = std::make_unique<QScrollArea>();
+    area->resize(300, 300);
+    auto *content = new QWidget;
+    content->resize(280, contentHeight);
+    area->setWidget(content);
+    area->setPalette(lightPalette());
+    LauncherScrollStyle::apply(*area);
+    area->show();
+    return area;
+}
+
 TEST_F(AppearanceTest, ScrollStyleSetsTheListLookAndFollowsThePalette)
 {
-    QScrollArea area;
-    area.resize(300, 300);
-    auto *content = new QWidget;
-    content->resize(280, 1000);
-    area.setWidget(content);
-    area.setPalette(lightPalette());
-    LauncherScrollStyle::apply(area);
-    area.show();
+    const std::unique_ptr<QScrollArea> styled = styledArea(1000);
+    QScrollArea &area = *styled;
 
     auto *bar = qobject_cast<LauncherScrollBar *>(area.verticalScrollBar());
     ASSERT_TRUE(bar);
@@ -143,32 +151,26 @@ TEST_F(AppearanceTest, ScrollStyleSetsTheListLookAndFollowsThePalette)
     EXPECT_EQ(area.findChildren<QObject *>(QStringLiteral("launcher.scrollStyle")).size(), 1);
     EXPECT_EQ(area.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
-    const auto background = [&] { return area.viewport()->palette().color(area.viewport()->backgroundRole()); };
-    expectGrey(background().rgb(), 247, "light list background");
+    const auto background = [&] { return area.grab().toImage().pixel(20, 20); };
+    expectGrey(background(), 247, "light list background");
     expectGrey(bar->grab().toImage().pixel(8, bar->height() - 3), 230, "light track");
 
     area.setPalette(darkPalette());
-    expectGrey(background().rgb(), 31, "dark list background after the palette changed");
+    expectGrey(background(), 31, "dark list background after the palette changed");
     expectGrey(bar->grab().toImage().pixel(8, bar->height() - 3), 26, "dark track after the palette changed");
     EXPECT_TRUE(bar->knobRect());
 
     area.setPalette(lightPalette());
-    expectGrey(background().rgb(), 247, "light again");
+    expectGrey(background(), 247, "light again");
 }
 
 TEST_F(AppearanceTest, ScrollBarHiddenWhileEverythingFits)
 {
-    QScrollArea area;
-    area.resize(300, 300);
-    auto *content = new QWidget;
-    content->resize(280, 100);
-    area.setWidget(content);
-    LauncherScrollStyle::apply(area);
-    area.show();
-    EXPECT_FALSE(area.verticalScrollBar()->isVisible());
-    content->resize(280, 1000);
+    const std::unique_ptr<QScrollArea> area = styledArea(100);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    area->widget()->resize(280, 1000);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
 }
 
 TEST_F(AppearanceTest, SelectionHighlight)
