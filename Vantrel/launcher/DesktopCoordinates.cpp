@@ -17,13 +17,19 @@ struct Scale {
     double ratio = 1.0;
 };
 
+// Screens touch at their edges: a point on a shared edge belongs to the screen it starts.
+bool holds(const QRectF &area, const QPointF &point)
+{
+    return point.x() >= area.left() && point.x() < area.right() && point.y() >= area.top() && point.y() < area.bottom();
+}
+
 Scale scaleAtRoot(const QPointF &root)
 {
     for (QScreen *screen : QGuiApplication::screens()) {
         const double ratio = screen->devicePixelRatio();
         const QPointF origin = screen->geometry().topLeft();
         const QRectF native(origin, QSizeF(screen->geometry().size()) * ratio);
-        if (native.contains(root))
+        if (holds(native, root))
             return {origin, ratio};
     }
     return {};
@@ -32,7 +38,7 @@ Scale scaleAtRoot(const QPointF &root)
 Scale scaleAtQt(const QPointF &global)
 {
     for (QScreen *screen : QGuiApplication::screens()) {
-        if (QRectF(screen->geometry()).contains(global))
+        if (holds(QRectF(screen->geometry()), global))
             return {screen->geometry().topLeft(), screen->devicePixelRatio()};
     }
     return {};
