@@ -5,15 +5,73 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+
 namespace vantrel {
+
+namespace {
+
+constexpr int barWidth = 14;
+constexpr int minimumKnobLength = 24;
+
+// The application's style without arrow buttons: the track and the knob use the whole length,
+// so what the bar paints is what a click finds there.
+class ArrowlessScrollStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return barWidth;
+        if (metric == PM_ScrollBarSliderMin)
+            return minimumKnobLength;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar || bar->orientation != Qt::Vertical)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect groove = bar->rect;
+        const int length = groove.height();
+        const qint64 range = qint64(bar->maximum) - bar->minimum;
+        int knobLength = length;
+        if (range > 0)
+            knobLength = int(std::max<qint64>(minimumKnobLength, qint64(length) * bar->pageStep / (range + bar->pageStep)));
+        knobLength = std::min(knobLength, length);
+        const int knobTop = groove.top()
+            + QStyle::sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - knobLength,
+                                              bar->upsideDown);
+        const QRect knob(groove.left(), knobTop, groove.width(), knobLength);
+        switch (part) {
+        case SC_ScrollBarGroove:
+            return groove;
+        case SC_ScrollBarSlider:
+            return knob;
+        case SC_ScrollBarSubPage:
+            return QRect(groove.topLeft(), QPoint(groove.right(), knob.top() - 1));
+        case SC_ScrollBarAddPage:
+            return QRect(QPoint(groove.left(), knob.bottom() + 1), groove.bottomRight());
+        default:
+            return {}; // no arrow buttons, no first/last buttons
+        }
+    }
+};
+
+} // namespace
 
 LauncherScrollBar::LauncherScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName(QStringLiteral("launcher.scrollBar"));
+    auto *style = new ArrowlessScrollStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 double LauncherScrollBar::knobProportion() const

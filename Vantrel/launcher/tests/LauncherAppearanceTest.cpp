@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -137,6 +138,35 @@ std::unique_ptr<QScrollArea> styledArea(int contentHeight)
     LauncherScrollStyle::apply(*area);
     area->show();
     return area;
+}
+
+// The look is painted over Qt's own scroll bar, which still does the scrolling; with no arrow
+// buttons the knob can reach both ends.
+TEST_F(AppearanceTest, ClicksAndDragsScrollAsQtDoes)
+{
+    LauncherScrollBar bar;
+    bar.resize(16, 200);
+    bar.setRange(0, 400);
+    bar.setPageStep(200);
+    bar.show();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, bar.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &event);
+    };
+    const QPoint nearBottom(8, 198);
+    ASSERT_LT(bar.knobRect()->bottom(), nearBottom.y());
+    send(QEvent::MouseButtonPress, nearBottom, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, nearBottom, Qt::NoButton);
+    EXPECT_EQ(bar.value(), 200) << "a click in the track pages";
+
+    bar.setValue(0);
+    const QRect knob = *bar.knobRect();
+    EXPECT_EQ(knob.top(), 0);
+    send(QEvent::MouseButtonPress, knob.center(), Qt::LeftButton);
+    send(QEvent::MouseMove, knob.center() + QPoint(0, 200 - knob.height()), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, knob.center() + QPoint(0, 200 - knob.height()), Qt::NoButton);
+    EXPECT_EQ(bar.value(), 400) << "dragging the knob to the bottom scrolls to the end";
+    EXPECT_EQ(bar.knobRect()->bottom(), 199);
 }
 
 TEST_F(AppearanceTest, ScrollStyleSetsTheListLookAndFollowsThePalette)
