@@ -18,7 +18,8 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries
     : m_connection(std::move(connection)), m_windows(*m_connection), m_control(*m_connection, m_windows),
       m_displays(*m_connection, m_windows), m_accessibility(*m_connection, m_windows, m_control, m_displays),
       m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus), m_pointer(m_control, m_displays),
-      m_permissions(std::move(bus)), m_capture(*m_connection, m_windows, m_displays), m_hotKeys(*m_connection)
+      m_permissions(std::move(bus)), m_capture(*m_connection, m_windows, m_displays), m_hotKeys(*m_connection),
+      m_panelWindows(*m_connection, m_displays, m_control)
 {
     // A process without windows can be offered a reopen only when the workspace can reach it.
     m_accessibility.canReopen = [this](std::int32_t pid) {

@@ -4,6 +4,7 @@
 #include "X11Accessibility.h"
 #include "X11Displays.h"
 #include "X11HotKeys.h"
+#include "X11PanelWindows.h"
 #include "X11Permissions.h"
 #include "X11Pointer.h"
 #include "X11ScreenCapture.h"
@@ -36,6 +37,7 @@ public:
     X11Permissions &permissions() { return m_permissions; }
     X11ScreenCapture &capture() { return m_capture; }
     X11HotKeys &hotKeys() { return m_hotKeys; }
+    X11PanelWindows &panelWindows() { return m_panelWindows; }
 
 private:
     std::unique_ptr<XcbConnection> m_connection;
@@ -48,6 +50,7 @@ private:
     X11Permissions m_permissions;
     X11ScreenCapture m_capture;
     X11HotKeys m_hotKeys;
+    X11PanelWindows m_panelWindows;
 };
 
 } // namespace vantrel::x11
