@@ -1,5 +1,6 @@
-# The two commands: `make run` and `make test`; `make bench` runs the benchmarks.
-.PHONY: run test deps build build-asan test-default test-asan bench desktop clean
+# The two commands: `make run` and `make test`; `make bench` runs the benchmarks, `make screenshots`
+# writes pictures of the windows to build/screenshots/.
+.PHONY: run test deps build build-asan test-default test-asan bench desktop screenshots clean
 
 JOBS ?= $(shell nproc)
 
@@ -26,6 +27,10 @@ bench: build
 	build/default/bench/vantrel-bench-x11-listing
 	build/default/bench/vantrel-bench-x11-previews
 	build/default/bench/vantrel-bench-window-move
+	build/default/bench/vantrel-bench-launcher-model
+
+screenshots: build
+	build/default/tests/screenshots/vantrel-screenshots build/screenshots
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm

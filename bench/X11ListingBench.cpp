@@ -3,6 +3,7 @@
 #include "platform/x11/X11Backend.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
+#include "bench/BackendListing.h"
 #include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
@@ -23,34 +24,6 @@ namespace {
 
 int runs = 30; // VANTREL_BENCH_RUNS overrides
 constexpr int windowsPerClient = 4;
-
-struct Listing {
-    std::size_t applications = 0;
-    std::size_t windows = 0;
-};
-
-// What the launcher reads: every running application with its name and icon, and each one's
-// windows with title, frame, minimized and full-screen state.
-Listing listEverything(X11Backend &backend)
-{
-    Listing listing;
-    AccessibilityApi &ax = backend.accessibility();
-    for (const auto &app : backend.workspace().runningApplications()) {
-        ++listing.applications;
-        (void)app->localizedName();
-        (void)app->icon();
-        AXValue value;
-        if (ax.copyAttribute(ax.applicationElement(app->processIdentifier()), AX::windows, value) != AXError::success)
-            continue;
-        for (const AXElement &window : std::get<std::vector<AXElement>>(value)) {
-            AXValue attribute;
-            for (QLatin1String name : {AX::title, AX::position, AX::size, AX::minimized, AX::fullScreen})
-                ax.copyAttribute(window, name, attribute);
-            ++listing.windows;
-        }
-    }
-    return listing;
-}
 
 std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
 {

@@ -6,6 +6,7 @@
 #include "platform/BundleInfo.h"
 #include "platform/Displays.h"
 #include "platform/HotKeys.h"
+#include "platform/PanelWindows.h"
 #include "platform/Permissions.h"
 #include "platform/Pointer.h"
 #include "platform/ScreenCapture.h"
@@ -22,6 +23,7 @@ struct Platform {
     ScreenCapture &capture;
     HotKeys &hotKeys;
     Permissions &permissions;
+    PanelWindows &panelWindows;
     Executor &executor;
     BundleInfo bundle;
 };

@@ -375,5 +375,25 @@
         <source>The update feed is not an RSS feed.</source>
         <translation>アップデートフィードが RSS フィードではありません。</translation>
     </message>
+    <message>
+        <source>Click to bring a window to %1$@. Drag to reposition this icon.</source>
+        <translation>クリックすると %1$@ にウインドウを移動できます。ドラッグでこのアイコンの位置を変えられます。</translation>
+    </message>
+    <message>
+        <source>Bring a window to %1$@</source>
+        <translation>%1$@ にウインドウを移動</translation>
+    </message>
+    <message>
+        <source>Drag to reposition. You can reset positions in Settings.</source>
+        <translation>ドラッグで位置を変えられます。位置は設定でリセットできます。</translation>
+    </message>
+    <message>
+        <source>Drag to move the window list</source>
+        <translation>ドラッグしてウインドウリストを移動</translation>
+    </message>
+    <message>
+        <source>Waiting for a new window</source>
+        <translation>新しいウインドウを待っています</translation>
+    </message>
 </context>
 </TS>

@@ -21,8 +21,8 @@ SimDesktop::SimDesktop()
 
 Platform SimDesktop::platform()
 {
-    return Platform{m_accessibility, m_displays,    m_workspace, m_pointer, m_capture,
-                    m_hotKeys,       m_permissions, m_clock,     bundle};
+    return Platform{m_accessibility, m_displays,    m_workspace,    m_pointer, m_capture,
+                    m_hotKeys,       m_permissions, m_panelWindows, m_clock,   bundle};
 }
 
 } // namespace vantrel::sim

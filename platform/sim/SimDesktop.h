@@ -15,7 +15,8 @@
 //   settableErrors / actionErrors / readValues script single attributes; vanishAtPoll and onPoll
 //   make a window (or, through onPoll, its application) go away mid-operation.
 // - Permissions, hot keys, pointer and capture: public fields on permissions(), hotKeys()
-//   (heldElsewhere, symbolic, press()), pointer() and capture().
+//   (heldElsewhere, symbolic, press()), pointer() and capture(); panelWindows() records the
+//   launcher panels' hints.
 // Nothing sleeps: waits run on `clock()`; run tasks with test::runSync(desktop.clock(), task).
 //
 // Example:
@@ -38,6 +39,7 @@
 #include "platform/sim/SimCapture.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimWindow.h"
@@ -64,6 +66,7 @@ public:
     SimPointer &pointer() { return m_pointer; }
     SimCapture &capture() { return m_capture; }
     SimHotKeys &hotKeys() { return m_hotKeys; }
+    SimPanelWindows &panelWindows() { return m_panelWindows; }
     SimApp &self() { return m_self; }
 
     // The facilities as the services take them.
@@ -79,6 +82,7 @@ private:
     SimPointer m_pointer;
     SimCapture m_capture;
     SimHotKeys m_hotKeys;
+    SimPanelWindows m_panelWindows{m_displays};
     SimApp &m_self;
 };
 

@@ -27,7 +27,8 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
       m_pointer(m_control, m_displays),
       m_permissions(std::move(bus)),
       m_capture(*m_connection, m_windows, m_displays),
-      m_hotKeys(*m_connection)
+      m_hotKeys(*m_connection),
+      m_panelWindows(*m_connection, m_displays, m_control)
 {
     // A process without windows can be offered a reopen only when the workspace can reach it.
     m_accessibility.canReopen = [this](std::int32_t pid) {
@@ -40,8 +41,8 @@ X11Backend::~X11Backend() = default;
 
 Platform X11Backend::platform(Executor &executor)
 {
-    return Platform{m_accessibility, m_displays,    m_workspace, m_pointer,   m_capture,
-                    m_hotKeys,       m_permissions, executor,    mainBundle()};
+    return Platform{m_accessibility, m_displays,    m_workspace,    m_pointer, m_capture,
+                    m_hotKeys,       m_permissions, m_panelWindows, executor,  mainBundle()};
 }
 
 } // namespace vantrel::x11

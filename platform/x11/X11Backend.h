@@ -6,6 +6,7 @@
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11PanelWindows.h"
 #include "platform/x11/X11Permissions.h"
 #include "platform/x11/X11Pointer.h"
 #include "platform/x11/X11ScreenCapture.h"
@@ -45,6 +46,7 @@ public:
     X11Permissions &permissions() { return m_permissions; }
     X11ScreenCapture &capture() { return m_capture; }
     X11HotKeys &hotKeys() { return m_hotKeys; }
+    X11PanelWindows &panelWindows() { return m_panelWindows; }
     // The main loop, which also reads the connection; the backend's notices are posted to it.
     QtExecutor &executor() { return m_executor; }
 
@@ -60,6 +62,7 @@ private:
     X11Permissions m_permissions;
     X11ScreenCapture m_capture;
     X11HotKeys m_hotKeys;
+    X11PanelWindows m_panelWindows;
 };
 
 } // namespace vantrel::x11

@@ -82,6 +82,13 @@ void X11WindowControl::changeState(xcb_window_t window, bool add, xcb_atom_t fir
     m_cache.invalidate(window);
 }
 
+void X11WindowControl::setDesktop(xcb_window_t window, std::uint32_t desktop)
+{
+    sendToRoot(window, m_connection.atoms()._NET_WM_DESKTOP, desktop, sourcePager);
+    awaitWindowManager();
+    m_cache.invalidate(window);
+}
+
 void X11WindowControl::awaitWindowManager()
 {
     // Without the wait, the read right after a request sees the old frame, and callers poll

@@ -26,6 +26,8 @@ public:
     void moveResize(const WindowInfo &window, std::optional<Point> frameOrigin, std::optional<Size> frameSize);
     // _NET_WM_STATE add or remove of one or two states.
     void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
+    // _NET_WM_DESKTOP: moves the window to the desktop, 0xFFFFFFFF for all of them.
+    void setDesktop(xcb_window_t window, std::uint32_t desktop);
     // _NET_ACTIVE_WINDOW as a pager, with a current server timestamp; also un-iconifies.
     void activate(xcb_window_t window);
     // ICCCM WM_CHANGE_STATE to IconicState.

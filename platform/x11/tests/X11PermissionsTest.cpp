@@ -1,8 +1,8 @@
 // Permissions on X11 need no X server: both are granted, settings cannot open, files are shown
 // through the file manager on the session bus.
+#include "platform/x11/X11Permissions.h"
 #include "platform/desktop/tests/FakeFileManager.h"
 #include "platform/desktop/tests/PrivateSessionBus.h"
-#include "platform/x11/X11Permissions.h"
 #include "tests/support/QtApplication.h"
 
 #include <QFile>

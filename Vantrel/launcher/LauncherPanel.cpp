@@ -1,0 +1,126 @@
+// The floating panel behind every launcher window: never the main window, key only when asked.
+#include "Vantrel/launcher/LauncherPanel.h"
+
+#include "platform/PanelWindows.h"
+#include "Vantrel/launcher/DesktopCoordinates.h"
+#include "Vantrel/launcher/LauncherIconAppearance.h"
+
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+double atLeastOne(double value)
+{
+    return std::isfinite(value) ? std::max(1.0, value) : 1.0;
+}
+
+} // namespace
+
+LauncherPanel::LauncherPanel(PanelWindows &windows, Style style)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      m_windows(windows),
+      m_style(style)
+{
+    setObjectName(QStringLiteral("launcher.panel"));
+    // Closing hides; the owner decides when a panel goes. Hidden panels never end the program.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (style == Style::nonActivating)
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    // The native window exists from now on, so every hint below lands on the window that shows.
+    winId();
+    m_windows.setAcceptsFocus(*windowHandle(), false);
+    m_windows.setOpacity(*windowHandle(), m_alpha);
+}
+
+LauncherPanel::~LauncherPanel() = default;
+
+LauncherPanel *LauncherPanel::holding(const QWidget *widget)
+{
+    return widget ? qobject_cast<LauncherPanel *>(widget->window()) : nullptr;
+}
+
+void LauncherPanel::setAcceptsKeys(bool accepts)
+{
+    m_acceptsKeys = accepts;
+    // The widget's copy of the flags must agree with the native window's, without re-creating it.
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, !accepts));
+    m_windows.setAcceptsFocus(*windowHandle(), accepts);
+}
+
+void LauncherPanel::setAlpha(double alpha)
+{
+    m_alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+    m_windows.setOpacity(*windowHandle(), m_alpha);
+}
+
+void LauncherPanel::setFrame(const Rect &frame)
+{
+    const Rect f = frame.standardized();
+    m_frame = {std::isfinite(f.x) ? f.x : 0.0, std::isfinite(f.y) ? f.y : 0.0, atLeastOne(f.width),
+               atLeastOne(f.height)};
+    const QRect geometry = DesktopCoordinates::toQt(m_frame, m_windows.primaryRootFrame());
+    setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(QSize(1, 1))));
+}
+
+void LauncherPanel::setFrameOrigin(const Point &origin)
+{
+    setFrame(Rect(origin, m_frame.size()));
+}
+
+Point LauncherPanel::screenPoint(const QPointF &global) const
+{
+    return DesktopCoordinates::pointFromQt(global, m_windows.primaryRootFrame());
+}
+
+void LauncherPanel::setContent(QWidget *content, double cornerRadius)
+{
+    m_cornerRadius = std::isfinite(cornerRadius) ? std::max(0.0, cornerRadius) : 0.0;
+    if (content != m_content) {
+        QWidget *previous = m_content;
+        m_content = content;
+        if (content) {
+            content->setParent(this);
+            content->setGeometry(rect());
+            content->show();
+        }
+        if (previous) {
+            previous->hide();
+            previous->deleteLater();
+        }
+    }
+    updateShape();
+}
+
+void LauncherPanel::showEvent(QShowEvent *event)
+{
+    // Sent before the native window is mapped: the window manager reads the states when it maps.
+    if (!event->spontaneous())
+        m_windows.makeFloating(*windowHandle());
+    QWidget::showEvent(event);
+}
+
+void LauncherPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_content)
+        m_content->setGeometry(rect());
+    updateShape();
+}
+
+void LauncherPanel::updateShape()
+{
+    if (m_cornerRadius > 0)
+        setMask(LauncherIconAppearance::mask(size(), m_cornerRadius));
+    else
+        clearMask();
+}
+
+} // namespace vantrel

@@ -1,0 +1,41 @@
+// Makes a launcher panel one of its four kinds: the icon, the list, the display chooser, the waiting panel.
+#pragma once
+
+#include "platform/Displays.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vantrel {
+
+class AppSettings;
+class LauncherIconButton;
+class LauncherPanel;
+class PanelWindows;
+
+namespace LauncherPanelKinds {
+
+// Turns a display's panel into its launcher icon: not key-able, the icon opacity of the current
+// preferences, 64 x 64 at the saved icon position of this display (else the default) kept inside
+// its work area; then a new content, a backdrop with a LauncherIconButton named after the display.
+// The button's hooks: `activate` as given (hold the owner weakly); dragging moves the panel within
+// the work area and saves the icon position when the drag ends (both hold panel and settings
+// weakly). The frame changes while the old content is still in place. Returns the new button.
+LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays,
+                             std::function<void()> activate);
+
+// Turns a display's panel into the list panel showing `content`: key-able, opaque, at the saved
+// list position of this display (else centred) kept inside its work area, corners of 14.
+void expand(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays, QWidget *content);
+
+// A display chooser on the screen: key-able, centred, square corners (the content draws its own).
+std::unique_ptr<LauncherPanel> makeDisplayChooserPanel(PanelWindows &windows, const Screen &screen, QWidget *content);
+
+// The waiting panel: never key-able, centred 28 above the bottom of the work area, corners of 14,
+// titled "Waiting for a new window".
+std::unique_ptr<LauncherPanel> makeWaitingPanel(PanelWindows &windows, const Screen &screen, QWidget *content);
+
+} // namespace LauncherPanelKinds
+} // namespace vantrel

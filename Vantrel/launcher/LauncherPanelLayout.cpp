@@ -1,0 +1,98 @@
+// The four kinds of launcher panel: their sizes, places, corner radii and key-ability on a display.
+#include "Vantrel/launcher/LauncherPanelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel::LauncherPanelLayout {
+
+namespace {
+
+constexpr double iconSide = 64;
+constexpr double iconBottomShare = 0.12;
+constexpr double iconMaxBottomOffset = 80;
+constexpr double waitingInset = 16;
+constexpr double waitingAboveInset = 12;
+
+// The room left after the margin, capped; at least 1 (a tiny or broken work area gives 1).
+double side(double available, double margin, double cap)
+{
+    const double value = std::min(available - margin, cap);
+    return std::isfinite(value) ? std::max(1.0, value) : 1.0;
+}
+
+} // namespace
+
+Size contentSize(LauncherPanelKind kind, const Rect &visibleFrame)
+{
+    const double w = visibleFrame.absWidth();
+    const double h = visibleFrame.absHeight();
+    switch (kind) {
+    case LauncherPanelKind::icon:
+        return {iconSide, iconSide};
+    case LauncherPanelKind::list:
+        return {side(w, 32, 560), side(h, 32, 640)};
+    case LauncherPanelKind::displayChooser:
+        return {side(w, 24, 460), side(h, 24, 420)};
+    case LauncherPanelKind::waiting:
+        return {side(w, 32, 460), side(h, 32, 230)};
+    }
+    return {1, 1};
+}
+
+Point defaultOrigin(LauncherPanelKind kind, const Rect &visibleFrame, const Size &size)
+{
+    const Rect &v = visibleFrame;
+    const Point centred{v.midX() - size.width / 2, v.midY() - size.height / 2};
+    switch (kind) {
+    case LauncherPanelKind::icon:
+        return {v.midX() - size.width / 2, v.minY() + std::min(iconBottomShare * v.absHeight(), iconMaxBottomOffset)};
+    case LauncherPanelKind::list:
+    case LauncherPanelKind::displayChooser:
+        // The chooser is centred in V shrunk by 12 on every side: the same centre.
+        return centred;
+    case LauncherPanelKind::waiting: {
+        const double insetMinY = v.minY() + waitingInset;
+        return {v.midX() - size.width / 2, insetMinY + waitingAboveInset};
+    }
+    }
+    return centred;
+}
+
+Point origin(LauncherPanelKind kind, const Rect &visibleFrame, const Size &size,
+             const std::optional<LauncherPosition> &saved)
+{
+    switch (kind) {
+    case LauncherPanelKind::icon:
+    case LauncherPanelKind::list: {
+        const Point start =
+            saved ? LauncherPlacement::origin(*saved, size, visibleFrame) : defaultOrigin(kind, visibleFrame, size);
+        return LauncherPlacement::constrained(start, size, visibleFrame);
+    }
+    case LauncherPanelKind::displayChooser:
+    case LauncherPanelKind::waiting:
+        return defaultOrigin(kind, visibleFrame, size);
+    }
+    return defaultOrigin(kind, visibleFrame, size);
+}
+
+double cornerRadius(LauncherPanelKind kind)
+{
+    switch (kind) {
+    case LauncherPanelKind::icon:
+        return 18;
+    case LauncherPanelKind::list:
+    case LauncherPanelKind::waiting:
+        return 14;
+    case LauncherPanelKind::displayChooser:
+        return 0;
+    }
+    return 0;
+}
+
+bool acceptsKeys(LauncherPanelKind kind)
+{
+    return kind == LauncherPanelKind::list || kind == LauncherPanelKind::displayChooser;
+}
+
+} // namespace vantrel::LauncherPanelLayout

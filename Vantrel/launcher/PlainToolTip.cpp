@@ -1,0 +1,17 @@
+// Tool tips that show other programs' text (display and application names) exactly as written.
+#include "Vantrel/launcher/PlainToolTip.h"
+
+namespace vantrel {
+
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    // Qt guesses whether a tool tip is rich text; declared rich text with every character
+    // escaped shows the text itself, also when it looks like markup.
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(u'\n', QStringLiteral("<br>"));
+    return QStringLiteral("<qt>%1</qt>").arg(escaped);
+}
+
+} // namespace vantrel

@@ -1,0 +1,39 @@
+// The drag handle in the expanded list's header: dragging it moves the list panel.
+#pragma once
+
+#include "Vantrel/launcher/PanelPress.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace vantrel {
+
+// Moves the LauncherPanel it sits in freely while dragged; the owner constrains and saves the
+// final place in didFinish. A press that never travels 4 points does nothing at all.
+class TitleDragView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TitleDragView(QWidget *parent = nullptr);
+
+    // A drag of the panel has ended (not called for a mere click or a lost press).
+    std::function<void()> didFinish;
+
+    // Sets the tool tip in the current language.
+    void refreshLanguage();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // Moves the panel while the press is a drag; returns the press's state.
+    PanelPress::State follow(QMouseEvent &event);
+
+    PanelPress m_press;
+};
+
+} // namespace vantrel

@@ -1,0 +1,129 @@
+// The launcher list model on a private X11 desktop: applications listed, one entered, real previews, a move to M2.
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+bool isNear(QRgb actual, QRgb expected)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= 2 && std::abs(qGreen(actual) - qGreen(expected)) <= 2
+           && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
+}
+
+class LauncherModelX11Test : public X11ServicesTest {
+protected:
+    void TearDown() override
+    {
+        terminal.reset();
+        X11ServicesTest::TearDown();
+        probe->waitFor([&] { return probe->clientList().empty(); });
+    }
+
+    Screen screen(const char *name)
+    {
+        for (const Screen &s : backend->displays().screens()) {
+            if (s.localizedName == QLatin1String(name))
+                return s;
+        }
+        ADD_FAILURE() << "no monitor " << name;
+        return {};
+    }
+    // Runs the main loop (X events, the model's tasks) until the condition holds.
+    static bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.hasExpired(limit.count()))
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return true;
+    }
+
+    std::unique_ptr<ChildProcess> terminal;
+};
+
+TEST_F(LauncherModelX11Test, ListsEntersPreviewsAndMovesAWindowToTheOtherMonitor)
+{
+    TestClient &alpha = client({"open a1 size=640x480 pos=100,100 colour=ff0000 class=alpha/Alpha title=Alpha one",
+                                "open a2 size=640x480 pos=400,250 colour=00ff00 class=alpha/Alpha title=Alpha two",
+                                "open a3 size=640x480 pos=700,400 colour=0000ff class=alpha/Alpha title=Alpha three"});
+    client({"open b1 size=400x300 pos=1200,500 class=beta/Beta title=Beta one"});
+    terminal = s_desktop->startXterm("launcher terminal", "80x24+300+600");
+    ASSERT_TRUE(probe->waitFor([&] { return probe->clientList().size() == 5; })) << "xterm did not appear";
+    ASSERT_TRUE(probe->syncWindowManager());
+
+    AppServices &services = assembled();
+    LauncherModel model(backend->platform(), screen("M2"), services.permissions, services.settings, services.windows);
+    int successes = 0;
+    model.onSuccess = [&] { ++successes; };
+    model.refresh();
+    ASSERT_TRUE(runUntil([&] { return !model.isLoading(); }));
+
+    QStringList listed;
+    for (const RunningApp &app : model.apps())
+        listed << app.name + QStringLiteral(" ") + QString::number(app.windows.size());
+    EXPECT_EQ(listed, QStringList({"Alpha 3", "Beta 1", "XTerm 1"}));
+    EXPECT_FALSE(model.error());
+
+    model.setQuery(QStringLiteral("alp"));
+    model.activateSelection();
+    ASSERT_EQ(model.selectedAppID(), std::int32_t(alpha.pid()));
+    ASSERT_TRUE(runUntil([&] {
+        for (const WindowRecord &w : model.filteredWindows()) {
+            if (w.previewMessage == QStringLiteral("Preparing preview…"))
+                return false;
+        }
+        return true;
+    }));
+    const std::vector<WindowRecord> cards = model.filteredWindows();
+    ASSERT_EQ(cards.size(), 3u);
+    const std::map<QString, QRgb> colours{
+        {"Alpha one", qRgb(255, 0, 0)}, {"Alpha two", qRgb(0, 255, 0)}, {"Alpha three", qRgb(0, 0, 255)}};
+    int firstCard = -1;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(cards[i].title.toStdString());
+        ASSERT_EQ(colours.count(cards[i].title), 1u);
+        if (cards[i].title == "Alpha one")
+            firstCard = int(i);
+        EXPECT_EQ(cards[i].previewMessage, QStringLiteral("No preview · Select by name"));
+        ASSERT_TRUE(cards[i].thumbnail);
+        // Covered parts come out whole: the lower middle of each image is its window's own colour.
+        const QImage &image = *cards[i].thumbnail;
+        const QRgb pixel = image.pixel(image.width() / 2, image.height() * 3 / 4);
+        EXPECT_TRUE(isNear(pixel, colours.at(cards[i].title))) << std::hex << pixel;
+    }
+
+    // Return on the card of "Alpha one", the window most covered on M1, moves it onto M2.
+    const xcb_window_t first = alpha.window("a1");
+    probe->watch(first);
+    model.setSelection(firstCard);
+    model.activateSelection();
+    EXPECT_TRUE(model.isMoving());
+    ASSERT_TRUE(runUntil([&] { return !model.isMoving(); }));
+    EXPECT_FALSE(model.error()) << model.error().value_or(QString()).toStdString();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(services.windows.returns.count(), 1);
+    ASSERT_TRUE(probe->waitFor([&] {
+        const std::optional<Rect> frame = probe->frame(first);
+        return frame && frame->minX() >= 1920 && frame->maxX() <= 3840 && frame->minY() >= 0 && frame->maxY() <= 1080;
+    })) << "the window is not on M2";
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The launcher panels on a real two-monitor X11 desktop (Xvfb, openbox): an icon on each monitor
+// where it belongs, the window-manager hints read back through xcb, and the list expanded and
+// collapsed on the same X window.
+#include "core/MemoryUserDefaults.h"
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace vantrel {
+namespace {
+
+using test::X11Probe;
+using test::X11TestDesktop;
+
+struct Hints {
+    bool above = false, sticky = false, skipTaskbar = false, skipPager = false;
+    std::optional<std::uint32_t> desktop;
+    std::optional<std::uint32_t> opacity;
+    std::optional<bool> input; // WM_HINTS input, when the hint is given
+};
+
+// One desktop and one QApplication on it for the whole suite; the application goes first, or it
+// would see its server vanish.
+class PanelsX11Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_desktop = new X11TestDesktop();
+        for (const std::string &variable : s_desktop->environment()) {
+            const auto equals = variable.find('=');
+            ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        }
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "vantrel-panels-x11-test";
+        static char *argv[] = {name, nullptr};
+        s_application = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_application;
+        s_application = nullptr;
+        delete s_desktop;
+        s_desktop = nullptr;
+    }
+
+    void SetUp() override
+    {
+        probe = std::make_unique<X11Probe>(s_desktop->display());
+        backend = std::make_unique<x11::X11Backend>(
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
+        settings = std::make_unique<AppSettings>(defaults, backend->displays());
+        qtConnection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            s_desktop->keepLogs();
+    }
+
+    // Lets Qt send and receive until the condition holds, waking on X events of either side.
+    bool waitFor(const std::function<bool()> &condition)
+    {
+        return probe->waitThrough(
+            xcb_get_file_descriptor(qtConnection),
+            [&] {
+                QCoreApplication::processEvents();
+                xcb_flush(qtConnection);
+            },
+            condition);
+    }
+
+    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, const char *property, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            probe->connection(), xcb_get_property(probe->connection(), 0, window, probe->atom(property), type, 0, 1024),
+            nullptr);
+        if (!reply)
+            return std::nullopt;
+        std::optional<std::vector<std::uint32_t>> values;
+        if (reply->format == 32 && reply->type == type) {
+            const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+            values.emplace(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+
+    Hints hints(xcb_window_t window)
+    {
+        Hints h;
+        h.above = probe->hasState(window, "_NET_WM_STATE_ABOVE");
+        // openbox keeps no STICKY state: a window on every desktop is sticky there.
+        h.sticky = probe->hasState(window, "_NET_WM_STATE_STICKY") || !supported("_NET_WM_STATE_STICKY");
+        h.skipTaskbar = probe->hasState(window, "_NET_WM_STATE_SKIP_TASKBAR");
+        h.skipPager = probe->hasState(window, "_NET_WM_STATE_SKIP_PAGER");
+        if (auto desktop = cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL); desktop && !desktop->empty())
+            h.desktop = desktop->front();
+        if (auto opacity = cardinals(window, "_NET_WM_WINDOW_OPACITY", XCB_ATOM_CARDINAL); opacity && !opacity->empty())
+            h.opacity = opacity->front();
+        if (auto wmHints = cardinals(window, "WM_HINTS", XCB_ATOM_WM_HINTS);
+            wmHints && wmHints->size() >= 2 && ((*wmHints)[0] & 1))
+            h.input = (*wmHints)[1] != 0;
+        return h;
+    }
+
+    // Whether the window manager lists the atom in _NET_SUPPORTED.
+    bool supported(const char *atom)
+    {
+        const auto list = cardinals(probe->root(), "_NET_SUPPORTED", XCB_ATOM_ATOM);
+        return list && std::find(list->begin(), list->end(), probe->atom(atom)) != list->end();
+    }
+
+    static std::uint32_t opacityValue(double alpha) { return std::uint32_t(std::llround(alpha * 0xFFFFFFFF)); }
+
+    static inline X11TestDesktop *s_desktop = nullptr;
+    static inline QApplication *s_application = nullptr;
+    std::unique_ptr<X11Probe> probe;
+    std::unique_ptr<x11::X11Backend> backend;
+    MemoryUserDefaults defaults;
+    std::unique_ptr<AppSettings> settings;
+    xcb_connection_t *qtConnection = nullptr;
+};
+
+TEST_F(PanelsX11Test, IconOnEachMonitorAtItsDefaultPlaceWithTheHints)
+{
+    settings->setOpacity(0.6);
+    const std::vector<Screen> screens = backend->displays().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    std::vector<std::unique_ptr<LauncherPanel>> panels;
+    for (const Screen &screen : screens) {
+        panels.push_back(std::make_unique<LauncherPanel>(backend->panelWindows(), LauncherPanel::Style::nonActivating));
+        LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays(), {});
+        panels.back()->show();
+    }
+    // Centred on each 1920 x 1080 monitor, 80 above its bottom edge: root y = 1080 - 80 - 64.
+    const std::vector<Rect> expected{{928, 936, 64, 64}, {1920 + 928, 936, 64, 64}};
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto window = xcb_window_t(panels[i]->winId());
+        probe->watch(window);
+        EXPECT_TRUE(waitFor([&] { return probe->frame(window) == expected[i] && probe->wmState(window) == 1; }))
+            << "frame " << probe->frame(window).value_or(Rect{}).x << "," << probe->frame(window).value_or(Rect{}).y;
+        const Hints h = hints(window);
+        EXPECT_TRUE(h.above);
+        EXPECT_TRUE(h.sticky);
+        EXPECT_TRUE(h.skipTaskbar);
+        EXPECT_TRUE(h.skipPager);
+        EXPECT_EQ(h.desktop, 0xFFFFFFFFu);
+        ASSERT_TRUE(h.opacity);
+        EXPECT_NEAR(double(*h.opacity), double(opacityValue(0.6)), 2.0);
+        EXPECT_EQ(h.input, false);
+    }
+}
+
+TEST_F(PanelsX11Test, ExpandAndCollapseKeepTheSameXWindow)
+{
+    settings->setOpacity(0.8);
+    const Screen screen = backend->displays().screens().at(1);
+    LauncherPanel panel(backend->panelWindows(), LauncherPanel::Style::nonActivating);
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    panel.show();
+    const auto window = xcb_window_t(panel.winId());
+    probe->watch(window);
+    const Rect icon{1920 + 928, 936, 64, 64};
+    ASSERT_TRUE(waitFor([&] { return probe->frame(window) == icon; }));
+    EXPECT_EQ(hints(window).input, false);
+
+    LauncherPanelKinds::expand(panel, screen, *settings, backend->displays(), new QWidget);
+    EXPECT_EQ(xcb_window_t(panel.winId()), window);
+    // 560 x 640 centred on the second monitor.
+    const Rect list{1920 + 960 - 280, 540 - 320, 560, 640};
+    EXPECT_TRUE(waitFor([&] { return probe->frame(window) == list && hints(window).input == true; }))
+        << "input " << hints(window).input.value_or(false);
+    Hints h = hints(window);
+    EXPECT_EQ(h.opacity, 0xFFFFFFFFu) << "opaque";
+    EXPECT_TRUE(h.sticky && h.skipTaskbar && h.skipPager && h.above);
+
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    EXPECT_EQ(xcb_window_t(panel.winId()), window);
+    EXPECT_TRUE(waitFor([&] { return probe->frame(window) == icon && hints(window).input == false; }));
+    h = hints(window);
+    ASSERT_TRUE(h.opacity);
+    EXPECT_NEAR(double(*h.opacity), double(opacityValue(0.8)), 2.0);
+    EXPECT_EQ(probe->clientList().size(), 1u) << "one managed window all along";
+}
+
+TEST_F(PanelsX11Test, HintsSurviveHidingAndShowingAgain)
+{
+    const Screen screen = backend->displays().screens().at(0);
+    LauncherPanel panel(backend->panelWindows(), LauncherPanel::Style::nonActivating);
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    panel.show();
+    const auto window = xcb_window_t(panel.winId());
+    probe->watch(window);
+    ASSERT_TRUE(waitFor([&] { return probe->wmState(window) == 1 && hints(window).desktop == 0xFFFFFFFFu; }));
+    panel.hide();
+    ASSERT_TRUE(waitFor([&] { return probe->clientList().empty(); }));
+    panel.show();
+    ASSERT_TRUE(waitFor([&] { return probe->wmState(window) == 1 && probe->frame(window) == Rect(928, 936, 64, 64); }));
+    const Hints h = hints(window);
+    EXPECT_TRUE(h.above && h.sticky && h.skipTaskbar && h.skipPager);
+    EXPECT_EQ(h.desktop, 0xFFFFFFFFu);
+}
+
+TEST_F(PanelsX11Test, ShownWindowIsMadeFloatingThroughTheWindowManager)
+{
+    QWidget plain(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    plain.setGeometry(300, 300, 120, 80);
+    plain.show();
+    const auto window = xcb_window_t(plain.winId());
+    probe->watch(window);
+    ASSERT_TRUE(waitFor([&] { return probe->wmState(window) == 1; }));
+    ASSERT_FALSE(hints(window).skipTaskbar) << "Qt sets none of these by itself";
+
+    backend->panelWindows().makeFloating(*plain.windowHandle());
+    EXPECT_TRUE(waitFor([&] {
+        const Hints h = hints(window);
+        return h.above && h.sticky && h.skipTaskbar && h.skipPager && h.desktop == 0xFFFFFFFFu;
+    }));
+}
+
+} // namespace
+} // namespace vantrel

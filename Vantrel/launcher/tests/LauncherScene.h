@@ -1,0 +1,144 @@
+// A simulated desktop with two displays, the services a launcher list needs, English texts, and
+// one list model on the side display whose hooks and signals are recorded.
+#pragma once
+
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/LauncherModel.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace vantrel::test {
+
+inline constexpr std::uint32_t mainDisplay = 1;
+inline constexpr std::uint32_t sideDisplay = 2;
+// The side display's work area in accessibility coordinates (primary top 1080, 25-point panel).
+inline const Rect sideArea{1920, 205, 1440, 875};
+
+inline bool inside(const Rect &frame, const Rect &area)
+{
+    return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
+           && frame.maxY() <= area.maxY();
+}
+
+struct LauncherScene {
+    EnglishTexts texts;
+    sim::SimDesktop desktop;
+    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
+    AppSettings settings{texts.defaults, desktop.displays()};
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &returns = windows.returns;
+    std::unique_ptr<LauncherModel> model;
+    // What the owner sees through the hooks, in order.
+    QStringList hooks;
+    int appsPublished = 0;
+
+    LauncherScene()
+    {
+        desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
+        desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
+        model = makeModel(sideDisplay);
+        model->onSuccess = [this] { hooks << QStringLiteral("success"); };
+        model->onReturnComplete = [this] { hooks << QStringLiteral("return complete"); };
+        model->showPermissions = [this] { hooks << QStringLiteral("permissions"); };
+        model->openWindowlessApp = [this](const RunningApp &app) { hooks << QStringLiteral("reopen ") + app.name; };
+        QObject::connect(model.get(), &LauncherModel::appsChanged, model.get(), [this] { ++appsPublished; });
+    }
+    ~LauncherScene()
+    {
+        model.reset();
+        // Every task ends before the desktop and its clock go.
+        drain();
+    }
+    LauncherScene(const LauncherScene &) = delete;
+    LauncherScene &operator=(const LauncherScene &) = delete;
+
+    std::unique_ptr<LauncherModel> makeModel(std::uint32_t display)
+    {
+        Screen screen;
+        for (const Screen &s : desktop.displays().screens()) {
+            if (s.displayID == display)
+                screen = s;
+        }
+        return std::make_unique<LauncherModel>(desktop.platform(), screen, permissions, settings, windows);
+    }
+
+    sim::SimApp &app(std::int32_t pid, const QString &name, int windows = 1)
+    {
+        sim::SimApp &added = desktop.workspace().addApp(pid, name);
+        for (int i = 0; i < windows; ++i)
+            added.addWindow({100.0 + 40 * i, 100.0 + 30 * i, 640, 480},
+                            name + QStringLiteral(" ") + QString::number(i + 1));
+        return added;
+    }
+
+    // Lists and runs the clock until the listing has been published.
+    void list()
+    {
+        model->refresh();
+        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model->isLoading(); }, 60));
+    }
+    // Enters the application and lets its previews load.
+    void enter(std::int32_t pid)
+    {
+        for (const RunningApp &row : model->apps()) {
+            if (row.processID == pid)
+                model->selectApp(row);
+        }
+        desktop.clock().runUntilIdle();
+    }
+    // Lets everything still scheduled run out.
+    void drain()
+    {
+        desktop.clock().runUntil([] { return false; }, 600);
+    }
+    // Runs the clock until the model's move or return has ended.
+    void finishMoving()
+    {
+        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model->isMoving(); }, 600));
+    }
+
+    QStringList names(const std::vector<RunningApp> &rows) const
+    {
+        QStringList list;
+        for (const RunningApp &row : rows)
+            list << row.name;
+        return list;
+    }
+    QStringList titles(const std::vector<WindowRecord> &windows) const
+    {
+        QStringList list;
+        for (const WindowRecord &w : windows)
+            list << w.title;
+        return list;
+    }
+    QStringList previewMessages() const
+    {
+        QStringList list;
+        if (const RunningApp *entered = model->selectedApp()) {
+            for (const WindowRecord &w : entered->windows)
+                list << w.previewMessage;
+        }
+        return list;
+    }
+    const RunningApp *row(std::int32_t pid) const
+    {
+        for (const RunningApp &r : model->apps()) {
+            if (r.processID == pid)
+                return &r;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace vantrel::test

@@ -1,0 +1,28 @@
+// The launcher's own floating panels as the window system sees them: window-manager hints,
+// focus acceptance, opacity, and where screen coordinates sit on the desktop.
+#pragma once
+
+#include "core/Geometry.h"
+
+class QWindow;
+
+namespace vantrel {
+
+class PanelWindows {
+public:
+    virtual ~PanelWindows() = default;
+
+    // Marks the window as a floating panel: above other windows (also full-screen ones), on every
+    // desktop, out of task bars, pagers and window cycling. Call before each showing: a window
+    // manager drops these states when the window is hidden. Changes the same native window.
+    virtual void makeFloating(QWindow &window) = 0;
+    // Whether the window manager may give the window keyboard focus; the native window stays.
+    virtual void setAcceptsFocus(QWindow &window, bool accepts) = 0;
+    // 0 (invisible) to 1 (opaque); shown only where a compositor runs. Out-of-range values clamp.
+    virtual void setOpacity(QWindow &window, double opacity) = 0;
+    // The primary display's frame in root coordinates (pixels, origin top-left, y down): screen
+    // coordinates (y up) have their origin at its bottom-left corner. Empty when no display.
+    virtual Rect primaryRootFrame() = 0;
+};
+
+} // namespace vantrel

@@ -1,0 +1,42 @@
+// The simulated window system's record of the launcher panels' hints, focus and opacity.
+#pragma once
+
+#include "platform/PanelWindows.h"
+
+#include <QPointer>
+#include <QWindow>
+
+#include <vector>
+
+namespace vantrel::sim {
+
+class SimDisplays;
+
+// Records what was asked of each window; it changes nothing on the window itself. The root
+// places the primary display at (0, 0).
+class SimPanelWindows final : public PanelWindows {
+public:
+    explicit SimPanelWindows(SimDisplays &displays) : m_displays(displays) {}
+
+    struct Record {
+        QPointer<QWindow> window;
+        int floatingRequests = 0;
+        bool acceptsFocus = true; // a new native window takes focus
+        double opacity = 1.0;
+    };
+    // None for a window nothing was asked of.
+    const Record *record(const QWindow &window) const;
+
+    void makeFloating(QWindow &window) override;
+    void setAcceptsFocus(QWindow &window, bool accepts) override;
+    void setOpacity(QWindow &window, double opacity) override;
+    Rect primaryRootFrame() override;
+
+private:
+    Record &recordFor(QWindow &window);
+
+    SimDisplays &m_displays;
+    std::vector<Record> m_records;
+};
+
+} // namespace vantrel::sim

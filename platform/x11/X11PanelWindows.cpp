@@ -1,0 +1,83 @@
+// The launcher panels on X11: EWMH states and desktop set on Vantrel's own windows, focus and opacity through Qt.
+#include "platform/x11/X11PanelWindows.h"
+
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbProperties.h"
+
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vantrel::x11 {
+
+namespace {
+
+constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+constexpr std::uint32_t maxStates = 64;
+
+} // namespace
+
+X11PanelWindows::X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowControl &control)
+    : m_connection(connection), m_displays(displays), m_control(control)
+{
+}
+
+void X11PanelWindows::makeFloating(QWindow &window)
+{
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    const auto id = xcb_window_t(window.winId());
+    const std::vector<xcb_atom_t> wanted{a._NET_WM_STATE_ABOVE, a._NET_WM_STATE_STICKY, a._NET_WM_STATE_SKIP_TASKBAR,
+                                         a._NET_WM_STATE_SKIP_PAGER};
+
+    Reply<&xcb_get_window_attributes_reply> attributes(c, xcb_get_window_attributes(c, id));
+    PropertyReply current = requestProperty(c, id, a._NET_WM_STATE, XCB_ATOM_ATOM, maxStates);
+    m_connection.countRoundTrip();
+    if (!attributes)
+        return; // the window is gone
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
+        // A managed window's states belong to the window manager: ask it.
+        m_control.changeState(id, true, a._NET_WM_STATE_ABOVE, a._NET_WM_STATE_STICKY);
+        m_control.changeState(id, true, a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER);
+        m_control.setDesktop(id, allDesktops);
+        return;
+    }
+    // Before mapping the properties are the request. Qt merges its own states into the list
+    // it finds when it maps the window, so the additions stay.
+    std::vector<std::uint32_t> states =
+        readCardinals(current.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
+    for (xcb_atom_t state : wanted) {
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, std::uint32_t(states.size()),
+                        states.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    // Qt maps the window on its own connection: the properties must be in place first.
+    m_connection.sync();
+}
+
+void X11PanelWindows::setAcceptsFocus(QWindow &window, bool accepts)
+{
+    // Qt owns WM_HINTS and rewrites it when it maps the window; through Qt the input field stays
+    // right, and the flag flips it on the same native window.
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+}
+
+void X11PanelWindows::setOpacity(QWindow &window, double opacity)
+{
+    // Qt writes _NET_WM_WINDOW_OPACITY (and removes it at 1).
+    window.setOpacity(std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0);
+}
+
+Rect X11PanelWindows::primaryRootFrame()
+{
+    const std::vector<Monitor> &monitors = m_displays.monitors();
+    return monitors.empty() ? Rect{} : monitors.front().frame;
+}
+
+} // namespace vantrel::x11

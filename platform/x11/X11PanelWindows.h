@@ -1,0 +1,28 @@
+// The launcher panels on X11: EWMH states and desktop set on Vantrel's own windows, focus and opacity through Qt.
+#pragma once
+
+#include "platform/PanelWindows.h"
+
+namespace vantrel::x11 {
+
+class XcbConnection;
+class X11Displays;
+class X11WindowControl;
+
+// The panels are Qt's windows on the same display; this connection only adds what Qt does not set.
+class X11PanelWindows final : public PanelWindows {
+public:
+    X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowControl &control);
+
+    void makeFloating(QWindow &window) override;
+    void setAcceptsFocus(QWindow &window, bool accepts) override;
+    void setOpacity(QWindow &window, double opacity) override;
+    Rect primaryRootFrame() override;
+
+private:
+    XcbConnection &m_connection;
+    X11Displays &m_displays;
+    X11WindowControl &m_control;
+};
+
+} // namespace vantrel::x11

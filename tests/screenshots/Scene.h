@@ -1,0 +1,64 @@
+// One named picture of Vantrel's windows on the private desktop, for a person to look at.
+#pragma once
+
+#include "platform/Displays.h"
+#include "platform/Platform.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+class AppSettings;
+} // namespace vantrel
+
+namespace vantrel::screenshots {
+
+// What a scene builds with, and what it hands back: the windows to show and the parts to cut out.
+struct SceneContext {
+    Platform platform;
+    AppSettings &settings;
+    std::vector<Screen> screens;
+
+    // A top-level window of the scene; it is shown before the picture and deleted after it.
+    template<typename W>
+    W &keep(std::unique_ptr<W> window)
+    {
+        W &kept = *window;
+        windows.push_back(std::move(window));
+        return kept;
+    }
+    // Saves the part of the desktop around a kept window (its X frame, widened by `margin`
+    // pixels) as a picture of its own, named after the scene and `name`.
+    void cropAround(const QString &name, const QWidget &window, int margin)
+    {
+        crops.push_back({name, &window, margin});
+    }
+
+    struct Crop {
+        QString name;
+        const QWidget *window;
+        int margin;
+    };
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::vector<Crop> crops;
+};
+
+struct Scene {
+    QString name;        // file names start with it: "<name>-<language>-<theme>.png"
+    QString description; // printed beside the file names
+    std::function<void(SceneContext &)> build;
+};
+
+// Every scene, in the order they are taken. Add a scene: write a function returning its scenes
+// in a file of its own and list it in SceneRegistry.cpp.
+std::vector<Scene> allScenes();
+
+std::vector<Scene> launcherPanelScenes();
+std::vector<Scene> symbolScenes();
+
+} // namespace vantrel::screenshots
