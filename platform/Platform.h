@@ -1,4 +1,4 @@
-// The facilities the services call in place of system APIs, bundled for injection.
+// The facilities the services and the launcher call in place of system APIs, bundled for injection.
 #pragma once
 
 #include "core/runtime/Executor.h"
@@ -23,7 +23,7 @@ struct Platform {
     ScreenCapture &capture;
     HotKeys &hotKeys;
     Permissions &permissions;
-    PanelWindows &panelWindows;
+    PanelWindows &panelWindows; // the launcher's own panels
     Executor &executor;
     BundleInfo bundle;
 };

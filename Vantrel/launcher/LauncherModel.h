@@ -54,7 +54,8 @@ class LauncherModel final : public QObject {
 
 public:
     // The platform, the permission flags, the settings and the window services (which list, move
-    // and return the windows) outlive the model. Starts nothing: the list stays empty until refresh().
+    // and return the windows) outlive the model and every move or return it started. Starts
+    // nothing: the list stays empty until refresh().
     LauncherModel(Platform platform, const Screen &screen, PermissionService &permissions, AppSettings &settings,
                   WindowServices &windows, QObject *parent = nullptr);
     // Stops the listing and the previews; a running move or return goes on to its end.
