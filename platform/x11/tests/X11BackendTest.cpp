@@ -221,6 +221,9 @@ TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
 // a whole interval per request.
 TEST_F(X11BackendTest, RequestsHaveLandedWhenTheyReturn)
 {
+    // openbox takes about 50 ms to maximize a redirected window on Xvfb, and several times that
+    // on a busy machine: the answer is waited for however long it takes, not just 200 ms.
+    backend->control().setAnswerTimeout(10000);
     TestClient &c = client({"open w size=640x480 pos=100,100"});
     const AXElement w = windowElement(c, "w");
     const std::optional<Rect> before = axFrame(w);
