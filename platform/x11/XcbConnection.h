@@ -73,6 +73,7 @@ public:
     private:
         XcbConnection &m_connection;
     };
+
     // Waits up to timeoutMs for at least one event, then dispatches everything read.
     // Returns false on time-out or a broken connection.
     bool waitAndDispatch(int timeoutMs);
