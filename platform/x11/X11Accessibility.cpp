@@ -147,6 +147,8 @@ int X11Accessibility::copyWindowAttribute(const WindowInfo &info, const AXElemen
 
 int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
 {
+    // One read of the connection answers the whole call, however many caches it consults.
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind == Kind::application)
         return copyApplicationAttribute(element, attribute, value);
     const WindowInfo *info = liveWindow(element);
@@ -168,6 +170,7 @@ int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attr
 
 int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind != Kind::window)
         return element.kind == Kind::application && !desktop::processStartTime(element.pid)
                    ? AXError::invalidUIElement
@@ -233,6 +236,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
 
 int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind != Kind::window) {
         if (element.kind == Kind::application && !desktop::processStartTime(element.pid))
             return AXError::invalidUIElement;
@@ -265,6 +269,7 @@ int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1Strin
 
 int X11Accessibility::copyActionNames(const AXElement &element, QStringList &names)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     names.clear();
     if (element.kind == Kind::application)
         return desktop::processStartTime(element.pid) ? AXError::success : AXError::invalidUIElement;
@@ -289,6 +294,7 @@ int X11Accessibility::copyActionNames(const AXElement &element, QStringList &nam
 
 int X11Accessibility::performAction(const AXElement &element, QLatin1String action)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind == Kind::application)
         return desktop::processStartTime(element.pid) ? AXError::actionUnsupported : AXError::invalidUIElement;
     const WindowInfo *info = liveWindow(element);
@@ -317,6 +323,7 @@ int X11Accessibility::performAction(const AXElement &element, QLatin1String acti
 
 int X11Accessibility::pid(const AXElement &element, std::int32_t &pid)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind == Kind::application) {
         if (!desktop::processStartTime(element.pid))
             return AXError::invalidUIElement;

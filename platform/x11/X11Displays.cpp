@@ -43,7 +43,7 @@ void X11Displays::changed()
 
 const std::vector<Monitor> &X11Displays::monitors()
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (!m_monitors) {
         const std::vector<Strut> struts = m_windows.struts();
         m_monitors = readMonitors(m_connection, struts);

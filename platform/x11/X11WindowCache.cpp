@@ -366,7 +366,7 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
 
 std::vector<const WindowInfo *> X11WindowCache::windows()
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_listStale)
         refreshRoot();
     refreshStale(m_order);
@@ -382,7 +382,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
 
 const WindowInfo *X11WindowCache::window(xcb_window_t id)
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_listStale && !m_entries.contains(id))
         refreshRoot();
     const auto it = m_entries.find(id);
@@ -396,7 +396,7 @@ const WindowInfo *X11WindowCache::window(xcb_window_t id)
 
 xcb_window_t X11WindowCache::activeWindow()
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_listStale)
         refreshRoot();
     return m_active;
@@ -404,7 +404,7 @@ xcb_window_t X11WindowCache::activeWindow()
 
 bool X11WindowCache::supports(xcb_atom_t atom)
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_supportedStale)
         refreshRoot();
     return std::find(m_supported.begin(), m_supported.end(), atom) != m_supported.end();

@@ -130,26 +130,11 @@ void XcbConnection::deliver(xcb_generic_event_t *event)
     }
 }
 
-namespace {
-std::int64_t monotonicNs()
+XcbConnection::CatchUp::CatchUp(XcbConnection &connection) : m_connection(connection)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
-
-void XcbConnection::catchUp()
-{
-    if (monotonicNs() - m_lastReadNs >= 200'000) {
-        dispatchPending();
-        return;
-    }
-    if (m_dispatching)
-        return;
-    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection))
-        m_queued.push_back(event);
-    if (!m_queued.empty())
-        dispatchPending();
+    if (m_connection.m_catchUpDepth == 0)
+        m_connection.dispatchPending();
+    ++m_connection.m_catchUpDepth;
 }
 
 void XcbConnection::dispatchPending()
@@ -157,7 +142,6 @@ void XcbConnection::dispatchPending()
     if (m_dispatching)
         return; // a handler reading the connection must not re-enter the handlers
     m_dispatching = true;
-    m_lastReadNs = monotonicNs();
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
         m_queued.push_back(event);
     while (!m_queued.empty()) {

@@ -109,6 +109,14 @@ bool inside(const Rect &outer, const Rect &inner)
            && inner.maxY() <= outer.maxY();
 }
 
+// Qt keeps a named bus connection for the whole process, even after its bus ended: this one ends
+// with the test, however the test ends, so a repetition reaches its own desktop's bus.
+struct NamedBusConnection {
+    QString name;
+    ~NamedBusConnection() { QDBusConnection::disconnectFromBus(name); }
+    QDBusConnection connect(const QString &address) const { return QDBusConnection::connectToBus(address, name); }
+};
+
 const Rect m1(0, 0, 1920, 1080);
 const Rect m2(1920, 0, 1920, 1080);
 
@@ -217,6 +225,9 @@ TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
 // a whole interval per request.
 TEST_F(X11BackendTest, RequestsHaveLandedWhenTheyReturn)
 {
+    // openbox takes about 50 ms to maximize a redirected window on Xvfb, and several times that
+    // on a busy machine: the answer is waited for however long it takes, not just 200 ms.
+    backend->control().setAnswerTimeout(10000);
     TestClient &c = client({"open w size=640x480 pos=100,100"});
     const AXElement w = windowElement(c, "w");
     const std::optional<Rect> before = axFrame(w);
@@ -409,15 +420,27 @@ TEST_F(X11BackendTest, PointerWarpReadsBack)
 
 TEST_F(X11BackendTest, AWindowDestroyedMidOperationIsAnInvalidElement)
 {
-    TestClient &c = client({"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100"});
+    TestClient &c = client(
+        {"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100", "open gone size=300x200 pos=300,500"});
+    AXValue value;
+    // Another client destroys a window a moment after the backend read it. The server answers
+    // the probe's second request only after it has handed every client the events the first one
+    // made, the backend's too: the backend must act on them without a round trip of its own.
+    const AXElement gone = windowElement(c, "gone");
+    ASSERT_TRUE(axFrame(gone));
+    const xcb_window_t goneId = xcb_window_t(gone.window);
+    ASSERT_FALSE(xcb_request_check(probe->connection(), xcb_destroy_window_checked(probe->connection(), goneId)));
+    ASSERT_FALSE(probe->frame(goneId));
+    EXPECT_EQ(backend->accessibility().copyAttribute(gone, AX::title, value), AXError::invalidUIElement);
+
+    // The owner closes one: every operation on it is refused.
     const AXElement a = windowElement(c, "a");
     ASSERT_TRUE(axFrame(a));
     c.close("a");
-    AXValue value;
+    ASSERT_FALSE(probe->frame(xcb_window_t(a.window)));
     bool settable = false;
     QStringList actions;
     std::int32_t pid = 0;
-    // The close has reached the server before the client answered: no waiting needed.
     EXPECT_EQ(backend->accessibility().copyAttribute(a, AX::fullScreen, value), AXError::invalidUIElement);
     EXPECT_EQ(backend->accessibility().setAttribute(a, AX::position, Point{10, 10}), AXError::invalidUIElement);
     EXPECT_EQ(backend->accessibility().isAttributeSettable(a, AX::position, settable), AXError::invalidUIElement);
@@ -564,9 +587,10 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0);
     const std::int32_t pid = std::stoi(ready->substr(6));
 
+    const NamedBusConnection bus{QStringLiteral("vantrel-reopen-test")};
     X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
                        desktop::DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
-                       QDBusConnection::connectToBus(address, QStringLiteral("vantrel-reopen-test")));
+                       bus.connect(address));
     RunningApplicationPtr app;
     for (const auto &listed : withBus.workspace().runningApplications())
         if (listed->processIdentifier() == pid)
