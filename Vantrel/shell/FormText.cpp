@@ -28,7 +28,7 @@ QLabel *wrapping(QWidget *parent, double fontScale)
 
 QLabel *caption(QWidget *parent)
 {
-    QLabel *label = wrapping(parent, 0.85);
+    QLabel *label = wrapping(parent, 0.9);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }

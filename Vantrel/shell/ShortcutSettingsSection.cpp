@@ -69,7 +69,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
 
     m_disclosure = new QToolButton(this);
     m_disclosure->setObjectName(QStringLiteral("shortcut.keyListDisclosure"));
-    m_disclosure->setCheckable(true);
+    // Not checkable: a checked tool button is drawn pressed in, which a disclosure is not.
     m_disclosure->setAutoRaise(true);
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setArrowType(Qt::RightArrow);
@@ -118,7 +118,8 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     keyListLayout->addWidget(m_keyListHint);
     m_keyList->setVisible(false);
     layout->addWidget(m_keyList);
-    connect(m_disclosure, &QToolButton::toggled, this, [this](bool expanded) {
+    connect(m_disclosure, &QToolButton::clicked, this, [this] {
+        const bool expanded = m_keyList->isHidden();
         m_disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
         m_keyList->setVisible(expanded);
     });

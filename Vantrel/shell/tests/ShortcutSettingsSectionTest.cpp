@@ -69,9 +69,8 @@ struct SectionTest : test::SettingsTestDesktop {
     }
     void expand()
     {
-        auto *disclosure = find<QToolButton>("shortcut.keyListDisclosure");
-        if (!disclosure->isChecked())
-            QTest::mouseClick(disclosure, Qt::LeftButton);
+        if (find<QWidget>("shortcut.keyList")->isHidden())
+            QTest::mouseClick(find<QToolButton>("shortcut.keyListDisclosure"), Qt::LeftButton);
         ASSERT_TRUE(find<QWidget>("shortcut.keyList")->isVisible());
     }
     void choose(quint32 keyCode)
