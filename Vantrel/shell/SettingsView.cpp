@@ -147,29 +147,27 @@ void SettingsView::build()
     m_languageCaption = FormText::caption(m_languageBox);
     layoutOf(m_languageBox)->addWidget(m_languageCaption);
 
-    const auto systemKeyCode = [&hotKeys = m_hotKeys](std::uint32_t key) { return hotKeys.keyCodeOfSystemKey(key); };
-    const auto recording = [this](bool started) { recordingChanged(started); };
-    m_launcherSection = new ShortcutSettingsSection({QString(), *m_shortcut, m_settings.preferences().shortcut,
-                                                     ShortcutBinding::standard,
-                                                     [this](const ShortcutBinding &b) {
-                                                         if (m_actions.applyShortcut)
-                                                             m_actions.applyShortcut(b);
-                                                     },
-                                                     recording, systemKeyCode},
-                                                    content);
-    m_launcherSection->setObjectName(QStringLiteral("settings.launcherShortcut"));
-    form->addWidget(m_launcherSection);
-    m_displaySection =
-        new ShortcutSettingsSection({QString(), *m_selectionShortcut, m_settings.cursorDestination().selectionShortcut,
-                                     ShortcutBinding::displaySelection,
-                                     [this](const ShortcutBinding &b) {
-                                         if (m_actions.applySelectionShortcut)
-                                             m_actions.applySelectionShortcut(b);
-                                     },
-                                     recording, systemKeyCode},
-                                    content);
-    m_displaySection->setObjectName(QStringLiteral("settings.displayShortcut"));
-    form->addWidget(m_displaySection);
+    const auto shortcutSection =
+        [&](GlobalShortcut &shortcut, const ShortcutBinding &current, const ShortcutBinding &standard,
+            std::function<void(const ShortcutBinding &)> Actions::*action, const char *objectName) {
+            auto *added = new ShortcutSettingsSection(
+                {QString(), shortcut, current, standard,
+                 [this, action](const ShortcutBinding &b) {
+                     if (m_actions.*action)
+                         (m_actions.*action)(b);
+                 },
+                 [this](bool started) { recordingChanged(started); },
+                 [&hotKeys = m_hotKeys](std::uint32_t key) { return hotKeys.keyCodeOfSystemKey(key); }},
+                content);
+            added->setObjectName(QString::fromLatin1(objectName));
+            form->addWidget(added);
+            return added;
+        };
+    m_launcherSection = shortcutSection(*m_shortcut, m_settings.preferences().shortcut, ShortcutBinding::standard,
+                                        &Actions::applyShortcut, "settings.launcherShortcut");
+    m_displaySection = shortcutSection(*m_selectionShortcut, m_settings.cursorDestination().selectionShortcut,
+                                       ShortcutBinding::displaySelection, &Actions::applySelectionShortcut,
+                                       "settings.displayShortcut");
 
     m_destinationBox = section(content, form, "settings.destinationSection");
     m_rememberedValue = valueRow(m_destinationBox, m_rememberedLabel, "settings.rememberedDisplay");

@@ -35,22 +35,23 @@ void ShortcutCommands::registerAgain()
 
 qint32 ShortcutCommands::applyShortcut(const ShortcutBinding &binding)
 {
-    m_shortcut.endRecording();
-    m_selectionShortcut.endRecording();
-    const qint32 status = m_shortcut.registerBinding(binding, m_settings.cursorDestination().selectionShortcut, true);
-    if (status == 0)
-        m_settings.setShortcut(binding);
-    updateStatus();
-    return status;
+    return apply(m_shortcut, binding, m_settings.cursorDestination().selectionShortcut, &AppSettings::setShortcut);
 }
 
 qint32 ShortcutCommands::applySelectionShortcut(const ShortcutBinding &binding)
 {
+    return apply(m_selectionShortcut, binding, m_settings.preferences().shortcut, &AppSettings::setSelectionShortcut);
+}
+
+qint32 ShortcutCommands::apply(GlobalShortcut &shortcut, const ShortcutBinding &binding, const ShortcutBinding &other,
+                               void (AppSettings::*store)(const ShortcutBinding &))
+{
+    // A recording paused both; the combination held before must be back before the new one is tried.
     m_shortcut.endRecording();
     m_selectionShortcut.endRecording();
-    const qint32 status = m_selectionShortcut.registerBinding(binding, m_settings.preferences().shortcut, true);
+    const qint32 status = shortcut.registerBinding(binding, other, true);
     if (status == 0)
-        m_settings.setSelectionShortcut(binding);
+        (m_settings.*store)(binding);
     updateStatus();
     return status;
 }

@@ -47,6 +47,8 @@ signals:
     void statusChanged();
 
 private:
+    qint32 apply(GlobalShortcut &shortcut, const ShortcutBinding &binding, const ShortcutBinding &other,
+                 void (AppSettings::*store)(const ShortcutBinding &));
     void updateStatus();
 
     AppSettings &m_settings;

@@ -140,12 +140,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     auto *buttonRow = new QHBoxLayout;
     m_restoreButton = new QPushButton(this);
     m_restoreButton->setObjectName(QStringLiteral("shortcut.restoreButton"));
-    connect(m_restoreButton, &QPushButton::clicked, this, [this] {
-        m_draft = m_standard;
-        applyDraftToControls();
-        if (m_apply)
-            m_apply(m_standard);
-    });
+    connect(m_restoreButton, &QPushButton::clicked, this, [this] { applyAsDraft(m_standard); });
     m_retryButton = new QPushButton(this);
     m_retryButton->setObjectName(QStringLiteral("shortcut.retryButton"));
     connect(m_retryButton, &QPushButton::clicked, this, [this] {
@@ -193,6 +188,14 @@ void ShortcutSettingsSection::setDraftModifier(ShortcutModifiers flag, bool on)
         m_draft.modifiers.remove(flag);
 }
 
+void ShortcutSettingsSection::applyAsDraft(const ShortcutBinding &binding)
+{
+    m_draft = binding;
+    applyDraftToControls();
+    if (m_apply)
+        m_apply(binding);
+}
+
 void ShortcutSettingsSection::applyDraftToControls()
 {
     for (std::size_t i = 0; i < modifierBoxes.size(); ++i)
@@ -209,12 +212,7 @@ void ShortcutSettingsSection::refresh()
     recorder.value = m_current.displayText();
     recorder.purpose = title();
     recorder.recordingChanged = m_recordingChanged;
-    recorder.submit = [this](const ShortcutBinding &binding) {
-        m_draft = binding;
-        applyDraftToControls();
-        if (m_apply)
-            m_apply(binding);
-    };
+    recorder.submit = [this](const ShortcutBinding &binding) { applyAsDraft(binding); };
     recorder.systemKeyCode = m_systemKeyCode;
     recorder.update(*m_recorder);
 

@@ -62,6 +62,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The binding becomes the draft and goes to `apply`.
+    void applyAsDraft(const ShortcutBinding &binding);
     void applyDraftToControls();
     void setDraftModifier(ShortcutModifiers flag, bool on);
 

@@ -12,12 +12,10 @@
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11support/X11InputClient.h"
-#include "tests/x11support/X11Probe.h"
-#include "tests/x11support/X11TestDesktop.h"
+#include "tests/x11support/X11WidgetsTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,50 +24,25 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace vantrel {
 namespace {
 
 using test::X11InputClient;
-using test::X11Probe;
-using test::X11TestDesktop;
 
-constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, controlL = 0xffe3, altL = 0xffe9, space = ' ';
+constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, controlL = 0xffe3, space = ' ';
 
-// One desktop and one QApplication on it for the whole suite; the application goes first, or it
-// would see its server vanish.
-class SettingsX11Test : public ::testing::Test {
+// One desktop and one QApplication on it for the whole suite (X11WidgetsTest); each test has its own
+// backend, settings, shortcuts and Settings window.
+class SettingsX11Test : public test::X11WidgetsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_desktop = new X11TestDesktop();
-        for (const std::string &variable : s_desktop->environment()) {
-            const auto equals = variable.find('=');
-            ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-        }
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "vantrel-settings-x11-test";
-        static char *argv[] = {name, nullptr};
-        s_application = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_application;
-        s_application = nullptr;
-        delete s_desktop;
-        s_desktop = nullptr;
-    }
-
     void SetUp() override
     {
-        probe = std::make_unique<X11Probe>(s_desktop->display());
+        X11WidgetsTest::SetUp();
         input = std::make_unique<X11InputClient>(s_desktop->display());
         backend = std::make_unique<x11::X11Backend>(
             x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
-        qtConnection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
         settings = std::make_unique<AppSettings>(texts.defaults, backend->displays());
         launcher = std::make_unique<GlobalShortcut>(backend->hotKeys(), backend->executor(),
                                                     GlobalShortcut::launcherSignature);
@@ -100,23 +73,14 @@ protected:
         launcher->unregister();
         display->unregister();
         waitFor([&] { return probe->clientList().empty(); });
-        if (HasFailure())
-            s_desktop->keepLogs();
+        X11WidgetsTest::TearDown();
     }
 
-    // Lets Qt and the backend send and receive until the condition holds, waking on X events of
-    // any of the three connections.
+    // Also wakes for the backend's connection, which the shortcuts' presses arrive on.
     bool waitFor(const std::function<bool()> &condition)
     {
-        return probe->waitFor(
-            [&] {
-                backend->connection().dispatchPending();
-                QCoreApplication::processEvents();
-                xcb_flush(qtConnection);
-                return condition();
-            },
-            std::chrono::milliseconds(5000),
-            {xcb_get_file_descriptor(qtConnection), xcb_get_file_descriptor(backend->connection().get())});
+        return X11WidgetsTest::waitFor(condition, {xcb_get_file_descriptor(backend->connection().get())},
+                                       [&] { backend->connection().dispatchPending(); });
     }
 
     // Clicks the middle of a widget as the user would, at its place on the root window.
@@ -127,13 +91,9 @@ protected:
     }
     xcb_keycode_t key(xcb_keysym_t keysym) { return input->code(keysym); }
 
-    static inline X11TestDesktop *s_desktop = nullptr;
-    static inline QApplication *s_application = nullptr;
     test::EnglishTexts texts;
-    std::unique_ptr<X11Probe> probe;
     std::unique_ptr<X11InputClient> input;
     std::unique_ptr<x11::X11Backend> backend;
-    xcb_connection_t *qtConnection = nullptr;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<GlobalShortcut> launcher;
     std::unique_ptr<GlobalShortcut> display;
