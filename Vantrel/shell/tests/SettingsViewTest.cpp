@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -234,6 +235,20 @@ TEST_F(SettingsViewTest, ARecordedDisplayShortcutIsAppliedAndShownEverywhere)
     EXPECT_EQ(view->displaySection().findChild<QLabel *>("shortcut.status")->text(),
               "This combination is already used by the other Vantrel shortcut. Choose a different combination.");
     EXPECT_TRUE(view->launcherSection().findChild<QWidget *>("shortcut.statusRow")->isHidden());
+}
+
+TEST_F(SettingsViewTest, ThePressedKeyIsReadFromTheKeyboard)
+{
+    // On this keyboard the key numbered 10 is 1; Shift gives it "!".
+    keys.systemKeys = {{10, 18}};
+    RecorderButton &recorder = view->launcherSection().recorder();
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Exclam, Qt::MetaModifier | Qt::ShiftModifier, 10, 0x21, 0,
+                    QStringLiteral("!"));
+    QCoreApplication::sendEvent(&recorder, &press);
+    EXPECT_EQ(settings.preferences().shortcut,
+              (ShortcutBinding{18, {ShortcutModifiers::command, ShortcutModifiers::shift}}));
+    EXPECT_TRUE(keys.isRegistered(18, commandShift));
 }
 
 } // namespace
