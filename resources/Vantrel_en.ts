@@ -7,5 +7,9 @@
         <source>Japanese language name</source>
         <translation>Japanese</translation>
     </message>
+    <message>
+        <source>Back to apps (Esc or ⌘[)</source>
+        <translation>Back to apps (Esc or Super+[)</translation>
+    </message>
 </context>
 </TS>
