@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -72,6 +74,12 @@ void LauncherPermissionNotice::refreshLanguage()
         L10n::tr(QStringLiteral("Allow Accessibility to select windows from running apps and move them to this display.")));
     m_open->setText(L10n::tr(QStringLiteral("Open permission settings")));
     m_check->setText(L10n::tr(QStringLiteral("Check permission again")));
+    // Room around the texts, as buttons of this size have on other desktops.
+    for (QPushButton *button : {m_open, m_check}) {
+        button->setMinimumSize(0, 0);
+        const QSize text = button->sizeHint();
+        button->setMinimumSize(text.width() + 24, std::max(text.height(), 28));
+    }
 }
 
 void LauncherPermissionNotice::changeEvent(QEvent *event)

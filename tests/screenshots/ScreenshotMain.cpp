@@ -156,7 +156,7 @@ int main(int argc, char **argv)
                     QApplication::setPalette(themePalette(theme.dark));
                     AppSettings settings(defaults, backend->displays());
                     SceneContext context{backend->panelWindows(), backend->displays(), settings,
-                                         backend->displays().screens(), {}, {}};
+                                         backend->displays().screens(), {}, {}, {}};
                     scene.build(context);
                     std::vector<xcb_window_t> windows;
                     for (const auto &window : context.windows) {
