@@ -187,6 +187,28 @@ TEST(LauncherListViewTest, TypingFiltersInPlaceAndKeepsFocusCursorAndComposition
     EXPECT_TRUE(scene.appList().emptyState().isVisible());
 }
 
+TEST(LauncherListViewTest, ModelChangesReachTheViewTogetherOnTheNextTurn)
+{
+    LauncherViewScene scene;
+    scene.app(601, "Alpha");
+    scene.app(602, "Beta");
+    scene.show();
+    scene.listShown();
+    ASSERT_FALSE(scene.view->isRefreshPending());
+
+    scene.model->setQuery("b");
+    scene.model->step(1);
+    scene.model->setQuery("be");
+    EXPECT_TRUE(scene.view->isRefreshPending());
+    EXPECT_EQ(scene.rowNames(), QStringList({"Alpha", "Beta"})) << "nothing changes within the model's turn";
+    EXPECT_EQ(scene.view->searchField().text(), "");
+
+    scene.settle();
+    EXPECT_FALSE(scene.view->isRefreshPending());
+    EXPECT_EQ(scene.rowNames(), QStringList({"Beta"}));
+    EXPECT_EQ(scene.view->searchField().text(), "be") << "a query set by the model shows in the field";
+}
+
 TEST(LauncherListViewTest, ClearButtonShowsOnlyWithAQueryAndReturnsTheHighlightToTheTop)
 {
     LauncherViewScene scene;
