@@ -3,7 +3,6 @@
 // the same size typed into and painted the same way (Qt's own floor for a keystroke there).
 // Runs on a private Xvfb desktop through Qt's X11 platform; the list model is fed by the
 // simulated desktop, as typing reads nothing from the window system.
-#include "AppSettings.h"
 #include "BenchTiming.h"
 #include "L10n.h"
 #include "LanguagePreference.h"
@@ -12,10 +11,8 @@
 #include "LauncherModel.h"
 #include "LauncherView.h"
 #include "MemoryUserDefaults.h"
-#include "PermissionService.h"
 #include "SearchField.h"
-#include "SimDesktop.h"
-#include "WindowReturnService.h"
+#include "SimLauncherWorld.h"
 #include "X11TestDesktop.h"
 
 #include <QApplication>
@@ -88,13 +85,7 @@ std::vector<double> typeIntoField(QWidget &window, QLineEdit &field, int runs, c
     return times;
 }
 
-struct ListedView {
-    MemoryUserDefaults defaults;
-    sim::SimDesktop desktop;
-    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
-    AppSettings settings{defaults, desktop.displays()};
-    WindowReturnService returns{desktop.platform()};
-    std::unique_ptr<LauncherModel> model;
+struct ListedView : test::SimLauncherWorld {
     std::unique_ptr<LauncherView> view;
 
     // 50 applications with one to four windows, some favorites; `hugeName` makes one name 100 kB.
@@ -113,11 +104,8 @@ struct ListedView {
             for (int w = 0; w <= i % 4; ++w)
                 app.addWindow({100.0 + 30 * w, 100.0 + 30 * w, 800, 600}, name + QStringLiteral(" ") + QString::number(w));
         }
-        model = std::make_unique<LauncherModel>(desktop.platform(), desktop.displays().screens().front(), permissions,
-                                                settings, returns);
-        model->refresh();
-        if (!desktop.clock().runUntil([&] { return !model->isLoading(); }, 600)
-            || model->apps().size() != std::size_t(applicationCount))
+        model = makeModel(1);
+        if (!listNow() || model->apps().size() != std::size_t(applicationCount))
             throw std::runtime_error("the simulated applications were not listed");
         for (int i = 0; i < applicationCount; i += 9)
             settings.toggleFavorite(model->apps()[std::size_t(i)]);
@@ -132,12 +120,7 @@ struct ListedView {
         return !view->isRefreshPending() && model->query().size() == 1
             && view->content().appList().shownRows().size() == model->filteredApps().size();
     }
-    ~ListedView()
-    {
-        view.reset();
-        model.reset();
-        desktop.clock().runUntil([] { return false; }, 600);
-    }
+    ~ListedView() { view.reset(); }
 };
 
 } // namespace

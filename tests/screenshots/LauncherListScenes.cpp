@@ -1,16 +1,11 @@
 // Scenes of the expanded launcher list: the application list, the window grid at one, two and three
 // columns, the permission notice, and the error and return-summary banners. The list model is fed by
 // the simulated desktop; the panel around it is a real one on the private desktop.
-#include "AppSettings.h"
-#include "LauncherModel.h"
 #include "LauncherPanel.h"
 #include "LauncherPanelKinds.h"
 #include "LauncherView.h"
-#include "MemoryUserDefaults.h"
-#include "PermissionService.h"
 #include "Scene.h"
-#include "SimDesktop.h"
-#include "WindowReturnService.h"
+#include "SimLauncherWorld.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -42,24 +37,11 @@ QImage sampleIcon(const QString &name, QColor colour)
 
 // A simulated desktop with a few applications, and the list model of the display named like the
 // real one the panel stands on.
-struct ListWorld {
-    MemoryUserDefaults defaults;
-    sim::SimDesktop desktop;
-    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
-    AppSettings settings{defaults, desktop.displays()};
-    WindowReturnService returns{desktop.platform()};
-    std::unique_ptr<LauncherModel> model;
-
+struct ListWorld : test::SimLauncherWorld {
     explicit ListWorld(const QString &displayName)
     {
         desktop.displays().add({simDisplay, displayName, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, QUuid::createUuid()});
-        model = std::make_unique<LauncherModel>(desktop.platform(), desktop.displays().screens().front(), permissions,
-                                                settings, returns);
-    }
-    ~ListWorld()
-    {
-        model.reset();
-        desktop.clock().runUntil([] { return false; }, 600);
+        model = makeModel(simDisplay);
     }
 
     sim::SimApp &app(std::int32_t pid, const QString &name, QColor colour, const QStringList &titles)
@@ -78,7 +60,7 @@ struct ListWorld {
     {
         app(601, QStringLiteral("Files"), QColor(52, 120, 246), {QStringLiteral("Home"), QStringLiteral("Downloads")});
         app(602, QStringLiteral("Terminal"), QColor(40, 40, 40), {QStringLiteral("~/src")});
-        app(603, QStringLiteral("Text Editor"), QColor(230, 140, 30),
+        sim::SimApp &editor = app(603, QStringLiteral("Text Editor"), QColor(230, 140, 30),
             {QStringLiteral("notes.txt"), QStringLiteral(""),
              QStringLiteral("Quarterly report draft, revised after the review meeting with the whole team, final version"),
              QStringLiteral("todo.md"), QStringLiteral("<b>markup</b> stays literal"), QStringLiteral("README")});
@@ -89,11 +71,8 @@ struct ListWorld {
             AXError::cannotComplete;
         app(607, QStringLiteral("Image Viewer"), QColor(60, 170, 90), {});
         app(608, QStringLiteral("Music"), QColor(200, 70, 160), {QStringLiteral("Library")});
-        // A minimized window shows its placeholder in the grid.
-        for (sim::SimWindow *w : static_cast<sim::SimApp *>(desktop.workspace().application(603).get())->windows()) {
-            if (w->title == QStringLiteral("todo.md"))
-                w->minimized = true;
-        }
+        // A minimized window ("todo.md") shows its placeholder in the grid.
+        editor.windows()[3]->minimized = true;
     }
     void favorite(std::int32_t pid)
     {
@@ -101,23 +80,6 @@ struct ListWorld {
             if (row.processID == pid)
                 settings.toggleFavorite(row);
         }
-    }
-    void list()
-    {
-        model->refresh();
-        desktop.clock().runUntil([&] { return !model->isLoading(); }, 60);
-    }
-    void enter(std::int32_t pid)
-    {
-        for (const RunningApp &row : model->apps()) {
-            if (row.processID == pid)
-                model->selectApp(row);
-        }
-        desktop.clock().runUntilIdle();
-    }
-    void finish()
-    {
-        desktop.clock().runUntil([&] { return !model->isMoving(); }, 600);
     }
 };
 
@@ -141,7 +103,7 @@ ListWorld &world(SceneContext &context)
 {
     ListWorld &made = context.hold(std::make_unique<ListWorld>(context.screens.front().localizedName));
     made.addSampleApps();
-    made.list();
+    made.listNow();
     return made;
 }
 
@@ -153,7 +115,7 @@ Scene gridScene(int columns, double width)
                 .arg(columns),
             [columns, width](SceneContext &context) {
                 ListWorld &w = world(context);
-                w.enter(603);
+                w.enterNow(603);
                 w.model->setSelection(columns); // the first card of the second row
                 showList(context, w, width);
             }};
@@ -182,7 +144,7 @@ std::vector<Scene> launcherListScenes()
              auto &w = context.hold(std::make_unique<ListWorld>(context.screens.front().localizedName));
              w.addSampleApps();
              w.desktop.permissions().accessibility = false;
-             w.list();
+             w.listNow();
              showList(context, w);
          }},
         {QStringLiteral("launcher-error"), QStringLiteral("a move that ended with a warning, in the error banner"),
@@ -192,24 +154,24 @@ std::vector<Scene> launcherListScenes()
              sim::SimWindow &window = big.addWindow({0, 0, 2400, 1400}, QStringLiteral("Timeline"));
              window.zoomBehaviour = sim::SimWindow::ZoomBehaviour::ignore;
              window.sizeBehaviour = sim::SimWindow::SizeBehaviour::notSettable;
-             w.list();
-             w.enter(609);
+             w.listNow();
+             w.enterNow(609);
              w.model->move(w.model->filteredWindows().front());
-             w.finish();
+             w.finishMovingNow();
              showList(context, w);
          }},
         {QStringLiteral("launcher-returned"),
          QStringLiteral("the list after returning two moved windows, with the summary banner"),
          [](SceneContext &context) {
              ListWorld &w = world(context);
-             w.enter(601);
+             w.enterNow(601);
              for (const WindowRecord &window : w.model->filteredWindows()) {
                  w.model->move(window);
-                 w.finish();
+                 w.finishMovingNow();
              }
              w.model->back();
              w.model->returnWindows();
-             w.finish();
+             w.finishMovingNow();
              w.desktop.clock().runUntil([&] { return !w.model->isLoading(); }, 60);
              showList(context, w);
          }},

@@ -2,22 +2,16 @@
 // one list model on the side display whose hooks and signals are recorded.
 #pragma once
 
-#include "AppSettings.h"
 #include "L10n.h"
 #include "LanguagePreference.h"
-#include "LauncherModel.h"
-#include "MemoryUserDefaults.h"
-#include "PermissionService.h"
 #include "QtPrinters.h"
-#include "SimDesktop.h"
-#include "WindowReturnService.h"
+#include "SimLauncherWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 namespace vantrel::test {
 
@@ -32,13 +26,7 @@ inline bool inside(const Rect &frame, const Rect &area)
         && frame.maxY() <= area.maxY();
 }
 
-struct LauncherScene {
-    MemoryUserDefaults defaults;
-    sim::SimDesktop desktop;
-    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
-    AppSettings settings{defaults, desktop.displays()};
-    WindowReturnService returns{desktop.platform()};
-    std::unique_ptr<LauncherModel> model;
+struct LauncherScene : SimLauncherWorld {
     // What the owner sees through the hooks, in order.
     QStringList hooks;
     int appsPublished = 0;
@@ -59,21 +47,8 @@ struct LauncherScene {
     ~LauncherScene()
     {
         model.reset();
-        // Every task ends before the desktop and its clock go.
         drain();
         L10n::setUserDefaults(nullptr);
-    }
-    LauncherScene(const LauncherScene &) = delete;
-    LauncherScene &operator=(const LauncherScene &) = delete;
-
-    std::unique_ptr<LauncherModel> makeModel(std::uint32_t display)
-    {
-        Screen screen;
-        for (const Screen &s : desktop.displays().screens()) {
-            if (s.displayID == display)
-                screen = s;
-        }
-        return std::make_unique<LauncherModel>(desktop.platform(), screen, permissions, settings, returns);
     }
 
     sim::SimApp &app(std::int32_t pid, const QString &name, int windows = 1)
@@ -85,27 +60,9 @@ struct LauncherScene {
     }
 
     // Lists and runs the clock until the listing has been published.
-    void list()
-    {
-        model->refresh();
-        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model->isLoading(); }, 60));
-    }
-    // Enters the application and lets its previews load.
-    void enter(std::int32_t pid)
-    {
-        for (const RunningApp &row : model->apps()) {
-            if (row.processID == pid)
-                model->selectApp(row);
-        }
-        desktop.clock().runUntilIdle();
-    }
-    // Lets everything still scheduled run out.
-    void drain() { desktop.clock().runUntil([] { return false; }, 600); }
-    // Runs the clock until the model's move or return has ended.
-    void finishMoving()
-    {
-        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model->isMoving(); }, 600));
-    }
+    void list() { ASSERT_TRUE(listNow()); }
+    void enter(std::int32_t pid) { enterNow(pid); }
+    void finishMoving() { ASSERT_TRUE(finishMovingNow()); }
 
     QStringList names(const std::vector<RunningApp> &rows) const
     {
