@@ -2,7 +2,7 @@
 // its name and icon, each one's windows with title, frame, minimized and full-screen state.
 #pragma once
 
-#include "X11Backend.h"
+#include "platform/x11/X11Backend.h"
 
 #include <cstddef>
 #include <variant>

@@ -1,21 +1,19 @@
 // The launcher list model on a private desktop with 30 applications and 200 windows: from refresh()
 // to the list published, beside the backend's own listing, and from entering an application with
 // 12 windows to all of its previews shown, beside the preview service capturing them alone.
-#include "AccessibilityService.h"
-#include "AppSettings.h"
-#include "BackendListing.h"
-#include "BenchTiming.h"
-#include "L10n.h"
-#include "LauncherModel.h"
-#include "MemoryUserDefaults.h"
-#include "PermissionService.h"
-#include "PreviewService.h"
-#include "RunSync.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11ServicePlatform.h"
-#include "X11TestDesktop.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PreviewService.h"
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/support/RunSync.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BackendListing.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,22 +83,21 @@ int main(int argc, char **argv)
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());
         // The resident program: made before any window, so window images are kept from the start.
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())),
-                           DesktopEntries::load(DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+        X11Backend backend(
+            XcbConnection::open(QString::fromStdString(desktop.display())),
+            desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
         const std::vector<std::unique_ptr<TestClient>> clients = startClients(desktop);
         if (!probe.syncWindowManager())
             throw std::runtime_error("the window manager did not settle");
         backend.connection().sync();
 
-        X11ServicePlatform services(backend);
         MemoryUserDefaults defaults;
-        PermissionService permissions(backend.permissions(), QStringLiteral("/usr/bin/vantrel"));
-        AppSettings settings(defaults, backend.displays());
-        WindowReturnService returns(services.platform());
+        const std::unique_ptr<AppServices> services = assembleServices(backend.platform(), defaults);
         Screen destination;
         for (const Screen &screen : backend.displays().screens())
             destination = screen; // the last monitor, M2
-        LauncherModel model(services.platform(), destination, permissions, settings, returns);
+        LauncherModel model(backend.platform(), destination, services->permissions, services->settings,
+                            services->windows);
 
         // Listing: both read everything afresh, as after a change of every window.
         std::vector<double> plain, listing;
@@ -136,9 +133,7 @@ int main(int argc, char **argv)
             throw std::runtime_error("the application with the large windows is not listed");
         const QString preparing = L10n::tr("Preparing preview…");
         VirtualClock clock;
-        const Platform direct{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
-                              backend.capture(),       backend.hotKeys(),  backend.permissions(), clock,
-                              BundleInfo{}};
+        const Platform direct = backend.platform(clock);
         PreviewService previews(direct);
         const std::vector<WindowRecord> records =
             AccessibilityService(direct).windows(*backend.workspace().application(gridPid)).windows;
@@ -173,8 +168,8 @@ int main(int argc, char **argv)
         std::printf("(%zu applications with %zu windows listed; medians of %d runs; milliseconds)\n\n",
                     model.apps().size(), modelWindows, runs);
         std::printf("%-34s | %16s | %16s | %10s | %s\n", "", "reference", "launcher model", "added", "goal");
-        std::printf("%-34s | %16.2f | %16.2f | %10.2f | added <= 5 ms\n", "refresh() to apps published",
-                    median(plain), median(listing), median(listing) - median(plain));
+        std::printf("%-34s | %16.2f | %16.2f | %10.2f | added <= 5 ms\n", "refresh() to apps published", median(plain),
+                    median(listing), median(listing) - median(plain));
         std::printf("%-34s | %16.2f | %16.2f | %10.2f | model <= 100 ms\n", "entering to 12 previews shown",
                     median(alone), median(shown), median(shown) - median(alone));
         std::printf("\nreference for the listing: the backend's own listing of every application (name, icon) and\n"

@@ -3,17 +3,15 @@
 // the same size typed into and painted the same way (Qt's own floor for a keystroke there).
 // Runs on a private Xvfb desktop through Qt's X11 platform; the list model is fed by the
 // simulated desktop, as typing reads nothing from the window system.
-#include "BenchTiming.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "LauncherAppList.h"
-#include "LauncherContent.h"
-#include "LauncherModel.h"
-#include "LauncherView.h"
-#include "MemoryUserDefaults.h"
-#include "SearchField.h"
-#include "SimLauncherWorld.h"
-#include "X11TestDesktop.h"
+#include "Vantrel/launcher/LauncherAppList.h"
+#include "Vantrel/launcher/LauncherContent.h"
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/tests/SimLauncherWorld.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BenchTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,14 +100,16 @@ struct ListedView : test::SimLauncherWorld {
             icon.fill(QColor::fromHsv((i * 37) % 360, 160, 200));
             app.appIcon = icon;
             for (int w = 0; w <= i % 4; ++w)
-                app.addWindow({100.0 + 30 * w, 100.0 + 30 * w, 800, 600}, name + QStringLiteral(" ") + QString::number(w));
+                app.addWindow({100.0 + 30 * w, 100.0 + 30 * w, 800, 600},
+                              name + QStringLiteral(" ") + QString::number(w));
         }
         model = makeModel(1);
         if (!listNow() || model->apps().size() != std::size_t(applicationCount))
             throw std::runtime_error("the simulated applications were not listed");
         for (int i = 0; i < applicationCount; i += 9)
             settings.toggleFavorite(model->apps()[std::size_t(i)]);
-        view = std::make_unique<LauncherView>(settings, *model, permissions, [] {}, [] {});
+        view = std::make_unique<LauncherView>(
+            settings, *model, permissions, [] {}, [] {});
         view->resize(panelSize);
         view->show();
         waitExposed(*view);
@@ -118,7 +118,7 @@ struct ListedView : test::SimLauncherWorld {
     bool upToDate() const
     {
         return !view->isRefreshPending() && model->query().size() == 1
-            && view->content().appList().shownRows().size() == model->filteredApps().size();
+               && view->content().appList().shownRows().size() == model->filteredApps().size();
     }
     ~ListedView() { view.reset(); }
 };
@@ -137,9 +137,8 @@ int main(int argc, char **argv)
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         QApplication application(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        MemoryUserDefaults language;
-        AppLanguageStore(language).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&language);
+        // The program's own tables, in English.
+        test::EnglishTexts texts;
 
         // The floor: a text field alone in a window of the panel's size.
         QWidget plain;
@@ -165,13 +164,11 @@ int main(int argc, char **argv)
             ListedView listed(true);
             huge = typeIntoField(*listed.view, listed.view->searchField(), runs, [&] { return listed.upToDate(); });
         }
-        L10n::setUserDefaults(nullptr);
 
         std::printf("Launcher list view, typing, on a private Xvfb desktop (Qt xcb platform, Fusion style)\n");
         std::printf("(%d applications listed, some favorites; medians of %d typed characters; milliseconds)\n\n",
                     applicationCount, runs);
-        std::printf("%-44s | %8s | %8s | %s\n", "one typed character to the view painted", "median", "ratio",
-                    "goal");
+        std::printf("%-44s | %8s | %8s | %s\n", "one typed character to the view painted", "median", "ratio", "goal");
         std::printf("%-44s | %8.2f | %8s | %s\n", "bare text field, same window size (floor)", median(floor), "1.00",
                     "-");
         std::printf("%-44s | %8.2f | %8.2f | <= 4 ms\n", "launcher list view", median(list),

@@ -1,13 +1,14 @@
 // Moves one test window between the two monitors of a private desktop, verified each time, and
 // compares the times with the floor the verification's own waits impose; `xdotool windowmove
 // --sync` (unverified, a process per move) runs on the same desktop in the same run for reference.
-#include "AccessibilityService.h"
-#include "BenchTiming.h"
-#include "WindowMove.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11TestDesktop.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowMove.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/x11support/RunOnEventLoop.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 
@@ -53,15 +54,15 @@ int main(int argc, char **argv)
         auto client = desktop.startClient({"open bench size=800x600 pos=100,100 title=Move benchmark"});
         const xcb_window_t window = client->window("bench");
 
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries{});
-        X11ServicePlatform services(backend);
-        WindowReturnService returns(services.platform());
-        AccessibilityService service(services.platform(), returns);
+        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
+        MemoryUserDefaults defaults;
+        const std::unique_ptr<AppServices> services = assembleServices(backend.platform(), defaults);
+        WindowServices &windows = services->windows;
         const RunningApplicationPtr owner = backend.workspace().application(std::int32_t(client->pid()));
         if (!owner)
             throw std::runtime_error("the test client is not listed");
         std::optional<WindowRecord> record;
-        for (const WindowRecord &r : service.windows(*owner).windows) {
+        for (const WindowRecord &r : windows.accessibility.windows(*owner).windows) {
             if (r.element.window == window)
                 record = r;
         }
@@ -73,7 +74,7 @@ int main(int argc, char **argv)
         int warnings = 0;
         for (int i = 0; i < moves; ++i) {
             const auto start = Clock::now();
-            const auto result = runOnEventLoop(service.move(*record, displays[(i + 1) % 2], {}));
+            const auto result = runOnEventLoop(windows.move.move(*record, displays[(i + 1) % 2], {}));
             times.push_back(millisecondsSince(start));
             warnings += result.isMoved() ? 0 : 1;
         }
@@ -94,7 +95,7 @@ int main(int argc, char **argv)
                     "milliseconds\n\n",
                     moves);
         std::printf("%-34s %9s %9s\n", "", "median", "p95");
-        std::printf("%-34s %9.1f %9.1f\n", "verified move (AccessibilityService)", middle, percentile(times, 95));
+        std::printf("%-34s %9.1f %9.1f\n", "verified move (WindowMove)", middle, percentile(times, 95));
         std::printf("%-34s %9.1f %9s\n", "floor: 3 verification samples", floorMs, "");
         std::printf("%-34s %9.1f %9.1f\n", "xdotool windowmove --sync (peer)", median(peer), percentile(peer, 95));
         std::printf("\nratio median / floor = %.3f (goal <= 1.25)%s\n", middle / floorMs,

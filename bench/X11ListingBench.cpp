@@ -1,10 +1,10 @@
 // Lists all applications and windows on a private desktop with 40, 200 and 400 windows, and runs
 // `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio.
-#include "BackendListing.h"
-#include "BenchTiming.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "platform/x11/X11Backend.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BackendListing.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 
@@ -27,8 +27,9 @@ constexpr int windowsPerClient = 4;
 
 std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
 {
-    return std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(desktop.display())),
-                                        DesktopEntries::load(DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+    return std::make_unique<X11Backend>(
+        XcbConnection::open(QString::fromStdString(desktop.display())),
+        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
 }
 
 } // namespace
@@ -92,8 +93,9 @@ int main(int argc, char **argv)
                         median(cold), median(warm), median(peer), median(cold) / median(peer),
                         static_cast<unsigned long long>(roundTrips));
         }
-        std::printf("\ncold: connect, then list everything; warm: the open connection re-reads everything;\n"
-                    "wmctrl -lp: the whole process, as a user or script runs it. Goal: cold / wmctrl <= 0.33 at 200.\n");
+        std::printf(
+            "\ncold: connect, then list everything; warm: the open connection re-reads everything;\n"
+            "wmctrl -lp: the whole process, as a user or script runs it. Goal: cold / wmctrl <= 0.33 at 200.\n");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "X11 listing benchmark: %s\n", error.what());

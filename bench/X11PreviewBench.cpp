@@ -1,12 +1,14 @@
 // Previews of 12 windows of 800 x 600 on a private desktop, and `import -window ID` for the same
 // 12 windows in the same run; prints both times and their ratio.
-#include "AccessibilityService.h"
-#include "BenchTiming.h"
-#include "PreviewService.h"
-#include "RunSync.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/PreviewService.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/support/RunSync.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -36,11 +38,10 @@ int main(int argc, char **argv)
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());
         // The resident program: its capture is set up before any window exists.
-        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries{});
+        X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
         VirtualClock clock;
-        const Platform platform{backend.accessibility(), backend.displays(), backend.workspace(), backend.pointer(),
-                                backend.capture(),       backend.hotKeys(),  backend.permissions(), clock,
-                                BundleInfo{}};
+        MemoryUserDefaults defaults;
+        const std::unique_ptr<AppServices> services = assembleServices(backend.platform(clock), defaults);
 
         // Overlapping windows on both monitors, each a solid colour.
         std::vector<std::unique_ptr<TestClient>> clients;
@@ -60,8 +61,8 @@ int main(int argc, char **argv)
             throw std::runtime_error("the window manager did not settle");
         backend.connection().sync();
 
-        AccessibilityService accessibility(platform);
-        PreviewService previews(platform);
+        AccessibilityService &accessibility = services->windows.accessibility;
+        PreviewService &previews = services->previews;
         std::vector<std::vector<WindowRecord>> lists;
         std::vector<std::string> ids;
         for (const auto &client : clients) {

@@ -4,8 +4,7 @@ include(ExternalProject)
 
 find_program(VANTREL_CLANGXX NAMES clang++-14 clang++ REQUIRED)
 
-set(fuzzers PreferencesDocumentFuzzer CursorDestinationDocumentFuzzer StoredValueFuzzer UpdateConfigurationFuzzer
-  UpdateFeedFuzzer)
+include(${CMAKE_SOURCE_DIR}/fuzz/Fuzzers.cmake)
 set(fuzzBinaryDir ${CMAKE_BINARY_DIR}/fuzz)
 
 ExternalProject_Add(VantrelFuzzers
@@ -16,7 +15,7 @@ ExternalProject_Add(VantrelFuzzers
   INSTALL_COMMAND ""
 )
 
-foreach(fuzzer IN LISTS fuzzers)
+foreach(fuzzer IN LISTS VANTREL_FUZZERS)
   # A fuzzer's own dictionary when it has one; the stored documents share the JSON one.
   set(dict ${CMAKE_SOURCE_DIR}/fuzz/json.dict)
   if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer}.dict)

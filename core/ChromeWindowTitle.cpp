@@ -1,5 +1,5 @@
 // Further titles for Google Chrome windows, whose capture titles lack the browser's suffix.
-#include "ChromeWindowTitle.h"
+#include "core/ChromeWindowTitle.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>

@@ -1,7 +1,7 @@
 // The remembered destination display with its shortcut, its store, and the pointer's target point.
-#include "CursorDestination.h"
+#include "core/CursorDestination.h"
 
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
 #include <QUuid>
 
@@ -81,15 +81,17 @@ namespace CursorTargetGeometry {
 
 std::optional<Point> localPoint(const Point &point, const Rect &screen)
 {
-    if (!std::isfinite(screen.x) || !std::isfinite(screen.y) || !std::isfinite(screen.width)
-        || !std::isfinite(screen.height) || !(screen.width > 0) || !(screen.height > 0)
-        || !std::isfinite(point.x) || !std::isfinite(point.y))
+    if (!screen.isFinite() || !std::isfinite(point.x) || !std::isfinite(point.y))
         return std::nullopt;
-    const double marginX = std::min(screen.width * 0.5, 1.0);
-    const double marginY = std::min(screen.height * 0.5, 1.0);
-    const Point local{point.x - screen.minX(), screen.maxY() - point.y};
-    return Point{std::min(std::max(local.x, marginX), screen.width - marginX),
-                 std::min(std::max(local.y, marginY), screen.height - marginY)};
+    // Read standardized: a negative extent counts as its size, the edges swapped.
+    const Rect s = screen.standardized();
+    if (!(s.width > 0) || !(s.height > 0))
+        return std::nullopt;
+    const double marginX = std::min(s.width * 0.5, 1.0);
+    const double marginY = std::min(s.height * 0.5, 1.0);
+    const Point local{point.x - s.minX(), s.maxY() - point.y};
+    return Point{std::min(std::max(local.x, marginX), s.width - marginX),
+                 std::min(std::max(local.y, marginY), s.height - marginY)};
 }
 
 } // namespace CursorTargetGeometry

@@ -1,9 +1,9 @@
 // The remembered destination display with its shortcut, its store, and the pointer's target point.
 #pragma once
 
-#include "Geometry.h"
-#include "JsonDocumentStore.h"
-#include "ShortcutBinding.h"
+#include "core/Geometry.h"
+#include "core/JsonDocumentStore.h"
+#include "core/ShortcutBinding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +26,7 @@ struct CursorDestinationPreferences {
 };
 
 // load() and save() never report an error (JsonDocumentStore).
-class CursorDestinationStore final
-    : public JsonDocumentStore<CursorDestinationStore, CursorDestinationPreferences> {
+class CursorDestinationStore final : public JsonDocumentStore<CursorDestinationStore, CursorDestinationPreferences> {
 public:
     static constexpr QLatin1StringView defaultKey{"Vantrel.cursorDestination.v1"};
 
@@ -51,8 +50,8 @@ std::optional<qsizetype> index(const std::optional<QString> &savedKey, const QSt
 
 namespace CursorTargetGeometry {
 // The point relative to the screen's top-left corner (y down), kept one point inside it (half the
-// extent on a screen narrower than two points). The screen is y-up; nothing for an unusable
-// screen or a non-finite point.
+// extent on a screen narrower than two points). The screen is y-up and read standardized; nothing
+// for an empty or non-finite screen or a non-finite point.
 std::optional<Point> localPoint(const Point &point, const Rect &screen);
 } // namespace CursorTargetGeometry
 

@@ -1,12 +1,11 @@
 // The favorite applications: a set of identity strings kept as a sorted list in the user defaults.
-#include "FavoriteAppsStore.h"
+#include "core/FavoriteAppsStore.h"
 
 #include <algorithm>
 
 namespace vantrel {
 
-FavoriteAppsStore::FavoriteAppsStore(UserDefaults &defaults, QString key)
-    : m_defaults(&defaults), m_key(std::move(key))
+FavoriteAppsStore::FavoriteAppsStore(UserDefaults &defaults, QString key) : m_defaults(&defaults), m_key(std::move(key))
 {
 }
 
@@ -26,8 +25,7 @@ void FavoriteAppsStore::save(const QSet<QString> &identities)
         if (!identity.isEmpty())
             list.append(identity);
     // UTF-8 bytes compare in code-point order, which UTF-16 units do not beyond the BMP.
-    std::sort(list.begin(), list.end(),
-              [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
     m_defaults->setStringList(m_key, list);
 }
 

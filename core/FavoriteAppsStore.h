@@ -1,7 +1,7 @@
 // The favorite applications: a set of identity strings kept as a sorted list in the user defaults.
 #pragma once
 
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QSet>
 #include <QString>

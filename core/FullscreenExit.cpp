@@ -1,8 +1,8 @@
 // Asks a full-screen window to leave full screen and waits until it is out and its frame has settled.
-#include "FullscreenExit.h"
+#include "core/FullscreenExit.h"
 
-#include "WindowGeometry.h"
-#include "runtime/Cancellation.h"
+#include "core/WindowGeometry.h"
+#include "core/runtime/Cancellation.h"
 
 namespace vantrel::FullscreenExit {
 

@@ -1,9 +1,9 @@
 // Asks a full-screen window to leave full screen and waits until it is out and its frame has settled.
 #pragma once
 
-#include "Geometry.h"
-#include "TypedFailure.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Task.h"
 
 #include <functional>
 #include <optional>
@@ -19,11 +19,11 @@ enum class Failure {
 using Error = TypedFailure<Failure>;
 
 struct Operations {
-    std::function<std::optional<bool>()> readState;  // none when unreadable; throws when the window is gone
-    std::function<bool()> requestExit;               // whether the request was accepted
-    std::function<std::optional<Rect>()> readFrame;  // none when unreadable
-    std::function<void()> validate;                  // throws when the operation must stop
-    std::function<Task<void>()> wait;                // one polling interval
+    std::function<std::optional<bool>()> readState; // none when unreadable; throws when the window is gone
+    std::function<bool()> requestExit;              // whether the request was accepted
+    std::function<std::optional<Rect>()> readFrame; // none when unreadable
+    std::function<void()> validate;                 // throws when the operation must stop
+    std::function<Task<void>()> wait;               // one polling interval
 };
 
 // Returns at once for a window that neither was nor is in full screen; otherwise once it reads

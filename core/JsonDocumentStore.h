@@ -1,7 +1,7 @@
 // Load and save of one JSON preference document under a user-defaults key, shared by the stores.
 #pragma once
 
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // The interface language: the user's choice, how the system's languages resolve it, and its store.
-#include "LanguagePreference.h"
+#include "core/LanguagePreference.h"
 
 namespace vantrel {
 
@@ -61,8 +61,7 @@ DisplayLanguage resolve(AppLanguagePreference preference, const QStringList &pre
     return resolve(preferredLanguages);
 }
 
-AppLanguageStore::AppLanguageStore(UserDefaults &defaults, QString key)
-    : m_defaults(&defaults), m_key(std::move(key))
+AppLanguageStore::AppLanguageStore(UserDefaults &defaults, QString key) : m_defaults(&defaults), m_key(std::move(key))
 {
 }
 

@@ -1,7 +1,7 @@
 // The interface language: the user's choice, how the system's languages resolve it, and its store.
 #pragma once
 
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // Where a launcher panel sits on its display, as fractions of the room its work area leaves it.
-#include "LauncherPlacement.h"
+#include "core/LauncherPlacement.h"
 
 #include <algorithm>
 #include <cmath>

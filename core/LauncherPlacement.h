@@ -1,7 +1,7 @@
 // Where a launcher panel sits on its display, as fractions of the room its work area leaves it.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 namespace vantrel {
 

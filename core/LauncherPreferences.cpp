@@ -1,5 +1,5 @@
 // The launcher's persisted settings: its shortcut, icon opacity and per-display panel positions.
-#include "LauncherPreferences.h"
+#include "core/LauncherPreferences.h"
 
 #include <algorithm>
 #include <cmath>

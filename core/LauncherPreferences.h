@@ -1,8 +1,8 @@
 // The launcher's persisted settings: its shortcut, icon opacity and per-display panel positions.
 #pragma once
 
-#include "LauncherPlacement.h"
-#include "ShortcutBinding.h"
+#include "core/LauncherPlacement.h"
+#include "core/ShortcutBinding.h"
 
 #include <QString>
 

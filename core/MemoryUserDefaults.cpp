@@ -1,5 +1,5 @@
 // User defaults held in memory: the store the tests hand to the preference stores.
-#include "MemoryUserDefaults.h"
+#include "core/MemoryUserDefaults.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // User defaults held in memory: the store the tests hand to the preference stores.
 #pragma once
 
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <map>
 

@@ -1,5 +1,5 @@
 // Positional placeholders ("%1$@", "%@", "%%") filled in one pass; shared by every translated text.
-#include "PlaceholderText.h"
+#include "core/PlaceholderText.h"
 
 #include <algorithm>
 

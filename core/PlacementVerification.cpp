@@ -1,8 +1,8 @@
 // Samples a fitted window until its placement is stable, repairing it at most twice when it settles outside.
-#include "PlacementVerification.h"
+#include "core/PlacementVerification.h"
 
-#include "WindowGeometry.h"
-#include "runtime/Cancellation.h"
+#include "core/WindowGeometry.h"
+#include "core/runtime/Cancellation.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // Samples a fitted window until its placement is stable, repairing it at most twice when it settles outside.
 #pragma once
 
-#include "WindowFitting.h"
-#include "runtime/Task.h"
+#include "core/WindowFitting.h"
+#include "core/runtime/Task.h"
 
 #include <functional>
 #include <stop_token>

@@ -1,7 +1,7 @@
 // Keeps the launcher preferences as one JSON document in the user defaults.
-#include "PreferencesStore.h"
+#include "core/PreferencesStore.h"
 
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
 namespace vantrel {
 
@@ -22,9 +22,8 @@ LauncherPositions readPositions(const QJsonObject &document, QLatin1StringView k
         if (!it.value().isObject())
             throw StrictJson::Unreadable{};
         const QJsonObject entry = it.value().toObject();
-        positions.insert_or_assign(it.key(),
-                                   LauncherPosition{StrictJson::requireNumber(entry, xKey),
-                                                    StrictJson::requireNumber(entry, yKey)});
+        positions.insert_or_assign(
+            it.key(), LauncherPosition{StrictJson::requireNumber(entry, xKey), StrictJson::requireNumber(entry, yKey)});
     }
     return positions;
 }

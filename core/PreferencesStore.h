@@ -1,8 +1,8 @@
 // Keeps the launcher preferences as one JSON document in the user defaults.
 #pragma once
 
-#include "JsonDocumentStore.h"
-#include "LauncherPreferences.h"
+#include "core/JsonDocumentStore.h"
+#include "core/LauncherPreferences.h"
 
 #include <QByteArray>
 #include <QString>

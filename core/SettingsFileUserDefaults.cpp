@@ -1,5 +1,5 @@
 // User defaults in a settings file: every change is written to disk before the call returns.
-#include "SettingsFileUserDefaults.h"
+#include "core/SettingsFileUserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,8 +47,7 @@ struct Encoder {
     QByteArray operator()(const QString &text) const { return stringTag.toByteArray() + text.toUtf8(); }
     QByteArray operator()(const QStringList &list) const
     {
-        return listTag.toByteArray()
-               + QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact);
+        return listTag.toByteArray() + QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact);
     }
 };
 

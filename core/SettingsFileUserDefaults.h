@@ -1,7 +1,7 @@
 // User defaults in a settings file: every change is written to disk before the call returns.
 #pragma once
 
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <memory>
 

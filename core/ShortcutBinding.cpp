@@ -1,8 +1,9 @@
 // A global shortcut: one key from a fixed table pressed with a set of modifiers, and its stored form.
-#include "ShortcutBinding.h"
+#include "core/ShortcutBinding.h"
 
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -20,7 +21,7 @@ std::vector<ShortcutKey> buildKeys()
     rows.reserve(70);
     rows.push_back({49, QStringLiteral("Space"), 0x20, Qt::Key_Space});
 
-    const quint32 letterCodes[26] = {0,  11, 8,  2,  14, 3,  5, 4,  34, 38, 40, 37, 46,
+    const quint32 letterCodes[26] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37, 46,
                                      45, 31, 35, 12, 15, 1, 17, 32, 9,  13, 7,  16, 6};
     for (int i = 0; i < 26; ++i)
         rows.push_back({letterCodes[i], QString(QChar(u'A' + i)), quint32('a' + i), Qt::Key(Qt::Key_A + i)});
@@ -79,15 +80,18 @@ bool ShortcutBinding::isValid() const
 
 QString ShortcutBinding::displayText() const
 {
+    // Named as Linux desktops name them, each followed by "+".
+    static const std::pair<ShortcutModifiers, QLatin1StringView> names[] = {
+        {ShortcutModifiers::command, QLatin1StringView("Super+")},
+        {ShortcutModifiers::control, QLatin1StringView("Ctrl+")},
+        {ShortcutModifiers::option, QLatin1StringView("Alt+")},
+        {ShortcutModifiers::shift, QLatin1StringView("Shift+")},
+    };
     QString text;
-    if (modifiers.contains(ShortcutModifiers::command))
-        text += QChar(0x2318);
-    if (modifiers.contains(ShortcutModifiers::control))
-        text += QChar(0x2303);
-    if (modifiers.contains(ShortcutModifiers::option))
-        text += QChar(0x2325);
-    if (modifiers.contains(ShortcutModifiers::shift))
-        text += QChar(0x21E7);
+    for (const auto &[modifier, name] : names) {
+        if (modifiers.contains(modifier))
+            text += name;
+    }
     const ShortcutKey *row = key(keyCode);
     text += row ? row->label : QStringLiteral("?");
     return text;

@@ -24,7 +24,7 @@ struct ShortcutModifiers {
 
     static const ShortcutModifiers command; // Super
     static const ShortcutModifiers control;
-    static const ShortcutModifiers option;  // Alt
+    static const ShortcutModifiers option; // Alt
     static const ShortcutModifiers shift;
     static const ShortcutModifiers all;
 
@@ -76,11 +76,13 @@ struct ShortcutKey {
 };
 
 struct ShortcutBinding {
+    // In the stored preferences' numbering (the virtual key codes of the platform the format was
+    // made on: 49 is Space); the key table maps each to its X keysym and Qt key.
     quint32 keyCode = 0;
     ShortcutModifiers modifiers;
 
-    static const ShortcutBinding standard;         // ⌘⇧Space: the launcher shortcut
-    static const ShortcutBinding displaySelection; // ⌘⌥⇧Space: the destination-display shortcut
+    static const ShortcutBinding standard;         // Super+Shift+Space: the launcher shortcut
+    static const ShortcutBinding displaySelection; // Super+Alt+Shift+Space: the destination-display shortcut
 
     // The 70 keys a shortcut may use, in the order the key picker lists them.
     static std::span<const ShortcutKey> keys();
@@ -89,7 +91,8 @@ struct ShortcutBinding {
 
     // Only the four modifiers, at least one of command, control or option, a key of the table.
     bool isValid() const;
-    // Modifier symbols in the order ⌘⌃⌥⇧, then the key label or "?"; no separators.
+    // The modifiers as Linux names them, in the order Super, Ctrl, Alt, Shift, each followed by
+    // "+", then the key label or "?": "Super+Shift+Space".
     QString displayText() const;
 
     // {"keyCode": n, "modifiers": n}. Reading accepts any pair of 32-bit numbers and throws

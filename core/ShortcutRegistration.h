@@ -1,7 +1,7 @@
 // Owns at most one registered hot key: a new one is acquired before the old one is released.
 #pragma once
 
-#include "ShortcutBinding.h"
+#include "core/ShortcutBinding.h"
 
 #include <QtGlobal>
 

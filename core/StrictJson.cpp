@@ -1,5 +1,5 @@
 // Strict reading and complete writing of the small JSON documents the preference stores keep.
-#include "StrictJson.h"
+#include "core/StrictJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,8 +6,8 @@
 #include <QString>
 
 #include <exception>
-#include <type_traits>
 #include <optional>
+#include <type_traits>
 
 namespace vantrel::StrictJson {
 

@@ -1,5 +1,5 @@
 // The checked update feed address and signing key, and the bookkeeping of one deferred update check.
-#include "UpdateConfiguration.h"
+#include "core/UpdateConfiguration.h"
 
 #include <QByteArray>
 
@@ -27,8 +27,7 @@ QUrl requireFeedURL(const QString &text)
         || url.host().isEmpty())
         throw UpdateConfiguration::Error(ValidationError::invalidFeedURL);
     // An empty user part ("https://@host") still names one.
-    if (!url.userName().isEmpty() || !url.password().isEmpty() || url.authority().contains(u'@')
-        || url.hasFragment())
+    if (!url.userName().isEmpty() || !url.password().isEmpty() || url.authority().contains(u'@') || url.hasFragment())
         throw UpdateConfiguration::Error(ValidationError::invalidFeedURL);
     return url;
 }

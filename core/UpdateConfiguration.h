@@ -1,7 +1,7 @@
 // The checked update feed address and signing key, and the bookkeeping of one deferred update check.
 #pragma once
 
-#include "TypedFailure.h"
+#include "core/TypedFailure.h"
 
 #include <QString>
 #include <QUrl>

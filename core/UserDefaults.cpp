@@ -1,5 +1,5 @@
 // The key-value store that keeps the preferences: data, text and lists of text under string keys.
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 namespace vantrel {
 

@@ -1,8 +1,8 @@
 // Places one window inside a work area and makes it fit: centre or pin, activate, maximize, resize.
-#include "WindowFitting.h"
+#include "core/WindowFitting.h"
 
-#include "WindowGeometry.h"
-#include "runtime/Cancellation.h"
+#include "core/WindowGeometry.h"
+#include "core/runtime/Cancellation.h"
 
 #include <cmath>
 

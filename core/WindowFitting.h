@@ -1,9 +1,9 @@
 // Places one window inside a work area and makes it fit: centre or pin, activate, maximize, resize.
 #pragma once
 
-#include "Geometry.h"
-#include "TypedFailure.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Task.h"
 
 #include <functional>
 #include <optional>
@@ -36,13 +36,13 @@ using Error = TypedFailure<Failure>;
 
 // The window as the algorithm sees it. Throwing operations end fit() with their error.
 struct Operations {
-    std::function<Rect()> readFrame;          // throws when the window cannot be read
-    std::function<void(Point)> setPosition;   // throws when the request cannot be made
-    std::function<bool(Size)> setSize;        // whether the request was accepted
-    std::function<bool()> maximize;           // the window's own zoom, not full screen
-    std::function<void()> prepareForResize;   // bring the app to the front and raise the window
-    std::function<void()> validate;           // throws when the operation must stop
-    std::function<Task<void>()> wait;         // one polling interval
+    std::function<Rect()> readFrame;        // throws when the window cannot be read
+    std::function<void(Point)> setPosition; // throws when the request cannot be made
+    std::function<bool(Size)> setSize;      // whether the request was accepted
+    std::function<bool()> maximize;         // the window's own zoom, not full screen
+    std::function<void()> prepareForResize; // bring the app to the front and raise the window
+    std::function<void()> validate;         // throws when the operation must stop
+    std::function<Task<void>()> wait;       // one polling interval
 };
 
 // Everything in accessibility coordinates. Throws Error, Cancelled, or an operation's error.

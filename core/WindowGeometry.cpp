@@ -1,5 +1,5 @@
 // Rectangle tests and conversions shared by every placement algorithm.
-#include "WindowGeometry.h"
+#include "core/WindowGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Rectangle tests and conversions shared by every placement algorithm.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 namespace vantrel::WindowGeometry {
 

@@ -1,5 +1,5 @@
 // The window grid's column count and arrow-key moves in a row-major grid without wrap-around.
-#include "WindowGridNavigation.h"
+#include "core/WindowGridNavigation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Pairs accessibility windows with capture windows by process, frame and title, only where unambiguous both ways.
-#include "WindowMatcher.h"
+#include "core/WindowMatcher.h"
 
-#include "WindowGeometry.h"
+#include "core/WindowGeometry.h"
 
 #include <algorithm>
 #include <unordered_map>

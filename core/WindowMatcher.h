@@ -1,7 +1,7 @@
 // Pairs accessibility windows with capture windows by process, frame and title, only where unambiguous both ways.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QSet>
 #include <QString>
@@ -16,9 +16,9 @@ namespace vantrel {
 
 // One window as either side lists it; both sides must use the same coordinate space.
 struct WindowCandidate {
-    std::uint32_t id = 0;        // the capture window number, or the position in the accessibility list
+    std::uint32_t id = 0; // the capture window number, or the position in the accessibility list
     std::int32_t processID = 0;
-    QString title;               // "" when there is none
+    QString title; // "" when there is none
     Rect frame;
     QStringList alternativeTitles; // further titles the other side may list the window under
 

@@ -1,5 +1,5 @@
 // Waits for the one new window of a reopened application, and decides when the user has turned away.
-#include "WindowOpening.h"
+#include "core/WindowOpening.h"
 
 #include <chrono>
 

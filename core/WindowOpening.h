@@ -1,11 +1,10 @@
 // Waits for the one new window of a reopened application, and decides when the user has turned away.
 #pragma once
 
-#include "TypedFailure.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Task.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Task.h"
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,12 +23,12 @@ using Error = TypedFailure<Failure>;
 
 template<typename W>
 struct Operations {
-    std::function<double()> now;                        // monotonic seconds; empty: the system's steady clock
-    std::function<void()> validate;                     // throws when the wait must stop
-    std::function<void()> reopen;                       // ask the application for a window; called once
-    std::function<std::vector<W>()> windows;            // the application's candidate windows now
+    std::function<double()> now;                          // monotonic seconds; empty: the system's steady clock
+    std::function<void()> validate;                       // throws when the wait must stop
+    std::function<void()> reopen;                         // ask the application for a window; called once
+    std::function<std::vector<W>()> windows;              // the application's candidate windows now
     std::function<bool(const W &, const W &)> sameWindow; // the earlier listing first
-    std::function<Task<void>()> wait;                   // one polling interval
+    std::function<Task<void>()> wait;                     // one polling interval
 };
 
 // Decides from frontmost-application changes whether the wait is to be cancelled: it survives this
@@ -45,10 +44,10 @@ struct ActivationGate {
 namespace detail {
 double steadyNow();
 
-// A limit that is not a finite non-negative number counts as zero, so the wait always ends.
+// An infinite limit is no limit; one that is not a positive number (NaN included) counts as zero.
 inline double sanitizedTimeout(double timeout)
 {
-    return std::isfinite(timeout) && timeout > 0 ? timeout : 0;
+    return timeout > 0 ? timeout : 0;
 }
 } // namespace detail
 

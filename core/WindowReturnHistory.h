@@ -1,7 +1,7 @@
 // The remembered return placements by window, in the order the windows were first moved.
 #pragma once
 
-#include "WindowReturnPlacement.h"
+#include "core/WindowReturnPlacement.h"
 
 #include <QHash>
 #include <QList>

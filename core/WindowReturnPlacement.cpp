@@ -1,7 +1,7 @@
 // Where a moved window came from: its display's key, its offset in that display's work area, and its size.
-#include "WindowReturnPlacement.h"
+#include "core/WindowReturnPlacement.h"
 
-#include "WindowGeometry.h"
+#include "core/WindowGeometry.h"
 
 #include <algorithm>
 #include <cmath>

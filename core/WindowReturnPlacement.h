@@ -1,7 +1,7 @@
 // Where a moved window came from: its display's key, its offset in that display's work area, and its size.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QString>
 

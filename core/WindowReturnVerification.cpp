@@ -1,8 +1,8 @@
 // Puts a remembered window back at its target frame and confirms it stays on its original display.
-#include "WindowReturnVerification.h"
+#include "core/WindowReturnVerification.h"
 
-#include "WindowGeometry.h"
-#include "runtime/Cancellation.h"
+#include "core/WindowGeometry.h"
+#include "core/runtime/Cancellation.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // Puts a remembered window back at its target frame and confirms it stays on its original display.
 #pragma once
 
-#include "Geometry.h"
-#include "TypedFailure.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/TypedFailure.h"
+#include "core/runtime/Task.h"
 
 #include <functional>
 #include <optional>

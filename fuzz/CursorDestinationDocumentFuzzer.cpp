@@ -1,7 +1,7 @@
 // Fuzzes the destination-display document: loading never fails and the next save is clean.
-#include "DocumentStoreFuzz.h"
+#include "fuzz/DocumentStoreFuzz.h"
 
-#include "CursorDestination.h"
+#include "core/CursorDestination.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,9 +1,9 @@
 // The properties every JSON document store keeps, whatever bytes it finds under its key.
 #pragma once
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "MemoryUserDefaults.h"
+#include "core/MemoryUserDefaults.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // Fuzzes the launcher preferences document: loading never fails and the next save is clean.
-#include "DocumentStoreFuzz.h"
+#include "fuzz/DocumentStoreFuzz.h"
 
-#include "PreferencesStore.h"
+#include "core/PreferencesStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,11 +1,11 @@
 // Fuzzes one value as the settings file stores it (the favorites' list among them) and the
 // favorites and language stores reading whatever it decodes to.
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "FavoriteAppsStore.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "SettingsFileUserDefaults.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/SettingsFileUserDefaults.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzzes the update feed address and key check: it either throws its error or yields a usable pair.
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "UpdateConfiguration.h"
+#include "core/UpdateConfiguration.h"
 
 #include <QByteArray>
 
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!configuration.feedURL.host().isEmpty());
         FUZZ_CHECK(!configuration.feedURL.hasFragment() && configuration.feedURL.userInfo().isEmpty());
         FUZZ_CHECK(configuration.publicKey == key->trimmed());
-        const auto decoded = QByteArray::fromBase64Encoding(configuration.publicKey.toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(configuration.publicKey.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         FUZZ_CHECK(decoded && decoded.decoded.size() == UpdateConfiguration::publicKeyBytes);
     } catch (const UpdateConfiguration::Error &) {
     }

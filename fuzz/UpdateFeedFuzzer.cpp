@@ -1,7 +1,7 @@
 // Fuzzes the release feed reader: any bytes either give a reason or releases that are safe to offer.
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "UpdateFeed.h"
+#include "platform/updater/UpdateFeed.h"
 
 #include <QByteArray>
 

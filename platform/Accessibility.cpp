@@ -1,5 +1,5 @@
 // Reading and driving other applications' windows: elements, attributes, actions and error codes.
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Reading and driving other applications' windows: elements, attributes, actions and error codes.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QLatin1String>
 #include <QString>
@@ -14,6 +14,38 @@
 
 namespace vantrel {
 
+// The window-control vocabulary the services speak ("AX" for accessibility): elements, attributes,
+// actions and error numbers kept from the platform the program was first written for. What each
+// means on X11, where every request goes to the window manager (platform/x11):
+//
+//   element            an application: a process (pid plus start time); a window: a managed
+//                      top-level X window of that process (XRes owner); a button: a window's
+//                      maximize or full-screen request, offered only when the window manager
+//                      allows it
+//   AXWindows          the process's managed windows, topmost first; docks, desktops, menus and
+//                      notifications left out
+//   AXTitle            _NET_WM_NAME, else WM_NAME (length-checked: another program's text)
+//   AXPosition/AXSize  the outer frame (_NET_FRAME_EXTENTS, less _GTK_FRAME_EXTENTS) relative to
+//                      the primary monitor; written with _NET_MOVERESIZE_WINDOW, gravity NorthWest
+//   AXMinimized        WM_STATE Iconic or _NET_WM_STATE_HIDDEN; written with WM_CHANGE_STATE
+//                      (minimize) or _NET_ACTIVE_WINDOW (restore)
+//   AXFullScreen       _NET_WM_STATE_FULLSCREEN, written through _NET_WM_STATE
+//   AXMain             the window is _NET_ACTIVE_WINDOW; writing true activates it
+//   AXRole/AXSubrole   "AXWindow" with "AXStandardWindow" (_NET_WM_WINDOW_TYPE_NORMAL),
+//                      "AXDialog" (a dialog, transient or modal window) or "AXFloatingWindow"
+//                      (utility, toolbar and the like)
+//   AXZoomButton       AXPress/AXZoomWindow add _NET_WM_STATE_MAXIMIZED_VERT and _HORZ
+//   AXFullScreenButton AXPress toggles _NET_WM_STATE_FULLSCREEN
+//   AXRaise            _NET_RESTACK_WINDOW, Above
+//
+//   -25202 invalidUIElement      the window is gone (BadWindow) or now belongs to another process
+//   -25212 noValue               no such property, or nothing to list (a process with no window)
+//   -25205 attributeUnsupported  the window manager lacks the state (no _NET_WM_STATE_FULLSCREEN
+//                                in _NET_SUPPORTED)
+//   -25204 cannotComplete        _NET_WM_ALLOWED_ACTIONS forbids it (move, resize, minimize)
+//   -25201 illegalArgument       a value of the wrong kind or a size that is not positive
+//   -25206 actionUnsupported     the element has no such action
+//
 // Error codes keep the numbers user texts show ("AX: -25202").
 namespace AXError {
 inline constexpr int success = 0;

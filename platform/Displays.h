@@ -1,8 +1,8 @@
 // The connected displays in system order, their identity, geometry and change notices.
 #pragma once
 
-#include "Geometry.h"
-#include "Subscription.h"
+#include "core/Geometry.h"
+#include "core/Subscription.h"
 
 #include <QString>
 #include <QUuid>

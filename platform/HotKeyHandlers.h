@@ -1,7 +1,7 @@
 // The press handlers of a hot-key backend: the latest installed sees a press first.
 #pragma once
 
-#include "HotKeys.h"
+#include "platform/HotKeys.h"
 
 #include <functional>
 #include <map>

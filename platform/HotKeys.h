@@ -8,27 +8,35 @@
 
 namespace vantrel {
 
+// Status numbers kept from the hot-key interface the services were written against; user texts
+// show them ("Could not start shortcut registration (-108).").
 namespace HotKeyStatus {
 inline constexpr int noError = 0;
-inline constexpr int eventNotHandled = -9874;
-inline constexpr int hotKeyExists = -9878; // another client holds the combination
-inline constexpr int paramError = -50;
+inline constexpr int eventNotHandled = -9874; // a handler passes a press on to the next one
+inline constexpr int hotKeyExists = -9878;    // another client holds the combination (X11: BadAccess)
+inline constexpr int paramError = -50;        // a combination that cannot be registered
 } // namespace HotKeyStatus
 
-// Carbon-style modifier mask, kept because shortcuts are stored with these meanings.
+// The modifier mask hot keys are registered with, in the bit values of the hot-key interface the
+// services were written against (its "cmdKey", "shiftKey", "optionKey", "controlKey"); the X11
+// backend turns it into X modifier masks. Not the stored form: ShortcutModifiers is.
 namespace HotKeyModifier {
-inline constexpr std::uint32_t command = 0x100; // Super
+inline constexpr std::uint32_t command = 0x100; // Super (Mod4)
 inline constexpr std::uint32_t shift = 0x200;
-inline constexpr std::uint32_t option = 0x800;  // Alt
+inline constexpr std::uint32_t option = 0x800; // Alt (Mod1)
 inline constexpr std::uint32_t control = 0x1000;
 } // namespace HotKeyModifier
 
+// Which registration a press belongs to.
 struct HotKeyId {
-    std::uint32_t signature = 0; // four-character code
-    std::uint32_t id = 0;
+    // A four-character code naming the owner, so the handlers of two shortcuts of one program
+    // tell their presses apart ("DLRT" the launcher, "DLFS" the display chooser).
+    std::uint32_t signature = 0;
+    std::uint32_t id = 0; // the owner's number for one registration
     friend bool operator==(const HotKeyId &, const HotKeyId &) = default;
 };
 
+// A combination the system itself uses (the other platform lists them; X11 has no such list).
 struct SymbolicHotKey {
     std::optional<bool> enabled;
     std::optional<std::uint32_t> keyCode;

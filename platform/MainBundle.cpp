@@ -1,7 +1,7 @@
 // What this running program says about itself, as the services take it.
-#include "MainBundle.h"
+#include "platform/MainBundle.h"
 
-#include "BuildVersion.h"
+#include "platform/BuildVersion.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // What this running program says about itself, as the services take it.
 #pragma once
 
-#include "BundleInfo.h"
+#include "platform/BundleInfo.h"
 
 namespace vantrel {
 

@@ -2,7 +2,7 @@
 // focus acceptance, opacity, and where screen coordinates sit on the desktop.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 class QWindow;
 

@@ -1,15 +1,16 @@
-// The facilities the services call in place of system APIs, bundled for injection.
+// The facilities the services and the launcher call in place of system APIs, bundled for injection.
 #pragma once
 
-#include "Accessibility.h"
-#include "BundleInfo.h"
-#include "Displays.h"
-#include "HotKeys.h"
-#include "Permissions.h"
-#include "Pointer.h"
-#include "ScreenCapture.h"
-#include "Workspace.h"
-#include "runtime/Executor.h"
+#include "core/runtime/Executor.h"
+#include "platform/Accessibility.h"
+#include "platform/BundleInfo.h"
+#include "platform/Displays.h"
+#include "platform/HotKeys.h"
+#include "platform/PanelWindows.h"
+#include "platform/Permissions.h"
+#include "platform/Pointer.h"
+#include "platform/ScreenCapture.h"
+#include "platform/Workspace.h"
 
 namespace vantrel {
 
@@ -22,6 +23,7 @@ struct Platform {
     ScreenCapture &capture;
     HotKeys &hotKeys;
     Permissions &permissions;
+    PanelWindows &panelWindows; // the launcher's own panels
     Executor &executor;
     BundleInfo bundle;
 };

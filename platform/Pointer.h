@@ -1,7 +1,7 @@
 // Moving the pointer onto a display.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <cstdint>
 #include <optional>

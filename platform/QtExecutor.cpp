@@ -1,5 +1,5 @@
 // The executor on the Qt main loop: posted work and single-shot timers on the monotonic clock.
-#include "QtExecutor.h"
+#include "platform/QtExecutor.h"
 
 #include <QMetaObject>
 #include <QTimer>

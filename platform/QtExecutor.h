@@ -1,7 +1,7 @@
 // The executor on the Qt main loop: posted work and single-shot timers on the monotonic clock.
 #pragma once
 
-#include "runtime/Executor.h"
+#include "core/runtime/Executor.h"
 
 #include <QElapsedTimer>
 #include <QObject>

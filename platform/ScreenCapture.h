@@ -1,8 +1,8 @@
 // Listing capturable windows and taking one still image of a window.
 #pragma once
 
-#include "Geometry.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/runtime/Task.h"
 
 #include <QImage>
 #include <QString>
@@ -18,7 +18,7 @@ struct CapturableWindow {
     std::uint32_t windowNumber = 0;
     std::optional<std::int32_t> ownerPid; // none when no application owns it
     std::optional<QString> title;
-    Rect frame; // accessibility coordinates
+    Rect frame;    // accessibility coordinates
     int layer = 0; // 0 for normal windows
 };
 

@@ -1,7 +1,7 @@
 // The software updater as the update service drives it: checks, three observable flags, two delegates.
 #pragma once
 
-#include "Subscription.h"
+#include "core/Subscription.h"
 
 #include <QString>
 #include <QUrl>

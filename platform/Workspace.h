@@ -1,7 +1,7 @@
 // Running applications: identity, name, icon, activation, frontmost, and asking one for a window.
 #pragma once
 
-#include "Subscription.h"
+#include "core/Subscription.h"
 
 #include <QImage>
 #include <QString>
@@ -14,6 +14,8 @@
 
 namespace vantrel {
 
+// regular: an application with ordinary windows, listed by the launcher; accessory: one without
+// (this program, a process with only panels); prohibited: never shown.
 enum class ActivationPolicy { regular = 0, accessory = 1, prohibited = 2 };
 
 // A live handle to one running process; its answers follow the process (isTerminated turns true).

@@ -11,5 +11,25 @@
         <source>Back to apps (Esc or ⌘[)</source>
         <translation>Back to apps (Esc or Super+[)</translation>
     </message>
+    <message>
+        <source>Could not reopen this app. Open it from the Dock and try again.</source>
+        <translation>Could not reopen this app. Open it from your desktop's app launcher and try again.</translation>
+    </message>
+    <message>
+        <source>%1$@ is assigned to a macOS shortcut. Choose another combination.</source>
+        <translation>%1$@ is assigned to a system shortcut. Choose another combination.</translation>
+    </message>
+    <message>
+        <source>Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported key.</source>
+        <translation>Combine Super, Ctrl, or Alt with a letter, number, Space, arrow key, function key, or another supported key.</translation>
+    </message>
+    <message>
+        <source>Could not register this shortcut with macOS (%1$@). Check shortcuts in System Settings and other apps.</source>
+        <translation>Could not register this shortcut with the X server (%1$@). Check the shortcuts of your window manager, desktop and other apps.</translation>
+    </message>
+    <message>
+        <source>Could not open System Settings. Open Privacy &amp; Security from System Settings in the Apple menu.</source>
+        <translation>Could not open the privacy settings. An X11 session has none: Vantrel needs no permission there.</translation>
+    </message>
 </context>
 </TS>

@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Could not reopen this app. Open it from the Dock and try again.</source>
-        <translation>このアプリを開き直せませんでした。Dock から開いて、もう一度お試しください。</translation>
+        <translation>このアプリを開き直せませんでした。デスクトップのアプリランチャーから開いて、もう一度お試しください。</translation>
     </message>
     <message>
         <source>The app now has windows. Select a window from the list.</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>%1$@ is assigned to a macOS shortcut. Choose another combination.</source>
-        <translation>%1$@ は macOS のショートカットに割り当てられています。別の組み合わせを選んでください。</translation>
+        <translation>%1$@ はシステムのショートカットに割り当てられています。別の組み合わせを選んでください。</translation>
     </message>
     <message>
         <source>%1$@: %2$@ Your setting has not changed.</source>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported key.</source>
-        <translation>⌘、⌃、⌥ のいずれかと、文字、数字、Space、矢印キー、ファンクションキー、またはその他の対応キーを組み合わせてください。</translation>
+        <translation>Super、Ctrl、Alt のいずれかと、文字、数字、Space、矢印キー、ファンクションキー、またはその他の対応キーを組み合わせてください。</translation>
     </message>
     <message>
         <source>This combination is already used by the other Vantrel shortcut. Choose a different combination.</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>Could not register this shortcut with macOS (%1$@). Check shortcuts in System Settings and other apps.</source>
-        <translation>このショートカットを macOS に登録できませんでした（%1$@）。システム設定や他のアプリのショートカットを確認してください。</translation>
+        <translation>このショートカットを X サーバーに登録できませんでした（%1$@）。ウインドウマネージャー、デスクトップ、他のアプリのショートカットを確認してください。</translation>
     </message>
     <message>
         <source>Could not restore the previous shortcut (%1$@). Choose another combination in Settings.</source>
@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>Could not open System Settings. Open Privacy &amp; Security from System Settings in the Apple menu.</source>
-        <translation>システム設定を開けませんでした。Apple メニューのシステム設定から「プライバシーとセキュリティ」を開いてください。</translation>
+        <translation>プライバシー設定を開けませんでした。X11 のセッションにはこの設定がなく、Vantrel に許可は必要ありません。</translation>
     </message>
     <message>
         <source>This display is no longer connected. Show the launcher again.</source>

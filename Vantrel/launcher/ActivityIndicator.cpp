@@ -1,7 +1,7 @@
 // A spinning progress indicator of no particular amount, animated only while it is on screen.
-#include "ActivityIndicator.h"
+#include "Vantrel/launcher/ActivityIndicator.h"
 
-#include "LauncherStyle.h"
+#include "Vantrel/launcher/LauncherStyle.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -35,8 +35,8 @@ void ActivityIndicator::paintEvent(QPaintEvent *)
     for (int i = 0; i < spokes; ++i) {
         // The newest spoke is the darkest; the others fade behind it.
         const int age = (m_step - i + spokes) % spokes;
-        painter.setPen(QPen(LauncherStyle::faded(colour, 0.85 - 0.09 * age), std::max(1.5, side / 10),
-                            Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(LauncherStyle::faded(colour, 0.85 - 0.09 * age), std::max(1.5, side / 10), Qt::SolidLine,
+                            Qt::RoundCap));
         const double angle = 2 * M_PI * i / spokes;
         const QPointF direction(std::sin(angle), -std::cos(angle));
         painter.drawLine(centre + direction * inner, centre + direction * outer);

@@ -1,5 +1,5 @@
 // The logo as an image of a given size, optionally shifted down, for the tray and the launcher icon.
-#include "BrandIcon.h"
+#include "Vantrel/launcher/BrandIcon.h"
 
 #include <cmath>
 

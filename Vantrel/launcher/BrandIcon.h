@@ -1,7 +1,7 @@
 // The logo as an image of a given size, optionally shifted down, for the tray and the launcher icon.
 #pragma once
 
-#include "SymbolImage.h"
+#include "Vantrel/launcher/SymbolImage.h"
 
 #include <optional>
 

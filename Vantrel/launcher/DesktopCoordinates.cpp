@@ -1,6 +1,6 @@
 // The one place where screen coordinates (points, y up, origin at the primary display's
 // bottom-left) meet Qt's global coordinates (device-independent, y down) on this desktop.
-#include "DesktopCoordinates.h"
+#include "Vantrel/launcher/DesktopCoordinates.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,7 +57,8 @@ QRect toQt(const Rect &screenRect, const Rect &primaryRoot)
     const QPointF root(primaryRoot.minX() + s.minX(), primaryRoot.maxY() - s.maxY());
     const Scale scale = scaleAtRoot(root);
     const QPointF topLeft = scale.origin + (root - scale.origin) / scale.ratio;
-    return {rounded(topLeft.x()), rounded(topLeft.y()), rounded(s.width / scale.ratio), rounded(s.height / scale.ratio)};
+    return {rounded(topLeft.x()), rounded(topLeft.y()), rounded(s.width / scale.ratio),
+            rounded(s.height / scale.ratio)};
 }
 
 Rect fromQt(const QRect &qtRect, const Rect &primaryRoot)

@@ -2,7 +2,7 @@
 // bottom-left) meet Qt's global coordinates (device-independent, y down) on this desktop.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QPointF>
 #include <QRect>

@@ -1,5 +1,5 @@
 // Other programs' names and titles made fit to draw: bounded in length, laid out as plain text.
-#include "DisplayText.h"
+#include "Vantrel/launcher/DisplayText.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>

@@ -1,5 +1,5 @@
 // Tells a click from a drag the launcher's way: the pointer has to travel 4 points or more.
-#include "DragTracker.h"
+#include "Vantrel/launcher/DragTracker.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Tells a click from a drag the launcher's way: the pointer has to travel 4 points or more.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // One line of plain text that ends in an ellipsis when it does not fit; for names and titles of other programs.
-#include "ElidedLabel.h"
+#include "Vantrel/launcher/ElidedLabel.h"
 
-#include "DisplayText.h"
+#include "Vantrel/launcher/DisplayText.h"
 
 #include <QEvent>
 #include <QPainter>

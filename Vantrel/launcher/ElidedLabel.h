@@ -1,7 +1,7 @@
 // One line of plain text that ends in an ellipsis when it does not fit; for names and titles of other programs.
 #pragma once
 
-#include "LauncherStyle.h"
+#include "Vantrel/launcher/LauncherStyle.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,12 +1,12 @@
 // The launcher's application list: one reused row per application, "Favorites" and "Other apps"
 // headers where the groups begin, and an empty state when nothing matches.
-#include "LauncherAppList.h"
+#include "Vantrel/launcher/LauncherAppList.h"
 
-#include "DisplayText.h"
-#include "ElidedLabel.h"
-#include "L10n.h"
-#include "LauncherEmptyState.h"
-#include "LauncherStyle.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/DisplayText.h"
+#include "Vantrel/launcher/ElidedLabel.h"
+#include "Vantrel/launcher/LauncherEmptyState.h"
+#include "Vantrel/launcher/LauncherStyle.h"
 
 #include <algorithm>
 
@@ -113,7 +113,8 @@ void LauncherAppList::setApps(const std::vector<RunningApp> &apps, const QSet<QS
 void LauncherAppList::keepOnly(const std::vector<RunningApp> &listed)
 {
     m_rows.keepOnly([&](std::int32_t processID) {
-        return std::any_of(listed.begin(), listed.end(), [&](const RunningApp &app) { return app.processID == processID; });
+        return std::any_of(listed.begin(), listed.end(),
+                           [&](const RunningApp &app) { return app.processID == processID; });
     });
 }
 

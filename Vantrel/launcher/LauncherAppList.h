@@ -2,9 +2,9 @@
 // headers where the groups begin, and an empty state when nothing matches.
 #pragma once
 
-#include "KeyedWidgets.h"
-#include "LauncherAppRow.h"
-#include "RunningApp.h"
+#include "Vantrel/services/RunningApp.h"
+#include "Vantrel/launcher/KeyedWidgets.h"
+#include "Vantrel/launcher/LauncherAppRow.h"
 
 #include <QSet>
 #include <QString>

@@ -1,11 +1,11 @@
 // One application in the launcher list: a row button (icon, name, window count, chevron) and a favorite star.
-#include "LauncherAppRow.h"
+#include "Vantrel/launcher/LauncherAppRow.h"
 
-#include "DisplayText.h"
-#include "LauncherStyle.h"
-#include "SelectionButtonStyle.h"
-#include "SymbolButton.h"
-#include "SymbolPainter.h"
+#include "Vantrel/launcher/DisplayText.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SelectionButtonStyle.h"
+#include "Vantrel/launcher/SymbolButton.h"
+#include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -78,9 +78,9 @@ protected:
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          captionMetrics.elidedText(content.detail, Qt::ElideRight, textWidth));
 
-        m_chevron.paint(painter,
-                        QRectF(width() - padding - chevronSide, (height() - chevronSide) / 2.0, chevronSide, chevronSide),
-                        LauncherStyle::colour(LauncherStyle::Tone::tertiary, palette()));
+        m_chevron.paint(
+            painter, QRectF(width() - padding - chevronSide, (height() - chevronSide) / 2.0, chevronSide, chevronSide),
+            LauncherStyle::colour(LauncherStyle::Tone::tertiary, palette()));
     }
 
 private:
@@ -91,9 +91,9 @@ private:
             m_iconKey = image.cacheKey();
             m_iconRatio = ratio;
             const int side = int(std::ceil(iconSide * ratio));
-            m_icon = image.isNull() ? QPixmap()
-                                    : QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio,
-                                                                      Qt::SmoothTransformation));
+            m_icon = image.isNull()
+                         ? QPixmap()
+                         : QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_icon.setDevicePixelRatio(ratio);
         }
         return m_icon;
@@ -136,8 +136,8 @@ LauncherAppRow::LauncherAppRow(QWidget *parent)
 
 int LauncherAppRow::rowHeight() const
 {
-    const int text = QFontMetrics(nameFont(font())).height() + lineSpacing
-        + QFontMetrics(LauncherStyle::caption(font())).height();
+    const int text =
+        QFontMetrics(nameFont(font())).height() + lineSpacing + QFontMetrics(LauncherStyle::caption(font())).height();
     return 2 * padding + std::max(iconSide, text);
 }
 

@@ -1,8 +1,8 @@
 // A full-width band under the list with a text the user may select: the error line or the return summary.
-#include "LauncherBanner.h"
+#include "Vantrel/launcher/LauncherBanner.h"
 
-#include "LauncherStyle.h"
-#include "SymbolView.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,8 @@ namespace vantrel {
 
 LauncherBanner::LauncherBanner(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind), m_label(new QLabel)
 {
-    setObjectName(kind == Kind::error ? QStringLiteral("launcher.errorBanner") : QStringLiteral("launcher.returnBanner"));
+    setObjectName(kind == Kind::error ? QStringLiteral("launcher.errorBanner")
+                                      : QStringLiteral("launcher.returnBanner"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -48,9 +49,10 @@ QString LauncherBanner::text() const
 void LauncherBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor colour = m_kind == Kind::error
-        ? LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::orange, palette()), 0.1)
-        : LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::accent, palette()), 0.08);
+    const QColor colour =
+        m_kind == Kind::error
+            ? LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::orange, palette()), 0.1)
+            : LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::accent, palette()), 0.08);
     painter.fillRect(rect(), colour);
 }
 

@@ -1,11 +1,11 @@
 // The launcher list's scroll container: the application list or the window grid, the grid's column
 // count for the width it is given, and the highlighted row or card kept in view.
-#include "LauncherContent.h"
+#include "Vantrel/launcher/LauncherContent.h"
 
-#include "LauncherAppList.h"
-#include "LauncherScrollStyle.h"
-#include "LauncherWindowGrid.h"
-#include "WindowGridNavigation.h"
+#include "core/WindowGridNavigation.h"
+#include "Vantrel/launcher/LauncherAppList.h"
+#include "Vantrel/launcher/LauncherScrollStyle.h"
+#include "Vantrel/launcher/LauncherWindowGrid.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -21,7 +21,9 @@ constexpr int gridInsets = 2 * LauncherWindowGrid::padding;
 } // namespace
 
 LauncherContent::LauncherContent(QWidget *parent)
-    : QScrollArea(parent), m_document(new QWidget), m_list(new LauncherAppList(m_document)),
+    : QScrollArea(parent),
+      m_document(new QWidget),
+      m_list(new LauncherAppList(m_document)),
       m_grid(new LauncherWindowGrid(m_document))
 {
     setObjectName(QStringLiteral("launcher.content"));
@@ -90,8 +92,8 @@ void LauncherContent::relayout()
 
 void LauncherContent::scrollToIndex(int index)
 {
-    QWidget *target = m_gridMode ? static_cast<QWidget *>(m_grid->shownCard(index))
-                                 : static_cast<QWidget *>(m_list->shownRow(index));
+    QWidget *target =
+        m_gridMode ? static_cast<QWidget *>(m_grid->shownCard(index)) : static_cast<QWidget *>(m_list->shownRow(index));
     if (target)
         ensureWidgetVisible(target, 0, 0);
 }

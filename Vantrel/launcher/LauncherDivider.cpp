@@ -1,7 +1,7 @@
 // A thin horizontal line between the parts of the launcher list.
-#include "LauncherDivider.h"
+#include "Vantrel/launcher/LauncherDivider.h"
 
-#include "LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // What the list or the grid shows when it has nothing to list: a large symbol over a short text.
-#include "LauncherEmptyState.h"
+#include "Vantrel/launcher/LauncherEmptyState.h"
 
-#include "LauncherStyle.h"
+#include "Vantrel/launcher/LauncherStyle.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // What the list or the grid shows when it has nothing to list: a large symbol over a short text.
 #pragma once
 
-#include "SymbolPainter.h"
+#include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QString>
 #include <QWidget>

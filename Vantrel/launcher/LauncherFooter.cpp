@@ -1,12 +1,12 @@
 // The launcher list's footer: key hints, or a progress line while windows move or return, and the
 // button to the Permissions and help window.
-#include "LauncherFooter.h"
+#include "Vantrel/launcher/LauncherFooter.h"
 
-#include "ActivityIndicator.h"
-#include "ElidedLabel.h"
-#include "L10n.h"
-#include "LauncherStyle.h"
-#include "SymbolButton.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/ActivityIndicator.h"
+#include "Vantrel/launcher/ElidedLabel.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SymbolButton.h"
 
 #include <QHBoxLayout>
 

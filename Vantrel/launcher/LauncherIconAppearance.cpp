@@ -1,5 +1,5 @@
 // The rounded shape of the launcher's panels: quarter circles in the corners, the middle whole.
-#include "LauncherIconAppearance.h"
+#include "Vantrel/launcher/LauncherIconAppearance.h"
 
 #include <QPainterPath>
 #include <QPolygon>

@@ -1,8 +1,8 @@
 // The icon panel's background: a solid rounded square from the palette with a thin edge.
-#include "LauncherIconBackdrop.h"
+#include "Vantrel/launcher/LauncherIconBackdrop.h"
 
-#include "LauncherIconAppearance.h"
-#include "LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherIconAppearance.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // The 64 x 64 button filling a display's launcher icon: a click opens the list, a drag moves the icon.
-#include "LauncherIconButton.h"
+#include "Vantrel/launcher/LauncherIconButton.h"
 
-#include "BrandIcon.h"
-#include "L10n.h"
-#include "PlainToolTip.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/BrandIcon.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,8 +18,7 @@ constexpr double pressedAlpha = 0.55;
 } // namespace
 
 LauncherIconButton::LauncherIconButton(const QString &screenName, QWidget *parent)
-    : QAbstractButton(parent), m_screenName(screenName),
-      m_logo(BrandIcon::image(logoSize, logoDownwardOffset))
+    : QAbstractButton(parent), m_screenName(screenName), m_logo(BrandIcon::image(logoSize, logoDownwardOffset))
 {
     setObjectName(QStringLiteral("launcher.iconButton"));
     setGeometry(0, 0, side, side);
@@ -32,7 +31,8 @@ LauncherIconButton::LauncherIconButton(const QString &screenName, QWidget *paren
 
 void LauncherIconButton::refreshLanguage()
 {
-    setToolTip(plainToolTip(L10n::tr("Click to bring a window to %1$@. Drag to reposition this icon.", {m_screenName})));
+    setToolTip(
+        plainToolTip(L10n::tr("Click to bring a window to %1$@. Drag to reposition this icon.", {m_screenName})));
     setAccessibleName(L10n::tr("Bring a window to %1$@", {m_screenName}));
     setAccessibleDescription(L10n::tr("Drag to reposition. You can reset positions in Settings."));
 }

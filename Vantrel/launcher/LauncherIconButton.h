@@ -1,9 +1,9 @@
 // The 64 x 64 button filling a display's launcher icon: a click opens the list, a drag moves the icon.
 #pragma once
 
-#include "Geometry.h"
-#include "PanelPress.h"
-#include "SymbolImage.h"
+#include "core/Geometry.h"
+#include "Vantrel/launcher/PanelPress.h"
+#include "Vantrel/launcher/SymbolImage.h"
 
 #include <QAbstractButton>
 

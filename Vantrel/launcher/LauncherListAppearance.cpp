@@ -1,5 +1,5 @@
 // The launcher list's own colours, light or dark after the palette in force.
-#include "LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
 
 namespace vantrel::LauncherListAppearance {
 

@@ -1,15 +1,16 @@
-// The state behind the launcher list of one display: applications, query, highlight, favorites, window grid, moves and returns.
-#include "LauncherModel.h"
+// The state behind one display's launcher list: applications, query, highlight, favorites, window grid, moves, returns.
+#include "Vantrel/launcher/LauncherModel.h"
 
-#include "AppSettings.h"
-#include "DorlError.h"
-#include "FavoriteAppsStore.h"
-#include "L10n.h"
-#include "LocalizedText.h"
-#include "PermissionService.h"
-#include "WindowReturnService.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/LocalizedText.h"
 
 #include <QDir>
 #include <QImage>
@@ -63,19 +64,19 @@ void call(const std::function<void()> &hook)
 } // namespace
 
 LauncherModel::LauncherModel(Platform platform, const Screen &screen, PermissionService &permissions,
-                             AppSettings &settings, WindowReturnService &returns, QObject *parent)
+                             AppSettings &settings, WindowServices &windows, QObject *parent)
     : QObject(parent),
       m_platform(platform),
       m_permissions(&permissions),
       m_settings(&settings),
-      m_returns(&returns),
+      m_windows(&windows),
       m_screenID(screen.displayID),
       m_screenName(screen.localizedName)
 {
     // Views bound to the model also see the return button's count and the progress line change.
-    connect(m_returns, &WindowReturnService::countChanged, this, &LauncherModel::returnsChanged);
-    connect(m_returns, &WindowReturnService::isRestoringChanged, this, &LauncherModel::returnsChanged);
-    connect(m_returns, &WindowReturnService::progressChanged, this, &LauncherModel::returnsChanged);
+    connect(&m_windows->returns, &WindowReturnService::countChanged, this, &LauncherModel::returnsChanged);
+    connect(&m_windows->returns, &WindowReturnService::isRestoringChanged, this, &LauncherModel::returnsChanged);
+    connect(&m_windows->returns, &WindowReturnService::progressChanged, this, &LauncherModel::returnsChanged);
     connect(m_settings, &AppSettings::favoriteAppIDsChanged, this, &LauncherModel::filteredAppsChanged);
 }
 
@@ -84,14 +85,19 @@ LauncherModel::~LauncherModel()
     cancelListingAndPreviews();
 }
 
+WindowReturnService &LauncherModel::returns() const
+{
+    return m_windows->returns;
+}
+
 int LauncherModel::returnCount() const
 {
-    return m_returns->count();
+    return m_windows->returns.count();
 }
 
 QString LauncherModel::returnProgress() const
 {
-    return m_returns->progress();
+    return m_windows->returns.progress();
 }
 
 void LauncherModel::cancelListingAndPreviews()
@@ -109,9 +115,9 @@ void LauncherModel::refreshPermissions()
 
 void LauncherModel::refresh()
 {
-    if (m_isMoving || m_returns->isRestoring())
+    if (m_isMoving || m_windows->returns.isRestoring())
         return;
-    m_returns->prune();
+    m_windows->returns.prune();
     setReturnMessage(std::nullopt);
     cancelListingAndPreviews();
     setSelectedAppID(std::nullopt);
@@ -125,14 +131,14 @@ void LauncherModel::refresh()
     std::stop_source stop;
     const std::stop_token token = stop.get_token();
     QPointer<LauncherModel> self(this);
-    m_loadTask = spawn(listApplications(this, &m_platform.executor, token), stop,
-                       [self, token](std::exception_ptr failure) {
-                           // An unexpected failure must not leave the list loading for ever.
-                           if (!failure || isCancellation(failure) || !self || token.stop_requested())
-                               return;
-                           self->setLoading(false);
-                           self->setError(failureMessage(failure));
-                       });
+    m_loadTask =
+        spawn(listApplications(this, &m_platform.executor, token), stop, [self, token](std::exception_ptr failure) {
+            // An unexpected failure must not leave the list loading for ever.
+            if (!failure || isCancellation(failure) || !self || token.stop_requested())
+                return;
+            self->setLoading(false);
+            self->setError(failureMessage(failure));
+        });
 }
 
 Task<void> LauncherModel::listApplications(QPointer<LauncherModel> model, Executor *executor, std::stop_token stop)
@@ -179,9 +185,9 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
     RunningApp row;
     row.processID = app.processIdentifier();
     const QString path = app.bundlePath();
-    row.favoriteID = FavoriteAppsStore::identity(nonEmpty(app.bundleIdentifier()),
-                                                 path.isEmpty() ? std::nullopt
-                                                                : std::optional<QString>(QDir::cleanPath(path)));
+    row.favoriteID =
+        FavoriteAppsStore::identity(nonEmpty(app.bundleIdentifier()),
+                                    path.isEmpty() ? std::nullopt : std::optional<QString>(QDir::cleanPath(path)));
     row.name = app.localizedName();
     if (row.name.isEmpty())
         row.name = L10n::tr("App");
@@ -189,7 +195,7 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
     if (row.icon.isNull())
         row.icon = emptyIcon();
     if (m_permissions->accessibility()) {
-        AccessibilityService::WindowList listing = AccessibilityService(m_platform).windows(app);
+        AccessibilityService::WindowList listing = m_windows->accessibility.windows(app);
         row.windows = std::move(listing.windows);
         row.issue = std::move(listing.issue);
     }
@@ -282,8 +288,8 @@ const RunningApp *LauncherModel::selectedApp() const
 
 void LauncherModel::step(int delta)
 {
-    const long long count = m_selectedAppID ? (long long)filteredWindowIndices().size()
-                                            : (long long)filteredAppIndices().size();
+    const long long count =
+        m_selectedAppID ? (long long)filteredWindowIndices().size() : (long long)filteredAppIndices().size();
     if (count == 0)
         return;
     long long next = ((long long)m_selection + delta) % count;
@@ -335,7 +341,7 @@ void LauncherModel::selectApp(const RunningApp &app)
         return;
     }
     clearPreviews();
-    AccessibilityService::WindowList listing = AccessibilityService(m_platform).windows(*running);
+    AccessibilityService::WindowList listing = m_windows->accessibility.windows(*running);
     // The list may have changed under the observers of clearPreviews().
     const int j = appIndex(processID);
     if (j < 0) {
@@ -430,9 +436,8 @@ void LauncherModel::startPreviews(std::int32_t processID)
 {
     // Every caller has cancelled the previous preview task already.
     std::stop_source stop;
-    m_previewTask = spawn(loadPreviews(this, PreviewService(m_platform), &m_platform.executor, processID,
-                                       stop.get_token()),
-                          stop);
+    m_previewTask =
+        spawn(loadPreviews(this, PreviewService(m_platform), &m_platform.executor, processID, stop.get_token()), stop);
 }
 
 Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewService previews, Executor *executor,
@@ -526,18 +531,17 @@ bool LauncherModel::updateWindow(std::size_t appIndex, std::int32_t processID, s
 
 void LauncherModel::move(const WindowRecord &window)
 {
-    if (m_isMoving || m_returns->isRestoring())
+    if (m_isMoving || m_windows->returns.isRestoring())
         return;
     setMoving(true);
     setError(std::nullopt);
     setReturnMessage(std::nullopt);
     m_previewTask.cancel();
-    m_moveTask = spawn(performMove(this, AccessibilityService(m_platform, *m_returns), &m_platform.executor, window,
-                                   m_screenID));
+    m_moveTask = spawn(performMove(this, &m_windows->move, &m_platform.executor, window, m_screenID));
 }
 
-Task<void> LauncherModel::performMove(QPointer<LauncherModel> model, AccessibilityService accessibility,
-                                      Executor *executor, WindowRecord window, std::uint32_t displayID)
+Task<void> LauncherModel::performMove(QPointer<LauncherModel> model, WindowMove *windowMove, Executor *executor,
+                                      WindowRecord window, std::uint32_t displayID)
 {
     // Never cancelled: once asked for, the move runs to its end.
     co_await sleepFor(*executor, 0, {});
@@ -546,7 +550,7 @@ Task<void> LauncherModel::performMove(QPointer<LauncherModel> model, Accessibili
     std::optional<AccessibilityService::MoveResult> result;
     std::exception_ptr failure;
     try {
-        result = co_await accessibility.move(std::move(window), displayID, {});
+        result = co_await windowMove->move(std::move(window), displayID, {});
     } catch (...) {
         failure = std::current_exception();
     }
@@ -577,17 +581,17 @@ void LauncherModel::finishMove(const std::optional<AccessibilityService::MoveRes
 
 void LauncherModel::returnWindows()
 {
-    if (m_isMoving || m_returns->isRestoring())
+    if (m_isMoving || m_windows->returns.isRestoring())
         return;
-    m_returns->prune();
-    if (m_returns->count() < 1)
+    m_windows->returns.prune();
+    if (m_windows->returns.count() < 1)
         return;
     setMoving(true);
     setError(std::nullopt);
     setReturnMessage(std::nullopt);
     cancelListingAndPreviews();
     setLoading(false);
-    m_moveTask = spawn(performReturn(this, m_returns, &m_platform.executor));
+    m_moveTask = spawn(performReturn(this, &m_windows->returns, &m_platform.executor));
 }
 
 Task<void> LauncherModel::performReturn(QPointer<LauncherModel> model, QPointer<WindowReturnService> returns,

@@ -1,15 +1,15 @@
-// The state behind the launcher list of one display: applications, query, highlight, favorites, window grid, moves and returns.
+// The state behind one display's launcher list: applications, query, highlight, favorites, window grid, moves, returns.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Displays.h"
-#include "Platform.h"
-#include "PreviewService.h"
-#include "RunningApp.h"
-#include "WindowGridNavigation.h"
-#include "WindowRecord.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
+#include "core/WindowGridNavigation.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "platform/Displays.h"
+#include "platform/Platform.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/PreviewService.h"
+#include "Vantrel/services/RunningApp.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +27,8 @@ namespace vantrel {
 
 class AppSettings;
 class PermissionService;
+struct WindowServices;
+class WindowMove;
 class WindowReturnService;
 
 // One model per expanded list; its owner sets the hooks, calls refresh() once the list is shown and
@@ -51,10 +53,11 @@ class LauncherModel final : public QObject {
     Q_PROPERTY(QString returnProgress READ returnProgress NOTIFY returnsChanged)
 
 public:
-    // The platform, the permission flags, the settings and the return service outlive the model.
-    // Starts nothing: the list stays empty until refresh().
+    // The platform, the permission flags, the settings and the window services (which list, move
+    // and return the windows) outlive the model and every move or return it started. Starts
+    // nothing: the list stays empty until refresh().
     LauncherModel(Platform platform, const Screen &screen, PermissionService &permissions, AppSettings &settings,
-                  WindowReturnService &returns, QObject *parent = nullptr);
+                  WindowServices &windows, QObject *parent = nullptr);
     // Stops the listing and the previews; a running move or return goes on to its end.
     ~LauncherModel() override;
 
@@ -77,7 +80,7 @@ public:
     const std::optional<QString> &returnMessage() const { return m_returnMessage; }
     int returnCount() const;
     QString returnProgress() const;
-    WindowReturnService &returns() const { return *m_returns; }
+    WindowReturnService &returns() const;
 
     // The grid's column count as its view lays it out; 1 until the view reports one. Used only for
     // the arrow keys.
@@ -146,8 +149,8 @@ private:
     static Task<void> listApplications(QPointer<LauncherModel> model, Executor *executor, std::stop_token stop);
     static Task<void> loadPreviews(QPointer<LauncherModel> model, PreviewService previews, Executor *executor,
                                    std::int32_t processID, std::stop_token stop);
-    static Task<void> performMove(QPointer<LauncherModel> model, AccessibilityService accessibility,
-                                  Executor *executor, WindowRecord window, std::uint32_t displayID);
+    static Task<void> performMove(QPointer<LauncherModel> model, WindowMove *windowMove, Executor *executor,
+                                  WindowRecord window, std::uint32_t displayID);
     static Task<void> performReturn(QPointer<LauncherModel> model, QPointer<WindowReturnService> returns,
                                     Executor *executor);
 
@@ -185,7 +188,7 @@ private:
     Platform m_platform;
     PermissionService *m_permissions;
     AppSettings *m_settings;
-    WindowReturnService *m_returns;
+    WindowServices *m_windows;
 
     QString m_query;
     std::vector<RunningApp> m_apps;

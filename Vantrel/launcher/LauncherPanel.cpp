@@ -1,9 +1,9 @@
 // The floating panel behind every launcher window: never the main window, key only when asked.
-#include "LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanel.h"
 
-#include "DesktopCoordinates.h"
-#include "LauncherIconAppearance.h"
-#include "PanelWindows.h"
+#include "platform/PanelWindows.h"
+#include "Vantrel/launcher/DesktopCoordinates.h"
+#include "Vantrel/launcher/LauncherIconAppearance.h"
 
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -25,7 +25,8 @@ double atLeastOne(double value)
 
 LauncherPanel::LauncherPanel(PanelWindows &windows, Style style)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_windows(windows), m_style(style)
+      m_windows(windows),
+      m_style(style)
 {
     setObjectName(QStringLiteral("launcher.panel"));
     // Closing hides; the owner decides when a panel goes. Hidden panels never end the program.
@@ -63,7 +64,8 @@ void LauncherPanel::setAlpha(double alpha)
 void LauncherPanel::setFrame(const Rect &frame)
 {
     const Rect f = frame.standardized();
-    m_frame = {std::isfinite(f.x) ? f.x : 0.0, std::isfinite(f.y) ? f.y : 0.0, atLeastOne(f.width), atLeastOne(f.height)};
+    m_frame = {std::isfinite(f.x) ? f.x : 0.0, std::isfinite(f.y) ? f.y : 0.0, atLeastOne(f.width),
+               atLeastOne(f.height)};
     const QRect geometry = DesktopCoordinates::toQt(m_frame, m_windows.primaryRootFrame());
     setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(QSize(1, 1))));
 }

@@ -1,7 +1,7 @@
 // The floating panel behind every launcher window: never the main window, key only when asked.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QPointer>
 #include <QWidget>

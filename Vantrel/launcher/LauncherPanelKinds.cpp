@@ -1,13 +1,13 @@
 // Makes a launcher panel one of its four kinds: the icon, the list, the display chooser, the waiting panel.
-#include "LauncherPanelKinds.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
 
-#include "AppSettings.h"
-#include "DisplayKey.h"
-#include "L10n.h"
-#include "LauncherIconBackdrop.h"
-#include "LauncherIconButton.h"
-#include "LauncherPanel.h"
-#include "LauncherPanelLayout.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/LauncherIconBackdrop.h"
+#include "Vantrel/launcher/LauncherIconButton.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelLayout.h"
 
 #include <QPointer>
 

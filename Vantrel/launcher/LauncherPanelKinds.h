@@ -1,7 +1,7 @@
 // Makes a launcher panel one of its four kinds: the icon, the list, the display chooser, the waiting panel.
 #pragma once
 
-#include "Displays.h"
+#include "platform/Displays.h"
 
 #include <functional>
 #include <memory>

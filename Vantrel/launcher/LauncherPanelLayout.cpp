@@ -1,5 +1,5 @@
 // The four kinds of launcher panel: their sizes, places, corner radii and key-ability on a display.
-#include "LauncherPanelLayout.h"
+#include "Vantrel/launcher/LauncherPanelLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +65,8 @@ Point origin(LauncherPanelKind kind, const Rect &visibleFrame, const Size &size,
     switch (kind) {
     case LauncherPanelKind::icon:
     case LauncherPanelKind::list: {
-        const Point start = saved ? LauncherPlacement::origin(*saved, size, visibleFrame)
-                                  : defaultOrigin(kind, visibleFrame, size);
+        const Point start =
+            saved ? LauncherPlacement::origin(*saved, size, visibleFrame) : defaultOrigin(kind, visibleFrame, size);
         return LauncherPlacement::constrained(start, size, visibleFrame);
     }
     case LauncherPanelKind::displayChooser:

@@ -1,8 +1,8 @@
 // The four kinds of launcher panel: their sizes, places, corner radii and key-ability on a display.
 #pragma once
 
-#include "Geometry.h"
-#include "LauncherPlacement.h"
+#include "core/Geometry.h"
+#include "core/LauncherPlacement.h"
 
 #include <optional>
 

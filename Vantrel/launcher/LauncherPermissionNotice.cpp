@@ -1,9 +1,9 @@
 // What the launcher list shows instead of the applications while window control is not allowed.
-#include "LauncherPermissionNotice.h"
+#include "Vantrel/launcher/LauncherPermissionNotice.h"
 
-#include "L10n.h"
-#include "LauncherStyle.h"
-#include "SymbolView.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SymbolView.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -29,7 +29,9 @@ QPushButton *button(const QString &name)
 } // namespace
 
 LauncherPermissionNotice::LauncherPermissionNotice(QWidget *parent)
-    : QWidget(parent), m_heading(new QLabel), m_explanation(new QLabel),
+    : QWidget(parent),
+      m_heading(new QLabel),
+      m_explanation(new QLabel),
       m_open(button(QStringLiteral("launcher.openPermissionSettings"))),
       m_check(button(QStringLiteral("launcher.checkPermissionAgain")))
 {
@@ -70,8 +72,8 @@ LauncherPermissionNotice::LauncherPermissionNotice(QWidget *parent)
 void LauncherPermissionNotice::refreshLanguage()
 {
     m_heading->setText(L10n::tr(QStringLiteral("Allow window control to continue")));
-    m_explanation->setText(
-        L10n::tr(QStringLiteral("Allow Accessibility to select windows from running apps and move them to this display.")));
+    m_explanation->setText(L10n::tr(
+        QStringLiteral("Allow Accessibility to select windows from running apps and move them to this display.")));
     m_open->setText(L10n::tr(QStringLiteral("Open permission settings")));
     m_check->setText(L10n::tr(QStringLiteral("Check permission again")));
     // Room around the texts, as buttons of this size have on other desktops.

@@ -1,7 +1,7 @@
 // The launcher list's vertical scroll bar: Qt's tracking and scrolling, the launcher's own look.
-#include "LauncherScrollBar.h"
+#include "Vantrel/launcher/LauncherScrollBar.h"
 
-#include "LauncherScrollerDecoration.h"
+#include "Vantrel/launcher/LauncherScrollerDecoration.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -42,11 +42,12 @@ public:
         const qint64 range = qint64(bar->maximum) - bar->minimum;
         int knobLength = length;
         if (range > 0)
-            knobLength = int(std::max<qint64>(minimumKnobLength, qint64(length) * bar->pageStep / (range + bar->pageStep)));
+            knobLength =
+                int(std::max<qint64>(minimumKnobLength, qint64(length) * bar->pageStep / (range + bar->pageStep)));
         knobLength = std::min(knobLength, length);
         const int knobTop = groove.top()
-            + QStyle::sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - knobLength,
-                                              bar->upsideDown);
+                            + QStyle::sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                              length - knobLength, bar->upsideDown);
         const QRect knob(groove.left(), knobTop, groove.width(), knobLength);
         switch (part) {
         case SC_ScrollBarGroove:

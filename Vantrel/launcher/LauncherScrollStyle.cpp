@@ -1,8 +1,8 @@
 // Gives a scroll area the launcher list's look: its background colour and its own scroll bar.
-#include "LauncherScrollStyle.h"
+#include "Vantrel/launcher/LauncherScrollStyle.h"
 
-#include "LauncherListAppearance.h"
-#include "LauncherScrollBar.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherScrollBar.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

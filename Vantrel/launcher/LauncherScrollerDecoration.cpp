@@ -1,7 +1,7 @@
 // Paints the launcher's scroll bar: a flat track, a 1-point dividing line and a rounded knob.
-#include "LauncherScrollerDecoration.h"
+#include "Vantrel/launcher/LauncherScrollerDecoration.h"
 
-#include "LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,7 +12,8 @@ void paint(QPainter &painter, const QRectF &bounds, const std::optional<QRectF> 
 {
     painter.save();
     painter.fillRect(bounds, LauncherListAppearance::scrollTrack(palette));
-    painter.fillRect(QRectF(bounds.left(), bounds.top(), 1, bounds.height()), LauncherListAppearance::separator(palette));
+    painter.fillRect(QRectF(bounds.left(), bounds.top(), 1, bounds.height()),
+                     LauncherListAppearance::separator(palette));
     if (knob) {
         const QRectF inset = knob->adjusted(1, 2, -1, -2);
         if (inset.width() > 0 && inset.height() > 0) {

@@ -1,10 +1,10 @@
 // The launcher list's search row: a magnifying glass, the search field and, while there is a query, a clear button.
-#include "LauncherSearchRow.h"
+#include "Vantrel/launcher/LauncherSearchRow.h"
 
-#include "L10n.h"
-#include "SearchField.h"
-#include "SymbolButton.h"
-#include "SymbolView.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/SymbolButton.h"
+#include "Vantrel/launcher/SymbolView.h"
 
 #include <QHBoxLayout>
 

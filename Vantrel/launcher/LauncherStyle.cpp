@@ -1,5 +1,5 @@
 // The launcher views' semantic fonts and colours (headline, caption, callout; secondary, tertiary ...).
-#include "LauncherStyle.h"
+#include "Vantrel/launcher/LauncherStyle.h"
 
 #include <algorithm>
 

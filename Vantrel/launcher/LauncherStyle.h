@@ -8,10 +8,10 @@
 namespace vantrel::LauncherStyle {
 
 // Fonts, each derived from the widget's own font so that the desktop's size setting carries over.
-QFont headline(const QFont &base);  // the body size, bold
-QFont callout(const QFont &base);   // a little smaller than the body
-QFont caption(const QFont &base);   // small print under names and in the footer
-QFont title(const QFont &base);     // half as large again as the body
+QFont headline(const QFont &base);   // the body size, bold
+QFont callout(const QFont &base);    // a little smaller than the body
+QFont caption(const QFont &base);    // small print under names and in the footer
+QFont title(const QFont &base);      // half as large again as the body
 QFont largeTitle(const QFont &base); // twice the body
 QFont withWeight(QFont font, QFont::Weight weight);
 

@@ -1,27 +1,27 @@
 // The expanded launcher list of one display: header, search row, the application list or window
 // grid (or the permission notice, or the loading state), banners, the return row and the footer.
-#include "LauncherView.h"
+#include "Vantrel/launcher/LauncherView.h"
 
-#include "ActivityIndicator.h"
-#include "AppSettings.h"
-#include "L10n.h"
-#include "LauncherAppList.h"
-#include "LauncherBanner.h"
-#include "LauncherContent.h"
-#include "LauncherDivider.h"
-#include "LauncherFooter.h"
-#include "LauncherListAppearance.h"
-#include "LauncherModel.h"
-#include "LauncherPermissionNotice.h"
-#include "LauncherSearchRow.h"
-#include "LauncherStyle.h"
-#include "LauncherViewHeader.h"
-#include "LauncherWindowGrid.h"
-#include "PermissionService.h"
-#include "PlainToolTip.h"
-#include "SearchField.h"
-#include "SymbolImage.h"
-#include "WindowReturnService.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/launcher/ActivityIndicator.h"
+#include "Vantrel/launcher/LauncherAppList.h"
+#include "Vantrel/launcher/LauncherBanner.h"
+#include "Vantrel/launcher/LauncherContent.h"
+#include "Vantrel/launcher/LauncherDivider.h"
+#include "Vantrel/launcher/LauncherFooter.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/LauncherPermissionNotice.h"
+#include "Vantrel/launcher/LauncherSearchRow.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/LauncherViewHeader.h"
+#include "Vantrel/launcher/LauncherWindowGrid.h"
+#include "Vantrel/launcher/PlainToolTip.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/SymbolImage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -208,10 +208,10 @@ std::optional<RunningApp> LauncherView::listedApp(std::int32_t processID) const
 void LauncherView::connectSources()
 {
     LauncherModel *model = m_model;
-    for (auto signal : {&LauncherModel::queryChanged, &LauncherModel::selectedAppIDChanged,
-                        &LauncherModel::isLoadingChanged, &LauncherModel::isMovingChanged, &LauncherModel::errorChanged,
-                        &LauncherModel::returnMessageChanged, &LauncherModel::filteredAppsChanged,
-                        &LauncherModel::filteredWindowsChanged, &LauncherModel::returnsChanged})
+    for (auto signal :
+         {&LauncherModel::queryChanged, &LauncherModel::selectedAppIDChanged, &LauncherModel::isLoadingChanged,
+          &LauncherModel::isMovingChanged, &LauncherModel::errorChanged, &LauncherModel::returnMessageChanged,
+          &LauncherModel::filteredAppsChanged, &LauncherModel::filteredWindowsChanged, &LauncherModel::returnsChanged})
         connect(model, signal, this, &LauncherView::scheduleRefresh);
     connect(model, &LauncherModel::appsChanged, this, [this] {
         m_appsChanged = true;
@@ -260,8 +260,8 @@ void LauncherView::refreshLanguage()
     m_content->windowGrid().refreshLanguage();
     m_footer->refreshLanguage();
     m_loadingLabel->setText(L10n::tr(QStringLiteral("Checking running apps…")));
-    m_returnButton->setToolTip(plainToolTip(L10n::tr(
-        QStringLiteral("Return all recalled windows to their original displays. Restore positions and sizes where possible."))));
+    m_returnButton->setToolTip(plainToolTip(L10n::tr(QStringLiteral(
+        "Return all recalled windows to their original displays. Restore positions and sizes where possible."))));
     // Rows and cards take their texts at the next refresh.
     m_appsChanged = true;
     scheduleRefresh();
@@ -294,9 +294,11 @@ void LauncherView::refreshNow()
     const int selection = model.selection();
 
     const RunningApp *entered = model.selectedApp();
-    m_header->setState({gridMode, entered ? entered->name : productName, model.screenName(), model.isLoading(), moving});
+    m_header->setState(
+        {gridMode, entered ? entered->name : productName, model.screenName(), model.isLoading(), moving});
     m_search->setQuery(model.query());
-    m_search->setPlaceholder(gridMode ? L10n::tr(QStringLiteral("Search windows")) : L10n::tr(QStringLiteral("Search apps")));
+    m_search->setPlaceholder(gridMode ? L10n::tr(QStringLiteral("Search windows"))
+                                      : L10n::tr(QStringLiteral("Search apps")));
 
     if (!accessibility)
         m_main->setCurrentWidget(m_notice);
@@ -308,7 +310,8 @@ void LauncherView::refreshNow()
     m_content->setEnabled(!moving);
 
     if (gridMode) {
-        m_content->windowGrid().setWindows(model.filteredWindows(), selection, model.screenName(), model.query().isEmpty());
+        m_content->windowGrid().setWindows(model.filteredWindows(), selection, model.screenName(),
+                                           model.query().isEmpty());
         m_content->windowGrid().keepOnly(entered ? entered->windows : std::vector<WindowRecord>{});
     } else {
         m_content->appList().setApps(model.filteredApps(), m_settings->favoriteAppIDs(), selection);
@@ -330,7 +333,8 @@ void LauncherView::refreshNow()
 
     m_returnRow->setVisible(!gridMode);
     const int returnCount = model.returnCount();
-    const QString returnText = L10n::tr(QStringLiteral("Return to original displays (%1$@)"), {QString::number(returnCount)});
+    const QString returnText =
+        L10n::tr(QStringLiteral("Return to original displays (%1$@)"), {QString::number(returnCount)});
     if (m_returnButton->text() != returnText)
         m_returnButton->setText(returnText);
     m_returnButton->setEnabled(returnCount > 0 && !moving && accessibility);

@@ -2,7 +2,7 @@
 // grid (or the permission notice, or the loading state), banners, the return row and the footer.
 #pragma once
 
-#include "RunningApp.h"
+#include "Vantrel/services/RunningApp.h"
 
 #include <QPointer>
 #include <QWidget>

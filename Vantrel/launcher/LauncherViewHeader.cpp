@@ -1,13 +1,13 @@
 // The launcher list's header: the logo or the back button, the title with the destination display
 // under a drag handle, and the refresh and close buttons.
-#include "LauncherViewHeader.h"
+#include "Vantrel/launcher/LauncherViewHeader.h"
 
-#include "ElidedLabel.h"
-#include "L10n.h"
-#include "LauncherStyle.h"
-#include "SymbolButton.h"
-#include "TitleDragView.h"
-#include "VantrelMark.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/ElidedLabel.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SymbolButton.h"
+#include "Vantrel/launcher/TitleDragView.h"
+#include "Vantrel/launcher/VantrelMark.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,8 +37,8 @@ LauncherViewHeader::LauncherViewHeader(QWidget *parent)
       m_title(new ElidedLabel),
       m_destination(new ElidedLabel(LauncherStyle::Tone::secondary)),
       m_drag(new TitleDragView),
-      m_refresh(new SymbolButton(QStringLiteral("arrow.clockwise"), buttonFrame, buttonSymbol,
-                                 LauncherStyle::Tone::primary)),
+      m_refresh(
+          new SymbolButton(QStringLiteral("arrow.clockwise"), buttonFrame, buttonSymbol, LauncherStyle::Tone::primary)),
       m_close(new SymbolButton(QStringLiteral("xmark"), buttonFrame, buttonSymbol, LauncherStyle::Tone::primary))
 {
     setObjectName(QStringLiteral("launcher.header"));

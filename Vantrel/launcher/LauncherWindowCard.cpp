@@ -1,9 +1,9 @@
 // One window in the launcher's grid: a preview (or a placeholder) above the title, two lines at most.
-#include "LauncherWindowCard.h"
+#include "Vantrel/launcher/LauncherWindowCard.h"
 
-#include "DisplayText.h"
-#include "LauncherStyle.h"
-#include "SelectionButtonStyle.h"
+#include "Vantrel/launcher/DisplayText.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SelectionButtonStyle.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -104,8 +104,8 @@ const QPixmap &LauncherWindowCard::scaledThumbnail(const QSize &box)
         m_thumbnailRatio = ratio;
         const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
         m_thumbnail = image.isNull() || pixels.isEmpty()
-            ? QPixmap()
-            : QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                          ? QPixmap()
+                          : QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         m_thumbnail.setDevicePixelRatio(ratio);
     }
     return m_thumbnail;
@@ -117,19 +117,20 @@ void LauncherWindowCard::paintPreview(QPainter &painter, const QRect &box)
     QPainterPath shape;
     shape.addRoundedRect(box, previewRadius, previewRadius);
     painter.setClipPath(shape);
-    painter.fillRect(box, LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::quaternary, palette()),
-                                               previewFillAlpha));
+    painter.fillRect(
+        box, LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::quaternary, palette()), previewFillAlpha));
     if (m_content.thumbnail) {
         const QPixmap &image = scaledThumbnail(box.size());
         const QSizeF size = image.deviceIndependentSize();
-        painter.drawPixmap(QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2),
-                           image);
+        painter.drawPixmap(
+            QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2), image);
     } else {
         // The symbol over the preview message, centred as one block.
         const QColor colour = LauncherStyle::colour(LauncherStyle::Tone::secondary, palette());
         const int symbolSide = QFontMetrics(LauncherStyle::title(font())).height();
         const QFont caption = LauncherStyle::caption(font());
-        const QRect inner = box.adjusted(placeholderPadding, placeholderPadding, -placeholderPadding, -placeholderPadding);
+        const QRect inner =
+            box.adjusted(placeholderPadding, placeholderPadding, -placeholderPadding, -placeholderPadding);
         const int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
         const int maxText = std::max(0, inner.height() - symbolSide - placeholderSpacing);
         QRect text = QFontMetrics(caption).boundingRect(QRect(0, 0, inner.width(), maxText), textFlags,

@@ -1,7 +1,7 @@
 // One window in the launcher's grid: a preview (or a placeholder) above the title, two lines at most.
 #pragma once
 
-#include "SymbolPainter.h"
+#include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -22,7 +22,7 @@ class LauncherWindowCard final : public QAbstractButton {
 public:
     struct Content {
         QUuid id;
-        QString title;           // already "Untitled window" when the window has none; another program's text
+        QString title; // already "Untitled window" when the window has none; another program's text
         std::optional<QImage> thumbnail;
         bool isMinimized = false;
         QString previewMessage;

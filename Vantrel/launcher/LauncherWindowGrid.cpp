@@ -1,10 +1,10 @@
 // The entered application's windows as a grid of cards in equal columns, with an empty state below
 // when there are none.
-#include "LauncherWindowGrid.h"
+#include "Vantrel/launcher/LauncherWindowGrid.h"
 
-#include "DisplayText.h"
-#include "L10n.h"
-#include "LauncherEmptyState.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/DisplayText.h"
+#include "Vantrel/launcher/LauncherEmptyState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +33,8 @@ void LauncherWindowGrid::refreshLanguage()
     m_empty->setMessage(m_queryEmpty ? m_texts.noWindows : m_texts.noMatches, QStringLiteral("macwindow"));
 }
 
-void LauncherWindowGrid::setWindows(const std::vector<WindowRecord> &windows, int selection,
-                                    const QString &screenName, bool queryEmpty)
+void LauncherWindowGrid::setWindows(const std::vector<WindowRecord> &windows, int selection, const QString &screenName,
+                                    bool queryEmpty)
 {
     std::vector<LauncherWindowCard *> shown;
     shown.reserve(windows.size());

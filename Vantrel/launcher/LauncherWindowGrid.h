@@ -2,9 +2,9 @@
 // when there are none.
 #pragma once
 
-#include "KeyedWidgets.h"
-#include "LauncherWindowCard.h"
-#include "WindowRecord.h"
+#include "Vantrel/services/WindowRecord.h"
+#include "Vantrel/launcher/KeyedWidgets.h"
+#include "Vantrel/launcher/LauncherWindowCard.h"
 
 #include <QUuid>
 #include <QWidget>

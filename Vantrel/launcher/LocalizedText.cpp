@@ -1,5 +1,5 @@
 // Ordering and searching names as a person expects in their language: numbers by value, case and accents ignored.
-#include "LocalizedText.h"
+#include "Vantrel/launcher/LocalizedText.h"
 
 #include <QLocale>
 

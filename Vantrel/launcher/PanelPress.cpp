@@ -1,8 +1,8 @@
 // One left-button press on a widget inside a LauncherPanel, followed until it is released or lost,
 // told apart as a click or a drag by DragTracker.
-#include "PanelPress.h"
+#include "Vantrel/launcher/PanelPress.h"
 
-#include "LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanel.h"
 
 #include <QMouseEvent>
 

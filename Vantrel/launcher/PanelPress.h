@@ -2,7 +2,7 @@
 // told apart as a click or a drag by DragTracker.
 #pragma once
 
-#include "DragTracker.h"
+#include "Vantrel/launcher/DragTracker.h"
 
 #include <optional>
 

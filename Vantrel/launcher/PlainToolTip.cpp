@@ -1,5 +1,5 @@
 // Tool tips that show other programs' text (display and application names) exactly as written.
-#include "PlainToolTip.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 
 namespace vantrel {
 

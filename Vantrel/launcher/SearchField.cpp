@@ -1,5 +1,5 @@
 // The launcher's single-line search field: plain, and telling whether an input method is composing in it.
-#include "SearchField.h"
+#include "Vantrel/launcher/SearchField.h"
 
 #include <QInputMethodEvent>
 

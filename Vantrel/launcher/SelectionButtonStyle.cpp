@@ -1,5 +1,5 @@
 // The keyboard highlight of selectable rows, cards and chooser entries.
-#include "SelectionButtonStyle.h"
+#include "Vantrel/launcher/SelectionButtonStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

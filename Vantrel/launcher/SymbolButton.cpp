@@ -1,7 +1,7 @@
 // An icon-only borderless button drawn from a named symbol; it never takes the keyboard focus.
-#include "SymbolButton.h"
+#include "Vantrel/launcher/SymbolButton.h"
 
-#include "PlainToolTip.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // An icon-only borderless button drawn from a named symbol; it never takes the keyboard focus.
 #pragma once
 
-#include "LauncherStyle.h"
-#include "SymbolPainter.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 // The program's own monochrome drawings (the logo and the symbols the views name), drawn in one
 // colour at any size and pixel ratio.
-#include "SymbolImage.h"
+#include "Vantrel/launcher/SymbolImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +50,8 @@ QRectF fitted(const QSizeF &drawing, const QRectF &box)
     if (drawing.isEmpty())
         return box;
     const QSizeF size = drawing.scaled(box.size(), Qt::KeepAspectRatio);
-    return {box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
-            size.width(), size.height()};
+    return {box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2, size.width(),
+            size.height()};
 }
 
 QColor faded(QColor colour)

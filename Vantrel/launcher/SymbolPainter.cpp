@@ -1,5 +1,5 @@
 // Draws one named symbol again and again, rendering it only when its size, colour or pixel ratio change.
-#include "SymbolPainter.h"
+#include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Draws one named symbol again and again, rendering it only when its size, colour or pixel ratio change.
 #pragma once
 
-#include "SymbolImage.h"
+#include "Vantrel/launcher/SymbolImage.h"
 
 #include <QColor>
 #include <QImage>

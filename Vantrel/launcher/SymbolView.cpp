@@ -1,5 +1,5 @@
 // A named symbol shown at a fixed size in one of the launcher's tones; decoration only.
-#include "SymbolView.h"
+#include "Vantrel/launcher/SymbolView.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // A named symbol shown at a fixed size in one of the launcher's tones; decoration only.
 #pragma once
 
-#include "LauncherStyle.h"
-#include "SymbolPainter.h"
+#include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QWidget>
 

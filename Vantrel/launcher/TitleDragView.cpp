@@ -1,9 +1,9 @@
 // The drag handle in the expanded list's header: dragging it moves the list panel.
-#include "TitleDragView.h"
+#include "Vantrel/launcher/TitleDragView.h"
 
-#include "L10n.h"
-#include "LauncherPanel.h"
-#include "PlainToolTip.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 
 #include <QMouseEvent>
 

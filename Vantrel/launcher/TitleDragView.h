@@ -1,7 +1,7 @@
 // The drag handle in the expanded list's header: dragging it moves the list panel.
 #pragma once
 
-#include "PanelPress.h"
+#include "Vantrel/launcher/PanelPress.h"
 
 #include <QWidget>
 

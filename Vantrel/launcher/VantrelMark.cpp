@@ -1,7 +1,7 @@
 // The logo as a view of a fixed square size, tinted with the text colour.
-#include "VantrelMark.h"
+#include "Vantrel/launcher/VantrelMark.h"
 
-#include "BrandIcon.h"
+#include "Vantrel/launcher/BrandIcon.h"
 
 #include <QPainter>
 
@@ -24,7 +24,8 @@ void VantrelMark::paintEvent(QPaintEvent *)
     if (!m_logo)
         return;
     QPainter painter(this);
-    m_logo->paint(painter, rect(), palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    m_logo->paint(painter, rect(),
+                  palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
 }
 
 } // namespace vantrel

@@ -1,7 +1,7 @@
 // The logo as a view of a fixed square size, tinted with the text colour.
 #pragma once
 
-#include "SymbolImage.h"
+#include "Vantrel/launcher/SymbolImage.h"
 
 #include <QWidget>
 

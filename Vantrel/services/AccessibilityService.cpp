@@ -1,12 +1,10 @@
-// Reading and listing other applications' windows through the accessibility interface.
-#include "AccessibilityService.h"
+// The accessibility adapter: other applications' windows listed, read and written attribute by attribute.
+#include "Vantrel/services/AccessibilityService.h"
 
-#include "DorlError.h"
-#include "L10n.h"
-#include "WindowMove.h"
-#include "WindowRestore.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
 
-#include "runtime/Sleep.h"
+#include "core/runtime/Sleep.h"
 
 #include <QUuid>
 
@@ -16,27 +14,6 @@ namespace vantrel {
 
 AccessibilityService::AccessibilityService(Platform platform) : m_platform(std::move(platform))
 {
-}
-
-AccessibilityService::AccessibilityService(Platform platform, WindowReturnService &returns)
-    : m_platform(std::move(platform)), m_returns(&returns)
-{
-}
-
-Task<AccessibilityService::MoveResult> AccessibilityService::move(WindowRecord record, std::uint32_t displayID,
-                                                                  std::stop_token stop)
-{
-    WindowMove run(*this, m_platform, m_returns, std::move(record), displayID, std::move(stop));
-    MoveResult result = co_await run.run();
-    co_return result;
-}
-
-Task<void> AccessibilityService::restore(WindowRecord record, RunningApplicationPtr app, Rect frame,
-                                         std::function<void()> validate, std::stop_token stop)
-{
-    WindowRestore run(*this, m_platform, std::move(record), std::move(app), frame, std::move(validate),
-                      std::move(stop));
-    co_await run.run();
 }
 
 AccessibilityService::WindowList AccessibilityService::windows(const RunningApplication &app)

@@ -1,10 +1,10 @@
-// Reading and listing other applications' windows through the accessibility interface.
+// The accessibility adapter: other applications' windows listed, read and written attribute by attribute.
 #pragma once
 
-#include "Accessibility.h"
-#include "Platform.h"
-#include "WindowRecord.h"
-#include "runtime/Task.h"
+#include "core/runtime/Task.h"
+#include "platform/Accessibility.h"
+#include "platform/Platform.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QString>
 
@@ -16,14 +16,13 @@
 
 namespace vantrel {
 
-class WindowReturnService;
-
-// The only code that reads and drives other applications' windows. It holds the platform
-// facilities and no state of its own; main thread only.
+// Every read and write of another application's window goes through here (the window move and
+// the restore are built on it). It holds the platform facilities and no state of its own; main
+// thread only.
 class AccessibilityService final {
 public:
-    // The outcome of a move that did not fail: the window was placed, or it was placed and the
-    // user should look at it (the warning says what to do).
+    // The outcome of a window move (WindowMove) that did not fail: the window was placed, or it
+    // was placed and the user should look at it (the warning says what to do).
     struct MoveResult {
         std::optional<QString> warning;
 
@@ -43,32 +42,12 @@ public:
     // Every listed element gives up on an unresponsive application after this long per call.
     static constexpr float messagingTimeout = 0.3f;
     // Moves and restores poll a window leaving full screen every 0.1 s, and one being
-    // un-minimized up to 12 times, 80 ms apart.
+    // un-minimized (unminimize()) up to 12 times, 80 ms apart.
     static constexpr double fullScreenPollInterval = 0.1;
     static constexpr double unminimizeInterval = 0.08;
     static constexpr int unminimizeChecks = 12;
 
-    // Without a return service, moves remember nothing (for code that only reads windows).
     explicit AccessibilityService(Platform platform);
-    AccessibilityService(Platform platform, WindowReturnService &returns);
-
-    // Brings the window onto the display with this number: out of full screen, un-minimized,
-    // fitted into the display's work area, the application brought to the front, the result
-    // verified until stable. The placement from before the move goes to the return service once
-    // the window may have left its place. Throws DorlError with the user text, or Cancelled; a
-    // platform's own exception passes through. Refuses to start while windows are being returned.
-    // Callers run one move at a time. The trace of the move is WindowMoveDiagnostics::shared().
-    Task<MoveResult> move(WindowRecord record, std::uint32_t displayID, std::stop_token stop);
-
-    // Puts a remembered window back at `frame` (accessibility coordinates): out of full screen,
-    // un-minimized, its application brought to the front, the window raised, then positioned until
-    // it reports the frame on three polls in a row. `validate` runs before every read and its error
-    // ends the restore unchanged. Only the record's element and process are used. Throws
-    // WindowReturnVerification::Error (unavailable: the application quit or refused to come to the
-    // front, the window is gone, stayed minimized or has no frame; notRestored: it never settled),
-    // FullscreenExit::Error, DorlError for a refused write, or Cancelled.
-    Task<void> restore(WindowRecord record, RunningApplicationPtr app, Rect frame, std::function<void()> validate,
-                       std::stop_token stop);
 
     // Never fails: problems become `issue` or an empty list; windows without a frame are left out.
     WindowList windows(const RunningApplication &app);
@@ -95,7 +74,6 @@ private:
     std::optional<QString> stringValue(const AXElement &element, QLatin1String attribute);
 
     Platform m_platform;
-    WindowReturnService *m_returns = nullptr;
 };
 
 } // namespace vantrel

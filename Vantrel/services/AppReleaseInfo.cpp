@@ -1,7 +1,7 @@
 // The running program's version, build and application id, and the texts that show them.
-#include "AppReleaseInfo.h"
+#include "Vantrel/services/AppReleaseInfo.h"
 
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
 #include <QSysInfo>
 

@@ -1,8 +1,8 @@
 // The running program's version, build and application id, and the texts that show them.
 #pragma once
 
-#include "BundleInfo.h"
-#include "WindowMoveDiagnostics.h"
+#include "platform/BundleInfo.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
 
 #include <QString>
 

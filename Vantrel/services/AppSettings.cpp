@@ -1,7 +1,7 @@
 // The settings the program keeps between runs, observable, each change written through at once.
-#include "AppSettings.h"
+#include "Vantrel/services/AppSettings.h"
 
-#include "DisplayKey.h"
+#include "Vantrel/services/DisplayKey.h"
 
 #include <QUuid>
 
@@ -62,8 +62,6 @@ void AppSettings::setLanguagePreference(AppLanguagePreference preference)
     m_languageStore.save(preference);
     m_languagePreference = preference;
     emit languagePreferenceChanged();
-    if (languageDidChange)
-        languageDidChange();
 }
 
 void AppSettings::toggleFavorite(const RunningApp &app)

@@ -1,19 +1,17 @@
 // The settings the program keeps between runs, observable, each change written through at once.
 #pragma once
 
-#include "CursorDestination.h"
-#include "Displays.h"
-#include "FavoriteAppsStore.h"
-#include "LanguagePreference.h"
-#include "LauncherPreferences.h"
-#include "PreferencesStore.h"
-#include "RunningApp.h"
+#include "core/CursorDestination.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/LanguagePreference.h"
+#include "core/LauncherPreferences.h"
+#include "core/PreferencesStore.h"
+#include "platform/Displays.h"
+#include "Vantrel/services/RunningApp.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
-
-#include <functional>
 
 namespace vantrel {
 
@@ -22,6 +20,12 @@ namespace vantrel {
 // a crash right after) never sees a value the store lacks. Main thread only; no operation fails.
 class AppSettings final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(vantrel::LauncherPreferences preferences READ preferences NOTIFY preferencesChanged)
+    Q_PROPERTY(
+        vantrel::AppLanguagePreference languagePreference READ languagePreference NOTIFY languagePreferenceChanged)
+    Q_PROPERTY(QSet<QString> favoriteAppIDs READ favoriteAppIDs NOTIFY favoriteAppIDsChanged)
+    Q_PROPERTY(
+        vantrel::CursorDestinationPreferences cursorDestination READ cursorDestination NOTIFY cursorDestinationChanged)
 
 public:
     // Loads the four stores from the defaults. Both must outlive the object; the displays give the
@@ -33,9 +37,6 @@ public:
     const QSet<QString> &favoriteAppIDs() const { return m_favoriteAppIDs; }
     const CursorDestinationPreferences &cursorDestination() const { return m_cursorDestination; }
 
-    // Told after the language choice changed; set once by the application at start-up.
-    std::function<void()> languageDidChange;
-
     // Ignored unless the binding is valid.
     void setShortcut(const ShortcutBinding &binding);
     // Clamped to 0.4...1; a non-finite value becomes 1.
@@ -45,7 +46,8 @@ public:
     void savePosition(const Rect &frame, const Screen &screen, bool expanded);
     // Forgets every icon and list position.
     void resetPositions();
-    // Does nothing for the current choice; otherwise saves, publishes, then tells languageDidChange.
+    // Does nothing for the current choice; otherwise saves, then publishes: the new choice is in
+    // force for every text by the time languagePreferenceChanged is sent.
     void setLanguagePreference(AppLanguagePreference preference);
     // Adds or removes the application's favorite identity; an application without one is ignored.
     void toggleFavorite(const RunningApp &app);

@@ -1,9 +1,9 @@
 // Moving the pointer onto a launcher panel of a given display.
-#include "CursorMoveService.h"
+#include "Vantrel/services/CursorMoveService.h"
 
-#include "CursorDestination.h"
-#include "DorlError.h"
-#include "L10n.h"
+#include "core/CursorDestination.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
 
 #include <algorithm>
 
@@ -22,8 +22,7 @@ void move(Displays &displays, Pointer &pointer, const Screen &screen, const Rect
 {
     if (!displays.isActive(screen.displayID))
         throwDisconnected();
-    const Point target{targetFrame.midX(),
-                       targetFrame.maxY() - std::min(targetFrame.absHeight() / 2, belowTopEdge)};
+    const Point target{targetFrame.midX(), targetFrame.maxY() - std::min(targetFrame.absHeight() / 2, belowTopEdge)};
     const std::optional<Point> local = CursorTargetGeometry::localPoint(target, screen.frame);
     if (!local)
         throwDisconnected();

@@ -1,8 +1,8 @@
 // Moving the pointer onto a launcher panel of a given display.
 #pragma once
 
-#include "Displays.h"
-#include "Pointer.h"
+#include "platform/Displays.h"
+#include "platform/Pointer.h"
 
 namespace vantrel::CursorMoveService {
 

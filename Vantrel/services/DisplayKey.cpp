@@ -1,5 +1,5 @@
 // A display's stable string key, under which per-display preferences and placements are filed.
-#include "DisplayKey.h"
+#include "Vantrel/services/DisplayKey.h"
 
 namespace vantrel::DisplayKey {
 

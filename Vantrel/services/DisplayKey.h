@@ -1,7 +1,7 @@
 // A display's stable string key, under which per-display preferences and placements are filed.
 #pragma once
 
-#include "Displays.h"
+#include "platform/Displays.h"
 
 #include <QString>
 

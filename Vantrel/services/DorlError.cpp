@@ -1,5 +1,5 @@
 // The application's single error kind: one user-visible, already localized message.
-#include "DorlError.h"
+#include "Vantrel/services/DorlError.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // One system-wide hot key with an observable status; presses reach the owner on the main loop.
-#include "GlobalShortcut.h"
+#include "Vantrel/services/GlobalShortcut.h"
 
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
 #include <QPointer>
 
@@ -72,8 +72,7 @@ qint32 GlobalShortcut::registerBinding(const ShortcutBinding &binding, const std
         QPointer<GlobalShortcut> self(this);
         HotKeys::HandlerRef reference = 0;
         const int status = m_hotKeys.installHandler(
-            [self](HotKeyId id) { return self ? self->handlePress(id) : HotKeyStatus::eventNotHandled; },
-            reference);
+            [self](HotKeyId id) { return self ? self->handlePress(id) : HotKeyStatus::eventNotHandled; }, reference);
         if (status != HotKeyStatus::noError) {
             setStatus(true, L10n::tr("Could not start shortcut registration (%1$@).", {QString::number(status)}));
             return status;
@@ -83,8 +82,8 @@ qint32 GlobalShortcut::registerBinding(const ShortcutBinding &binding, const std
 
     const qint32 status = m_registration.replace(binding);
     if (status == HotKeyStatus::noError) {
-        setStatus(false, announce ? std::optional(L10n::tr("Shortcut set to %1$@.", {binding.displayText()}))
-                                  : std::nullopt);
+        setStatus(false,
+                  announce ? std::optional(L10n::tr("Shortcut set to %1$@.", {binding.displayText()})) : std::nullopt);
         return status;
     }
     const QString reason = status == HotKeyStatus::hotKeyExists
@@ -119,9 +118,7 @@ void GlobalShortcut::refreshLanguage()
     m_message = m_isError ? std::optional(L10n::tr("Could not register the shortcut. Choose another combination "
                                                    "in Settings."))
                           : std::nullopt;
-    emit messageChanged();
-    if (onStatusChange)
-        onStatusChange();
+    emit statusChanged();
 }
 
 void GlobalShortcut::unregister()
@@ -167,11 +164,8 @@ int GlobalShortcut::handlePress(HotKeyId id)
 void GlobalShortcut::setStatus(bool isError, std::optional<QString> message)
 {
     m_isError = isError;
-    emit isErrorChanged(m_isError);
     m_message = std::move(message);
-    emit messageChanged();
-    if (onStatusChange)
-        onStatusChange();
+    emit statusChanged();
 }
 
 } // namespace vantrel

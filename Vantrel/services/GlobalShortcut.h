@@ -1,10 +1,10 @@
 // One system-wide hot key with an observable status; presses reach the owner on the main loop.
 #pragma once
 
-#include "HotKeys.h"
-#include "ShortcutBinding.h"
-#include "ShortcutRegistration.h"
-#include "runtime/Executor.h"
+#include "core/ShortcutBinding.h"
+#include "core/ShortcutRegistration.h"
+#include "core/runtime/Executor.h"
+#include "platform/HotKeys.h"
 
 #include <QObject>
 #include <QString>
@@ -15,8 +15,9 @@
 
 namespace vantrel {
 
-// The hot-key modifier mask of a modifier set (command 0x100, shift 0x200, option 0x800,
-// control 0x1000); bits outside the four members are dropped.
+// The hot-key modifier mask (HotKeyModifier) of a modifier set: command 0x100, shift 0x200,
+// option 0x800, control 0x1000, the name kept from the interface that mask comes from; bits
+// outside the four members are dropped.
 std::uint32_t carbonFlags(ShortcutModifiers modifiers);
 
 // A four-character code as the big-endian value of its ASCII letters.
@@ -26,12 +27,16 @@ constexpr std::uint32_t fourCharCode(const char (&code)[5])
            | std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint32_t(std::uint8_t(code[3]));
 }
 
-// Every refusal keeps the combination registered before and is reported only through isError,
-// message and onStatusChange; nothing throws. Main thread only.
+// Every refusal keeps the combination registered before and is reported only through isError and
+// message, announced together by statusChanged; nothing throws. Main thread only.
 class GlobalShortcut final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isError READ isError NOTIFY statusChanged)
+    Q_PROPERTY(std::optional<QString> message READ message NOTIFY statusChanged)
 
 public:
+    // The owners' four-character codes (HotKeyId::signature): the launcher shortcut's and the
+    // display-chooser shortcut's presses are told apart by them.
     static constexpr std::uint32_t launcherSignature = fourCharCode("DLRT");
     static constexpr std::uint32_t displaySignature = fourCharCode("DLFS");
 
@@ -63,12 +68,11 @@ public:
 
     // Called on the main loop after a press, never inside the platform's callback.
     std::function<void()> onPress;
-    // Called after every change of the status.
-    std::function<void()> onStatusChange;
 
 signals:
-    void isErrorChanged(bool isError);
-    void messageChanged();
+    // After every registration attempt, a failed restore and refreshLanguage(), also when the
+    // values read as before: isError and message are in force by then.
+    void statusChanged();
 
 private:
     struct Token {

@@ -1,46 +1,29 @@
 // The program's texts in the interface language: English keys looked up in the "Localizable" tables.
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
-#include "LanguagePreference.h"
-#include "PlaceholderText.h"
-#include "UserDefaults.h"
-
-#include <QTranslator>
+#include "core/LanguagePreference.h"
+#include "core/PlaceholderText.h"
+#include "core/UserDefaults.h"
 
 #include <map>
-#include <memory>
 
 namespace vantrel::L10n {
 
 namespace {
 
-const char *const tableName = "Localizable";
+// The preferred-languages list, under the name its first platform gives it; nothing on Linux writes
+// it, so only a user (or a test) who sets it overrides the locale environment.
 const QString appleLanguagesKey = QStringLiteral("AppleLanguages");
 
 struct State {
     UserDefaults *defaults = nullptr;
-    std::map<QString, Table> replaced;
+    std::map<QString, Table> tables;
 };
 
 State &state()
 {
     static State instance;
     return instance;
-}
-
-// The compiled tables, loaded once (a function-local static is initialised exactly once).
-const std::map<QString, std::shared_ptr<const QTranslator>> &builtInTables()
-{
-    static const std::map<QString, std::shared_ptr<const QTranslator>> tables = [] {
-        std::map<QString, std::shared_ptr<const QTranslator>> loaded;
-        for (const QString &code : languages()) {
-            auto translator = std::make_shared<QTranslator>();
-            if (translator->load(QStringLiteral(":/i18n/Vantrel_%1.qm").arg(code)))
-                loaded.emplace(code, std::move(translator));
-        }
-        return loaded;
-    }();
-    return tables;
 }
 
 // "ja_JP.UTF-8" and "ja_JP@euro" name the language "ja_JP".
@@ -102,16 +85,10 @@ QString language()
 std::optional<QString> entry(const QString &language, const QString &key)
 {
     const State &s = state();
-    if (const auto it = s.replaced.find(language); it != s.replaced.end())
-        return it->second ? it->second(key) : std::nullopt;
-    const auto &tables = builtInTables();
-    const auto it = tables.find(language);
-    if (it == tables.end())
+    const auto it = s.tables.find(language);
+    if (it == s.tables.end() || !it->second)
         return std::nullopt;
-    const QString text = it->second->translate(tableName, key.toUtf8().constData());
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    return it->second(key);
 }
 
 QString format(const QString &format, const QStringList &arguments)
@@ -131,12 +108,12 @@ void setUserDefaults(UserDefaults *defaults)
 
 void setTable(const QString &language, Table table)
 {
-    state().replaced[language] = std::move(table);
+    state().tables[language] = std::move(table);
 }
 
 void resetTables()
 {
-    state().replaced.clear();
+    state().tables.clear();
 }
 
 } // namespace vantrel::L10n

@@ -20,11 +20,12 @@ QString tr(const QString &key, const QStringList &arguments = {});
 
 // "ja" or "en": the stored preference, or the preferred languages when it follows the system.
 QString language();
-// The "AppleLanguages" list in the user defaults when present, else the system's locale
-// settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), most preferred first.
+// The "AppleLanguages" list in the user defaults when present (a preferred-languages override
+// under its first platform's name; nothing on Linux writes it), else the system's locale settings
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), most preferred first.
 QStringList preferredLanguages();
 
-// The languages that have a table, in the order "ja", "en".
+// The languages the program has texts in, in the order "ja", "en".
 QStringList languages();
 // The entry for `key` in one language's table; none when the table has no entry.
 std::optional<QString> entry(const QString &language, const QString &key);
@@ -34,9 +35,11 @@ QString format(const QString &format, const QStringList &arguments);
 // Process-wide state, set once at start-up; tests set and reset it.
 // The user defaults that hold the language preference and "AppleLanguages"; none: nothing stored.
 void setUserDefaults(UserDefaults *defaults);
+// A language's "Localizable" table: the entry for a key, none when it has none. The program
+// installs its own tables where it is assembled; a language without a table serves its keys.
 using Table = std::function<std::optional<QString>(const QString &key)>;
-// Replaces one language's table; resetTables() goes back to the tables built into the program.
 void setTable(const QString &language, Table table);
+// Drops every table.
 void resetTables();
 
 } // namespace L10n

@@ -1,7 +1,7 @@
 // Whether the two privacy permissions are granted, asking for them, and the settings that grant them.
-#include "PermissionService.h"
+#include "Vantrel/services/PermissionService.h"
 
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
 namespace vantrel {
 

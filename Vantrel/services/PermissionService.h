@@ -1,7 +1,7 @@
 // Whether the two privacy permissions are granted, asking for them, and the settings that grant them.
 #pragma once
 
-#include "Permissions.h"
+#include "platform/Permissions.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +14,10 @@ namespace vantrel {
 // them again after each request, and refresh() reads them on demand.
 class PermissionService final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::optional<QString> settingsError READ settingsError NOTIFY settingsErrorChanged)
+    Q_PROPERTY(bool accessibility READ accessibility NOTIFY accessibilityChanged)
+    Q_PROPERTY(bool screenCaptureRequested READ screenCaptureRequested NOTIFY screenCaptureRequestedChanged)
+    Q_PROPERTY(bool screenCapture READ screenCapture NOTIFY screenCaptureChanged)
 
 public:
     static constexpr QLatin1StringView accessibilityAnchor{"Privacy_Accessibility"};

@@ -1,12 +1,12 @@
 // Small preview images of listed windows, each paired one to one with a capturable window.
-#include "PreviewService.h"
+#include "Vantrel/services/PreviewService.h"
 
-#include "AccessibilityService.h"
-#include "ChromeWindowTitle.h"
-#include "L10n.h"
-#include "WindowGeometry.h"
-#include "WindowMatcher.h"
-#include "runtime/Cancellation.h"
+#include "core/ChromeWindowTitle.h"
+#include "core/WindowGeometry.h"
+#include "core/WindowMatcher.h"
+#include "core/runtime/Cancellation.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/L10n.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +40,7 @@ std::vector<WindowCandidate> recordCandidates(const std::vector<WindowRecord> &r
         const WindowRecord &r = records[i];
         if (r.isMinimized)
             continue;
-        const QStringList alternatives =
-            titleSuffixBrowser ? ChromeWindowTitle::alternatives(r.title) : QStringList();
+        const QStringList alternatives = titleSuffixBrowser ? ChromeWindowTitle::alternatives(r.title) : QStringList();
         candidates.push_back({std::uint32_t(i), r.processID, r.title, r.frame, alternatives});
     }
     return candidates;

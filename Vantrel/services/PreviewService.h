@@ -1,10 +1,10 @@
 // Small preview images of listed windows, each paired one to one with a capturable window.
 #pragma once
 
-#include "Platform.h"
-#include "ScreenCapture.h"
-#include "WindowRecord.h"
-#include "runtime/Task.h"
+#include "core/runtime/Task.h"
+#include "platform/Platform.h"
+#include "platform/ScreenCapture.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QImage>
 #include <QSize>

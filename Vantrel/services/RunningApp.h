@@ -1,7 +1,7 @@
 // One running application as the launcher lists it.
 #pragma once
 
-#include "WindowRecord.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 // Screens seen in accessibility coordinates: work areas and the screen holding a window.
-#include "ScreenGeometry.h"
+#include "Vantrel/services/ScreenGeometry.h"
 
-#include "WindowGeometry.h"
-#include "WindowReturnPlacement.h"
+#include "core/WindowGeometry.h"
+#include "core/WindowReturnPlacement.h"
 
 namespace vantrel::ScreenGeometry {
 

@@ -1,8 +1,8 @@
 // Screens seen in accessibility coordinates: work areas and the screen holding a window.
 #pragma once
 
-#include "Displays.h"
-#include "Geometry.h"
+#include "core/Geometry.h"
+#include "platform/Displays.h"
 
 #include <cstddef>
 #include <optional>

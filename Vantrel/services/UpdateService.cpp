@@ -1,10 +1,10 @@
 // Software updates: starts the updater when the build's feed settings are valid, mirrors its state
 // for the menus, and keeps every update session away from a running window operation.
-#include "UpdateService.h"
+#include "Vantrel/services/UpdateService.h"
 
-#include "L10n.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/L10n.h"
 
 #include <QtGlobal>
 

@@ -2,13 +2,13 @@
 // for the menus, and keeps every update session away from a running window operation.
 #pragma once
 
-#include "BundleInfo.h"
-#include "Subscription.h"
-#include "UpdateConfiguration.h"
-#include "Updater.h"
-#include "runtime/Executor.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
+#include "core/Subscription.h"
+#include "core/UpdateConfiguration.h"
+#include "core/runtime/Executor.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "platform/BundleInfo.h"
+#include "platform/Updater.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,9 +30,9 @@ class UpdateService final : public QObject, private UpdaterDelegate, private Upd
 
 public:
     // Makes the updater with this service as both delegates, without starting it.
-    using UpdaterFactory = std::function<std::unique_ptr<Updater>(
-        const UpdateConfiguration &configuration, UpdaterDelegate &delegate,
-        UpdaterUserDriverDelegate &userDriverDelegate)>;
+    using UpdaterFactory =
+        std::function<std::unique_ptr<Updater>(const UpdateConfiguration &configuration, UpdaterDelegate &delegate,
+                                               UpdaterUserDriverDelegate &userDriverDelegate)>;
 
     static constexpr double pollInterval = 0.5;
     static constexpr char refusalDomain[] = "Vantrel.Update";

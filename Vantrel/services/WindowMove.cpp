@@ -1,19 +1,26 @@
-// One run of AccessibilityService::move: its steps, the state it keeps while it runs, and its trace.
-#include "WindowMove.h"
+// Brings another application's window onto a chosen display: out of full screen, un-minimized,
+// fitted into the display's work area and verified until stable, remembered for the return.
+#include "Vantrel/services/WindowMove.h"
 
-#include "DisplayKey.h"
-#include "DorlError.h"
-#include "FullscreenExit.h"
-#include "L10n.h"
-#include "PlacementVerification.h"
-#include "ScreenGeometry.h"
-#include "WindowGeometry.h"
-#include "WindowReturnPlacement.h"
-#include "WindowReturnService.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/FullscreenExit.h"
+#include "core/PlacementVerification.h"
+#include "core/WindowFitting.h"
+#include "core/WindowGeometry.h"
+#include "core/WindowReturnPlacement.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/ScreenGeometry.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowReturnService.h"
+
+#include <QString>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -60,10 +67,77 @@ QString rectangle(const Rect &rect)
     return WindowMoveDiagnostics::rectangle(rect);
 }
 
-} // namespace
+// One move: its steps, the state it keeps while it runs, and its trace. Lives in the frame of the
+// move that made it; run() is awaited once. Everything the window is asked goes through `service`.
+class MoveRun final {
+public:
+    using MoveResult = WindowMove::MoveResult;
 
-WindowMove::WindowMove(AccessibilityService &service, Platform platform, WindowReturnService *returns,
-                       WindowRecord record, std::uint32_t displayID, std::stop_token stop)
+    MoveRun(AccessibilityService &service, Platform platform, WindowReturnService &returns, WindowRecord record,
+            std::uint32_t displayID, std::stop_token stop);
+    MoveRun(const MoveRun &) = delete;
+    MoveRun &operator=(const MoveRun &) = delete;
+
+    Task<MoveResult> run();
+
+private:
+    // Why the latest size request failed.
+    enum class ResizeFailure { notWritable, rejected };
+
+    struct SourceDisplay {
+        QString key;
+        Rect visibleFrame; // accessibility coordinates
+    };
+
+    Task<MoveResult> steps();
+    Task<void> exitFullScreen();
+    Task<void> unminimize();
+    void findSourceDisplay();
+    Task<WindowFitting::Result> verify();
+    void writeFinalLines(const WindowFitting::Result &verified);
+    void handOver();
+    MoveResult outcome(const WindowFitting::Result &verified) const;
+
+    // The checks handed to the core as `validate`: permission, application, window, display.
+    void validateTarget();
+    // The destination display's work area in accessibility coordinates, read afresh.
+    Rect currentVisibleFrame();
+    // One fitting pass with a fresh work area; also the verification's repair.
+    Task<WindowFitting::Result> fitCurrentWindow();
+
+    std::optional<bool> readFullScreenState();
+    bool requestFullScreenExit();
+    Rect readFittingFrame();
+    void setPosition(Point position);
+    bool setSize(Size size);
+    bool maximize();
+    void prepareForResize();
+
+    void requireTrusted();
+    bool ownerMatches();
+    bool destinationConnected();
+    Task<void> sleep(double seconds);
+    void trace(const QString &line) { m_trace.append(line); }
+
+    AccessibilityService &m_service;
+    Platform m_platform;
+    WindowReturnService &m_returns;
+    const WindowRecord m_record;
+    const std::uint32_t m_displayID;
+    std::stop_token m_stop;
+    WindowMoveDiagnostics &m_trace;
+
+    bool m_completed = false;
+    bool m_fullScreen = false;
+    std::optional<ResizeFailure> m_resizeFailure;
+    std::optional<Rect> m_lastObserved;
+    RunningApplicationPtr m_app;
+    std::optional<Rect> m_frameBefore;
+    std::optional<SourceDisplay> m_source;
+};
+
+MoveRun::MoveRun(AccessibilityService &service, Platform platform, WindowReturnService &returns, WindowRecord record,
+                 std::uint32_t displayID, std::stop_token stop)
     : m_service(service),
       m_platform(platform),
       m_returns(returns),
@@ -74,10 +148,10 @@ WindowMove::WindowMove(AccessibilityService &service, Platform platform, WindowR
 {
 }
 
-Task<WindowMove::MoveResult> WindowMove::run()
+Task<MoveRun::MoveResult> MoveRun::run()
 {
     // A refused move keeps the previous move's trace.
-    if (m_returns && m_returns->isRestoring())
+    if (m_returns.isRestoring())
         throw DorlError(L10n::tr("Returning windows…"));
     m_trace.reset();
     m_completed = false;
@@ -97,7 +171,7 @@ Task<WindowMove::MoveResult> WindowMove::run()
     co_return std::move(*result);
 }
 
-Task<WindowMove::MoveResult> WindowMove::steps()
+Task<MoveRun::MoveResult> MoveRun::steps()
 {
     requireTrusted();
     m_app = m_platform.workspace.application(m_record.processID);
@@ -138,7 +212,7 @@ Task<WindowMove::MoveResult> WindowMove::steps()
     co_return outcome(*verified);
 }
 
-Task<void> WindowMove::exitFullScreen()
+Task<void> MoveRun::exitFullScreen()
 {
     m_fullScreen = m_record.isFullscreen;
     FullscreenExit::Operations operations{
@@ -159,7 +233,7 @@ Task<void> WindowMove::exitFullScreen()
     }
 }
 
-std::optional<bool> WindowMove::readFullScreenState()
+std::optional<bool> MoveRun::readFullScreenState()
 {
     AXValue value;
     const int result = m_platform.accessibility.copyAttribute(m_record.element, AX::fullScreen, value);
@@ -179,21 +253,21 @@ std::optional<bool> WindowMove::readFullScreenState()
     return *flag;
 }
 
-bool WindowMove::requestFullScreenExit()
+bool MoveRun::requestFullScreenExit()
 {
     const bool accepted = m_service.requestFullscreenExit(m_record.element);
     trace(QStringLiteral("Exit full screen accepted=") + boolean(accepted));
     return accepted;
 }
 
-Task<void> WindowMove::unminimize()
+Task<void> MoveRun::unminimize()
 {
     const bool stillMinimized = co_await m_service.unminimize(m_record.element, {}, m_stop);
     if (stillMinimized)
         throw DorlError(L10n::tr("Could not restore this minimized window. Restore it in its app first."));
 }
 
-void WindowMove::findSourceDisplay()
+void MoveRun::findSourceDisplay()
 {
     m_frameBefore = m_service.frame(m_record.element);
     const std::vector<Screen> screens = m_platform.displays.screens();
@@ -207,7 +281,7 @@ void WindowMove::findSourceDisplay()
                              ScreenGeometry::visibleFrame(source, screens)};
 }
 
-Task<WindowFitting::Result> WindowMove::verify()
+Task<WindowFitting::Result> MoveRun::verify()
 {
     WindowFitting::VerificationOperations operations{
         [this] {
@@ -219,16 +293,18 @@ Task<WindowFitting::Result> WindowMove::verify()
         },
         [this] { return fitCurrentWindow(); },
         [this] { validateTarget(); },
-        [this] { return sleep(m_fullScreen ? fullScreenVerificationInterval : verificationInterval); },
+        [this] {
+            return sleep(m_fullScreen ? WindowMove::fullScreenVerificationInterval : WindowMove::verificationInterval);
+        },
     };
-    const int samples = m_fullScreen ? fullScreenMinimumSamples : minimumSamples;
-    const int stable = m_fullScreen ? fullScreenStableSamples : stableSamples;
+    const int samples = m_fullScreen ? WindowMove::fullScreenMinimumSamples : WindowMove::minimumSamples;
+    const int stable = m_fullScreen ? WindowMove::fullScreenStableSamples : WindowMove::stableSamples;
     WindowFitting::Result verified =
         co_await WindowFitting::verifyAfterActivation(std::move(operations), samples, stable, m_stop);
     co_return verified;
 }
 
-void WindowMove::writeFinalLines(const WindowFitting::Result &verified)
+void MoveRun::writeFinalLines(const WindowFitting::Result &verified)
 {
     trace(QStringLiteral("Final work area: ") + rectangle(currentVisibleFrame()));
     const QString reason =
@@ -238,13 +314,13 @@ void WindowMove::writeFinalLines(const WindowFitting::Result &verified)
     m_completed = true;
 }
 
-void WindowMove::handOver()
+void MoveRun::handOver()
 {
-    if (m_returns && m_frameBefore && m_source)
-        m_returns->remember(m_record, m_app, *m_frameBefore, m_source->key, m_source->visibleFrame);
+    if (m_frameBefore && m_source)
+        m_returns.remember(m_record, m_app, *m_frameBefore, m_source->key, m_source->visibleFrame);
 }
 
-WindowMove::MoveResult WindowMove::outcome(const WindowFitting::Result &verified) const
+MoveRun::MoveResult MoveRun::outcome(const WindowFitting::Result &verified) const
 {
     if (verified.fits)
         return MoveResult::moved();
@@ -267,7 +343,7 @@ WindowMove::MoveResult WindowMove::outcome(const WindowFitting::Result &verified
                  "Close this list using the × at the top right to adjust it manually."));
 }
 
-void WindowMove::validateTarget()
+void MoveRun::validateTarget()
 {
     requireTrusted();
     if (m_app->isTerminated())
@@ -278,7 +354,7 @@ void WindowMove::validateTarget()
         throw DorlError(L10n::tr("The destination display was disconnected during the move."));
 }
 
-Rect WindowMove::currentVisibleFrame()
+Rect MoveRun::currentVisibleFrame()
 {
     const std::vector<Screen> screens = m_platform.displays.screens();
     for (const Screen &screen : screens) {
@@ -288,7 +364,7 @@ Rect WindowMove::currentVisibleFrame()
     throw DorlError(displayUnavailableText());
 }
 
-Task<WindowFitting::Result> WindowMove::fitCurrentWindow()
+Task<WindowFitting::Result> MoveRun::fitCurrentWindow()
 {
     validateTarget();
     const Rect area = currentVisibleFrame();
@@ -305,7 +381,7 @@ Task<WindowFitting::Result> WindowMove::fitCurrentWindow()
         [this] { return maximize(); },
         [this] { prepareForResize(); },
         [this] { validateTarget(); },
-        [this] { return sleep(fittingInterval); },
+        [this] { return sleep(WindowMove::fittingInterval); },
     };
     try {
         WindowFitting::Result result = co_await WindowFitting::fit(area, std::move(operations), m_stop);
@@ -316,7 +392,7 @@ Task<WindowFitting::Result> WindowMove::fitCurrentWindow()
     }
 }
 
-Rect WindowMove::readFittingFrame()
+Rect MoveRun::readFittingFrame()
 {
     const std::optional<Rect> frame = m_service.frame(m_record.element);
     if (!frame)
@@ -328,7 +404,7 @@ Rect WindowMove::readFittingFrame()
     return *frame;
 }
 
-void WindowMove::setPosition(Point position)
+void MoveRun::setPosition(Point position)
 {
     const std::optional<AXValue> value = makePointValue(position);
     if (!value)
@@ -341,7 +417,7 @@ void WindowMove::setPosition(Point position)
             L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.", {code(result)}));
 }
 
-bool WindowMove::setSize(Size size)
+bool MoveRun::setSize(Size size)
 {
     bool settable = false;
     const int query = m_platform.accessibility.isAttributeSettable(m_record.element, AX::size, settable);
@@ -364,14 +440,14 @@ bool WindowMove::setSize(Size size)
     return result == AXError::success;
 }
 
-bool WindowMove::maximize()
+bool MoveRun::maximize()
 {
     const bool accepted = m_service.maximizeWithoutFullScreen(m_record.element);
     trace(QStringLiteral("Normal maximize accepted=") + boolean(accepted));
     return accepted;
 }
 
-void WindowMove::prepareForResize()
+void MoveRun::prepareForResize()
 {
     m_app->unhide();
     if (!m_app->activate())
@@ -383,19 +459,19 @@ void WindowMove::prepareForResize()
     m_platform.accessibility.setAttribute(m_record.element, AX::main, true); // a hint; its answer does not matter
 }
 
-void WindowMove::requireTrusted()
+void MoveRun::requireTrusted()
 {
     if (!m_platform.permissions.accessibilityTrusted())
         throw DorlError(permissionText());
 }
 
-bool WindowMove::ownerMatches()
+bool MoveRun::ownerMatches()
 {
     std::int32_t owner = 0;
     return m_platform.accessibility.pid(m_record.element, owner) == AXError::success && owner == m_record.processID;
 }
 
-bool WindowMove::destinationConnected()
+bool MoveRun::destinationConnected()
 {
     for (const Screen &screen : m_platform.displays.screens()) {
         if (screen.displayID == m_displayID)
@@ -404,9 +480,23 @@ bool WindowMove::destinationConnected()
     return false;
 }
 
-Task<void> WindowMove::sleep(double seconds)
+Task<void> MoveRun::sleep(double seconds)
 {
     return sleepFor(m_platform.executor, seconds, m_stop);
+}
+
+} // namespace
+
+WindowMove::WindowMove(Platform platform, AccessibilityService &accessibility, WindowReturnService &returns)
+    : m_platform(platform), m_accessibility(accessibility), m_returns(returns)
+{
+}
+
+Task<WindowMove::MoveResult> WindowMove::move(WindowRecord record, std::uint32_t displayID, std::stop_token stop)
+{
+    MoveRun run(m_accessibility, m_platform, m_returns, std::move(record), displayID, std::move(stop));
+    MoveResult result = co_await run.run();
+    co_return result;
 }
 
 } // namespace vantrel

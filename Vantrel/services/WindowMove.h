@@ -1,32 +1,28 @@
-// One run of AccessibilityService::move: its steps, the state it keeps while it runs, and its trace.
+// Brings another application's window onto a chosen display: out of full screen, un-minimized,
+// fitted into the display's work area and verified until stable, remembered for the return.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Platform.h"
-#include "WindowFitting.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowRecord.h"
-#include "Workspace.h"
-#include "runtime/Task.h"
-
-#include <QString>
+#include "core/runtime/Task.h"
+#include "platform/Platform.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <cstdint>
-#include <optional>
 #include <stop_token>
 
 namespace vantrel {
 
 class WindowReturnService;
 
-// Lives in the frame of the move that made it; run() is awaited once. Everything the window is
-// asked goes through `service`; the trace is WindowMoveDiagnostics::shared().
+// Asks everything of the window through the accessibility adapter and hands the placement from
+// before each move to the return service; both outlive it, as does a move it started. Main
+// thread only; callers run one move at a time. The trace of the move is
+// WindowMoveDiagnostics::shared().
 class WindowMove final {
 public:
     using MoveResult = AccessibilityService::MoveResult;
 
-    WindowMove(AccessibilityService &service, Platform platform, WindowReturnService *returns, WindowRecord record,
-               std::uint32_t displayID, std::stop_token stop);
+    WindowMove(Platform platform, AccessibilityService &accessibility, WindowReturnService &returns);
     WindowMove(const WindowMove &) = delete;
     WindowMove &operator=(const WindowMove &) = delete;
 
@@ -41,62 +37,17 @@ public:
     static constexpr int fullScreenMinimumSamples = 6;
     static constexpr int fullScreenStableSamples = 4;
 
-    Task<MoveResult> run();
+    // Brings the window onto the display with this number: out of full screen, un-minimized,
+    // fitted into the display's work area, the application brought to the front, the result
+    // verified until stable. The placement from before the move goes to the return service once
+    // the window may have left its place. Throws DorlError with the user text, or Cancelled; a
+    // platform's own exception passes through. Refuses to start while windows are being returned.
+    Task<MoveResult> move(WindowRecord record, std::uint32_t displayID, std::stop_token stop);
 
 private:
-    // Why the latest size request failed.
-    enum class ResizeFailure { notWritable, rejected };
-
-    struct SourceDisplay {
-        QString key;
-        Rect visibleFrame; // accessibility coordinates
-    };
-
-    Task<MoveResult> steps();
-    Task<void> exitFullScreen();
-    Task<void> unminimize();
-    void findSourceDisplay();
-    Task<WindowFitting::Result> verify();
-    void writeFinalLines(const WindowFitting::Result &verified);
-    void handOver();
-    MoveResult outcome(const WindowFitting::Result &verified) const;
-
-    // The checks handed to the core as `validate`: permission, application, window, display.
-    void validateTarget();
-    // The destination display's work area in accessibility coordinates, read afresh.
-    Rect currentVisibleFrame();
-    // One fitting pass with a fresh work area; also the verification's repair.
-    Task<WindowFitting::Result> fitCurrentWindow();
-
-    std::optional<bool> readFullScreenState();
-    bool requestFullScreenExit();
-    Rect readFittingFrame();
-    void setPosition(Point position);
-    bool setSize(Size size);
-    bool maximize();
-    void prepareForResize();
-
-    void requireTrusted();
-    bool ownerMatches();
-    bool destinationConnected();
-    Task<void> sleep(double seconds);
-    void trace(const QString &line) { m_trace.append(line); }
-
-    AccessibilityService &m_service;
     Platform m_platform;
-    WindowReturnService *m_returns;
-    const WindowRecord m_record;
-    const std::uint32_t m_displayID;
-    std::stop_token m_stop;
-    WindowMoveDiagnostics &m_trace;
-
-    bool m_completed = false;
-    bool m_fullScreen = false;
-    std::optional<ResizeFailure> m_resizeFailure;
-    std::optional<Rect> m_lastObserved;
-    RunningApplicationPtr m_app;
-    std::optional<Rect> m_frameBefore;
-    std::optional<SourceDisplay> m_source;
+    AccessibilityService &m_accessibility;
+    WindowReturnService &m_returns;
 };
 
 } // namespace vantrel

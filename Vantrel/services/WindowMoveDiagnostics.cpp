@@ -1,5 +1,5 @@
 // The in-memory trace of the latest window move, copied by the user for support requests.
-#include "WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
 
 #include <algorithm>
 #include <array>

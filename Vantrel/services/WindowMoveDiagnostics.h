@@ -1,7 +1,7 @@
 // The in-memory trace of the latest window move, copied by the user for support requests.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 // Asks a running application that has no window for a new one, waits for it and moves it to the chosen display.
-#include "WindowOpeningModel.h"
+#include "Vantrel/services/WindowOpeningModel.h"
 
-#include "DisplayKey.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "WindowReturnService.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowMove.h"
 
 #include <utility>
 
@@ -36,11 +36,12 @@ QImage emptyIcon()
 
 } // namespace
 
-WindowOpeningModel::WindowOpeningModel(Platform platform, WindowReturnService &returns, RunningApplicationPtr app,
-                                       const Screen &screen, QObject *parent)
+WindowOpeningModel::WindowOpeningModel(Platform platform, AccessibilityService &accessibility, WindowMove &move,
+                                       RunningApplicationPtr app, const Screen &screen, QObject *parent)
     : QObject(parent),
       m_platform(platform),
-      m_accessibility(platform, returns),
+      m_accessibility(accessibility),
+      m_move(move),
       m_waitSeconds(int(WindowOpening::maximumWait)),
       m_app(std::move(app)),
       m_screenID(screen.displayID),
@@ -68,7 +69,7 @@ void WindowOpeningModel::start()
     if (m_task.isValid() || !m_isWaiting)
         return;
     std::stop_source stop;
-    m_task = spawn(performRequest(this, m_accessibility, &m_platform.executor, stop.get_token()), stop);
+    m_task = spawn(performRequest(this, &m_move, &m_platform.executor, stop.get_token()), stop);
 }
 
 void WindowOpeningModel::cancel()
@@ -81,8 +82,8 @@ void WindowOpeningModel::cancel()
     stopObservingActivation();
 }
 
-Task<void> WindowOpeningModel::performRequest(QPointer<WindowOpeningModel> model, AccessibilityService accessibility,
-                                              Executor *executor, std::stop_token stop)
+Task<void> WindowOpeningModel::performRequest(QPointer<WindowOpeningModel> model, WindowMove *move, Executor *executor,
+                                              std::stop_token stop)
 {
     std::optional<AccessibilityService::MoveResult> result;
     std::exception_ptr failure;
@@ -101,7 +102,7 @@ Task<void> WindowOpeningModel::performRequest(QPointer<WindowOpeningModel> model
         self.setWaiting(false);
         const std::uint32_t displayID = self.m_screenID;
         // The move is never cancelled: it runs to its end, also when the model goes away.
-        result = co_await accessibility.move(std::move(window), displayID, {});
+        result = co_await move->move(std::move(window), displayID, {});
     } catch (...) {
         failure = std::current_exception();
     }
@@ -117,7 +118,7 @@ Task<void> WindowOpeningModel::performRequest(QPointer<WindowOpeningModel> model
 }
 
 WindowOpeningModel::Operations WindowOpeningModel::waitOperations(QPointer<WindowOpeningModel> model,
-                                                                   Executor *executor, std::stop_token stop)
+                                                                  Executor *executor, std::stop_token stop)
 {
     Operations operations;
     operations.now = [executor] { return executor->now(); };
@@ -207,13 +208,14 @@ void WindowOpeningModel::observeActivations()
 {
     QPointer<WindowOpeningModel> model(this);
     Executor *executor = &m_platform.executor;
-    m_activationObserver = m_platform.workspace.subscribeActivations([model, executor](std::optional<std::int32_t> pid) {
-        // Never inside the workspace's own notice: the owner may drop the model in onCancel.
-        executor->post([model, pid] {
-            if (model)
-                model->activationNoticed(pid);
+    m_activationObserver =
+        m_platform.workspace.subscribeActivations([model, executor](std::optional<std::int32_t> pid) {
+            // Never inside the workspace's own notice: the owner may drop the model in onCancel.
+            executor->post([model, pid] {
+                if (model)
+                    model->activationNoticed(pid);
+            });
         });
-    });
 }
 
 void WindowOpeningModel::stopObservingActivation()

@@ -1,16 +1,16 @@
 // Asks a running application that has no window for a new one, waits for it and moves it to the chosen display.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Displays.h"
-#include "Platform.h"
-#include "Subscription.h"
-#include "WindowOpening.h"
-#include "WindowRecord.h"
-#include "Workspace.h"
-#include "runtime/Executor.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
+#include "core/Subscription.h"
+#include "core/WindowOpening.h"
+#include "core/runtime/Executor.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "platform/Displays.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,7 +26,7 @@
 
 namespace vantrel {
 
-class WindowReturnService;
+class WindowMove;
 
 // One model serves one request: the waiting panel reads its state, its owner starts and cancels
 // it and learns the outcome through onSuccess and onCancel. Main thread only. The request task
@@ -36,15 +36,17 @@ class WindowOpeningModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isWaiting READ isWaiting NOTIFY isWaitingChanged)
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
+    Q_PROPERTY(std::optional<QString> error READ error NOTIFY errorChanged)
 
 public:
     // Seconds between two listings of the application's windows.
     static constexpr double pollInterval = 0.15;
 
-    // The platform and the return service outlive the model; `app` is not null. The screen is a
-    // snapshot of the destination display; its number and key are checked before every listing.
-    WindowOpeningModel(Platform platform, WindowReturnService &returns, RunningApplicationPtr app,
-                       const Screen &screen, QObject *parent = nullptr);
+    // The platform, the accessibility adapter that lists the windows and the move outlive the
+    // model; `app` is not null. The screen is a snapshot of the destination display; its number
+    // and key are checked before every listing.
+    WindowOpeningModel(Platform platform, AccessibilityService &accessibility, WindowMove &move,
+                       RunningApplicationPtr app, const Screen &screen, QObject *parent = nullptr);
     ~WindowOpeningModel() override;
 
     // The application's name, or "App" when it has none.
@@ -82,8 +84,8 @@ signals:
 private:
     using Operations = WindowOpening::Operations<WindowRecord>;
 
-    static Task<void> performRequest(QPointer<WindowOpeningModel> model, AccessibilityService accessibility,
-                                     Executor *executor, std::stop_token stop);
+    static Task<void> performRequest(QPointer<WindowOpeningModel> model, WindowMove *move, Executor *executor,
+                                     std::stop_token stop);
     // The core wait's operations; each gives up silently once the model is gone.
     static Operations waitOperations(QPointer<WindowOpeningModel> model, Executor *executor, std::stop_token stop);
 
@@ -106,7 +108,8 @@ private:
     static void call(const std::function<void()> &callback);
 
     Platform m_platform;
-    AccessibilityService m_accessibility;
+    AccessibilityService &m_accessibility;
+    WindowMove &m_move;
 
     QString m_name;
     QImage m_icon;

@@ -1,8 +1,8 @@
 // One window of another application as the accessibility interface reported it at listing time.
 #pragma once
 
-#include "Accessibility.h"
-#include "Geometry.h"
+#include "core/Geometry.h"
+#include "platform/Accessibility.h"
 
 #include <QImage>
 #include <QString>

@@ -1,9 +1,12 @@
-// One run of AccessibilityService::restore: a remembered window prepared and put back at its frame.
-#include "WindowRestore.h"
+// Puts a remembered window back at its frame: out of full screen, un-minimized, brought to the
+// front and positioned until it stays there.
+#include "Vantrel/services/WindowRestore.h"
 
-#include "FullscreenExit.h"
-#include "WindowReturnVerification.h"
-#include "runtime/Sleep.h"
+#include "core/FullscreenExit.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/Sleep.h"
+
+#include <optional>
 
 namespace vantrel {
 
@@ -14,11 +17,36 @@ WindowReturnVerification::Error unavailable()
     return WindowReturnVerification::Error(WindowReturnVerification::Failure::unavailable);
 }
 
-} // namespace
+// One restore: lives in the frame of the restore that made it; run() is awaited once.
+class RestoreRun final {
+public:
+    RestoreRun(AccessibilityService &service, Platform platform, WindowRecord record, RunningApplicationPtr app,
+               Rect frame, std::function<void()> validate, std::stop_token stop);
+    RestoreRun(const RestoreRun &) = delete;
+    RestoreRun &operator=(const RestoreRun &) = delete;
 
-WindowRestore::WindowRestore(AccessibilityService &service, Platform platform, WindowRecord record,
-                             RunningApplicationPtr app, Rect frame, std::function<void()> validate,
-                             std::stop_token stop)
+    Task<void> run();
+
+private:
+    // The caller's validation, then: the application runs, the element is still its window and
+    // the frame reads. Throws unavailable otherwise.
+    void check();
+    std::optional<bool> readFullScreenState();
+    void write(QLatin1String attribute, const std::optional<AXValue> &value);
+    Task<void> sleep(double seconds);
+
+    AccessibilityService &m_service;
+    Platform m_platform;
+    const WindowRecord m_record;
+    const RunningApplicationPtr m_app;
+    const Rect m_frame;
+    const std::function<void()> m_validate;
+    std::stop_token m_stop;
+    bool m_wasFullScreen = false;
+};
+
+RestoreRun::RestoreRun(AccessibilityService &service, Platform platform, WindowRecord record, RunningApplicationPtr app,
+                       Rect frame, std::function<void()> validate, std::stop_token stop)
     : m_service(service),
       m_platform(platform),
       m_record(std::move(record)),
@@ -29,7 +57,7 @@ WindowRestore::WindowRestore(AccessibilityService &service, Platform platform, W
 {
 }
 
-Task<void> WindowRestore::run()
+Task<void> RestoreRun::run()
 {
     check();
     m_wasFullScreen = m_service.boolValue(m_record.element, AX::fullScreen);
@@ -41,7 +69,8 @@ Task<void> WindowRestore::run()
         [this] { return sleep(AccessibilityService::fullScreenPollInterval); },
     };
     co_await FullscreenExit::prepare(m_wasFullScreen, std::move(exit), m_stop);
-    const bool stillMinimized = co_await m_service.unminimize(m_record.element, [this] { check(); }, m_stop);
+    const bool stillMinimized = co_await m_service.unminimize(
+        m_record.element, [this] { check(); }, m_stop);
     if (stillMinimized)
         throw unavailable();
     check();
@@ -57,12 +86,12 @@ Task<void> WindowRestore::run()
         [this](Point position) { write(AX::position, makePointValue(position)); },
         [this](Size size) { write(AX::size, makeSizeValue(size)); },
         [this] { check(); },
-        [this] { return sleep(positionInterval); },
+        [this] { return sleep(WindowRestore::positionInterval); },
     };
     co_await WindowReturnVerification::restore(m_frame, std::move(place), m_stop);
 }
 
-void WindowRestore::check()
+void RestoreRun::check()
 {
     if (m_validate)
         m_validate();
@@ -72,7 +101,7 @@ void WindowRestore::check()
         throw unavailable();
 }
 
-std::optional<bool> WindowRestore::readFullScreenState()
+std::optional<bool> RestoreRun::readFullScreenState()
 {
     AXValue value;
     if (m_platform.accessibility.copyAttribute(m_record.element, AX::fullScreen, value) == AXError::success) {
@@ -85,16 +114,31 @@ std::optional<bool> WindowRestore::readFullScreenState()
     return false;
 }
 
-void WindowRestore::write(QLatin1String attribute, const std::optional<AXValue> &value)
+void RestoreRun::write(QLatin1String attribute, const std::optional<AXValue> &value)
 {
     if (!value)
         throw unavailable();
     m_service.set(m_record.element, attribute, *value);
 }
 
-Task<void> WindowRestore::sleep(double seconds)
+Task<void> RestoreRun::sleep(double seconds)
 {
     return sleepFor(m_platform.executor, seconds, m_stop);
+}
+
+} // namespace
+
+WindowRestore::WindowRestore(Platform platform, AccessibilityService &accessibility)
+    : m_platform(platform), m_accessibility(accessibility)
+{
+}
+
+Task<void> WindowRestore::restore(WindowRecord record, RunningApplicationPtr app, Rect frame,
+                                  std::function<void()> validate, std::stop_token stop)
+{
+    RestoreRun run(m_accessibility, m_platform, std::move(record), std::move(app), frame, std::move(validate),
+                   std::move(stop));
+    co_await run.run();
 }
 
 } // namespace vantrel

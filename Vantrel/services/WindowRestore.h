@@ -1,49 +1,43 @@
-// One run of AccessibilityService::restore: a remembered window prepared and put back at its frame.
+// Puts a remembered window back at its frame: out of full screen, un-minimized, brought to the
+// front and positioned until it stays there.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Platform.h"
-#include "WindowRecord.h"
-#include "Workspace.h"
-#include "runtime/Task.h"
+#include "core/Geometry.h"
+#include "core/runtime/Task.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
 
 #include <functional>
-#include <optional>
 #include <stop_token>
 
 namespace vantrel {
 
-// Lives in the frame of the restore that made it; run() is awaited once. Writes no trace and has
-// no texts of its own: failures are WindowReturnVerification::Error, FullscreenExit::Error, the
-// DorlError of a refused attribute write, the caller's validation error, or Cancelled.
+// Asks everything of the window through the accessibility adapter, which outlives it, as does a
+// restore it started. Writes no trace and has no texts of its own. Main thread only.
 class WindowRestore final {
 public:
-    WindowRestore(AccessibilityService &service, Platform platform, WindowRecord record, RunningApplicationPtr app,
-                  Rect frame, std::function<void()> validate, std::stop_token stop);
+    WindowRestore(Platform platform, AccessibilityService &accessibility);
     WindowRestore(const WindowRestore &) = delete;
     WindowRestore &operator=(const WindowRestore &) = delete;
 
     // Waits: those of AccessibilityService for full screen and un-minimizing, positioning 0.08 s.
     static constexpr double positionInterval = 0.08;
 
-    Task<void> run();
+    // Puts a remembered window back at `frame` (accessibility coordinates): out of full screen,
+    // un-minimized, its application brought to the front, the window raised, then positioned until
+    // it reports the frame on three polls in a row. `validate` runs before every read and its error
+    // ends the restore unchanged. Only the record's element and process are used. Throws
+    // WindowReturnVerification::Error (unavailable: the application quit or refused to come to the
+    // front, the window is gone, stayed minimized or has no frame; notRestored: it never settled),
+    // FullscreenExit::Error, DorlError for a refused write, or Cancelled.
+    Task<void> restore(WindowRecord record, RunningApplicationPtr app, Rect frame, std::function<void()> validate,
+                       std::stop_token stop);
 
 private:
-    // The caller's validation, then: the application runs, the element is still its window and
-    // the frame reads. Throws unavailable otherwise.
-    void check();
-    std::optional<bool> readFullScreenState();
-    void write(QLatin1String attribute, const std::optional<AXValue> &value);
-    Task<void> sleep(double seconds);
-
-    AccessibilityService &m_service;
     Platform m_platform;
-    const WindowRecord m_record;
-    const RunningApplicationPtr m_app;
-    const Rect m_frame;
-    const std::function<void()> m_validate;
-    std::stop_token m_stop;
-    bool m_wasFullScreen = false;
+    AccessibilityService &m_accessibility;
 };
 
 } // namespace vantrel

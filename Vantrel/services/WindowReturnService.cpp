@@ -1,13 +1,13 @@
 // The list of windows the launcher moved, with where each was before its first move.
-#include "WindowReturnService.h"
+#include "Vantrel/services/WindowReturnService.h"
 
-#include "DisplayKey.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "ScreenGeometry.h"
-#include "WindowGeometry.h"
-#include "WindowReturnVerification.h"
-#include "runtime/Sleep.h"
+#include "core/WindowGeometry.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/Sleep.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/ScreenGeometry.h"
 
 namespace vantrel {
 
@@ -29,8 +29,9 @@ QString number(qsizetype value)
 
 } // namespace
 
-WindowReturnService::WindowReturnService(Platform platform, QObject *parent)
-    : QObject(parent), m_platform(platform), m_accessibility(platform)
+WindowReturnService::WindowReturnService(Platform platform, AccessibilityService &accessibility, WindowRestore &restore,
+                                         QObject *parent)
+    : QObject(parent), m_platform(platform), m_accessibility(accessibility), m_restore(restore)
 {
 }
 
@@ -160,8 +161,8 @@ Task<WindowReturnService::Outcome> WindowReturnService::returnWindow(QUuid key)
 
     WindowReturnVerification::ReturnOperations operations{
         [this, &attempt, frame = target->frame] {
-            return m_accessibility.restore(attempt.entry.window, attempt.entry.app, frame,
-                                           [this, &attempt] { validateRestore(attempt); }, {});
+            return m_restore.restore(attempt.entry.window, attempt.entry.app, frame,
+                                     [this, &attempt] { validateRestore(attempt); }, {});
         },
         [this, &attempt] { return isOnOriginalDisplay(attempt); },
         [this] { return sleepFor(m_platform.executor, displayCheckInterval, {}); },
@@ -202,8 +203,8 @@ void WindowReturnService::validateRestore(const Attempt &attempt)
     const std::vector<Screen> screens = m_platform.displays.screens();
     const std::optional<Screen> screen = originalScreen(screens, attempt.placement.displayKey);
     if (!screen
-        || !WindowGeometry::approximatelyEqual(
-            ScreenGeometry::visibleFrame(*screen, screens), attempt.visible, unmovedTolerance))
+        || !WindowGeometry::approximatelyEqual(ScreenGeometry::visibleFrame(*screen, screens), attempt.visible,
+                                               unmovedTolerance))
         throw DorlError(unavailableText());
 }
 
@@ -215,8 +216,7 @@ bool WindowReturnService::isOnOriginalDisplay(const Attempt &attempt)
     if (!frame || screens.empty())
         throw WindowReturnVerification::Error(WindowReturnVerification::Failure::unavailable);
     const std::optional<std::size_t> index = ScreenGeometry::screenHolding(*frame, screens);
-    return index
-        && DisplayKey::preferenceKey(screens[*index], m_platform.displays) == attempt.placement.displayKey;
+    return index && DisplayKey::preferenceKey(screens[*index], m_platform.displays) == attempt.placement.displayKey;
 }
 
 std::optional<Screen> WindowReturnService::originalScreen(const std::vector<Screen> &screens, const QString &key)

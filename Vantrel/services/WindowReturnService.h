@@ -1,14 +1,15 @@
 // The list of windows the launcher moved, with where each was before its first move.
 #pragma once
 
-#include "AccessibilityService.h"
-#include "Displays.h"
-#include "Platform.h"
-#include "WindowRecord.h"
-#include "WindowReturnHistory.h"
-#include "WindowReturnPlacement.h"
-#include "Workspace.h"
-#include "runtime/Task.h"
+#include "core/WindowReturnHistory.h"
+#include "core/WindowReturnPlacement.h"
+#include "core/runtime/Task.h"
+#include "platform/Displays.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowRecord.h"
+#include "Vantrel/services/WindowRestore.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,12 +21,15 @@
 
 namespace vantrel {
 
-// The application makes one and shares it with the accessibility adapter, the launcher and the
-// menus; tests make their own. Main thread only. Nothing is stored: the list starts empty at
+// The application makes one and shares it with the window move, the launcher and the menus; tests
+// make their own. Main thread only. Nothing is stored: the list starts empty at
 // every launch. The three published values change only through this class and announce every
 // change through their signals.
 class WindowReturnService final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool isRestoring READ isRestoring NOTIFY isRestoringChanged)
+    Q_PROPERTY(QString progress READ progress NOTIFY progressChanged)
 
 public:
     // One remembered window as the return run sees it.
@@ -36,7 +40,10 @@ public:
         WindowReturnPlacement placement;
     };
 
-    explicit WindowReturnService(Platform platform, QObject *parent = nullptr);
+    // Reads windows through the accessibility adapter and puts them back through the restore; both
+    // outlive the service.
+    WindowReturnService(Platform platform, AccessibilityService &accessibility, WindowRestore &restore,
+                        QObject *parent = nullptr);
 
     // The number of remembered windows.
     int count() const { return m_count; }
@@ -123,7 +130,8 @@ private:
     void setProgress(const QString &progress);
 
     Platform m_platform;
-    AccessibilityService m_accessibility;
+    AccessibilityService &m_accessibility;
+    WindowRestore &m_restore;
     int m_count = 0;
     bool m_isRestoring = false;
     QString m_progress;

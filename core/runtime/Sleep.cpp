@@ -1,5 +1,5 @@
 // A cancellable sleep on an executor's monotonic clock.
-#include "Sleep.h"
+#include "core/runtime/Sleep.h"
 
 namespace vantrel {
 
@@ -19,11 +19,11 @@ void SleepAwaiter::await_suspend(std::coroutine_handle<> handle)
     m_state->handle = handle;
     std::shared_ptr<State> state = m_state;
     m_timer = ScopedTimer(m_executor, m_executor.scheduleAfter(m_seconds, [state] {
-                              if (!state->handle || state->resumed)
-                                  return;
-                              state->resumed = true;
-                              state->handle.resume();
-                          }));
+        if (!state->handle || state->resumed)
+            return;
+        state->resumed = true;
+        state->handle.resume();
+    }));
     Executor *executor = &m_executor;
     m_onStop.emplace(m_stop, std::function<void()>([state, executor] {
                          executor->post([state] {

@@ -1,9 +1,9 @@
 // A cancellable sleep on an executor's monotonic clock.
 #pragma once
 
-#include "Cancellation.h"
-#include "Executor.h"
-#include "Task.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Executor.h"
+#include "core/runtime/Task.h"
 
 #include <coroutine>
 #include <functional>

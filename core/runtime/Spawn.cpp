@@ -1,5 +1,5 @@
 // Starts a top-level task; dropping its handle never cancels it, the owner cancels explicitly.
-#include "Spawn.h"
+#include "core/runtime/Spawn.h"
 
 #include <cstdio>
 

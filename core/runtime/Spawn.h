@@ -1,8 +1,8 @@
 // Starts a top-level task; dropping its handle never cancels it, the owner cancels explicitly.
 #pragma once
 
-#include "Cancellation.h"
-#include "Task.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Task.h"
 
 #include <exception>
 #include <functional>

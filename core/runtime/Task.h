@@ -54,10 +54,7 @@ struct TaskPromise final : TaskPromiseBase {
 
     template<typename U>
         requires std::is_convertible_v<U &&, T>
-    void return_value(U &&v)
-    {
-        value.emplace(std::forward<U>(v));
-    }
+    void return_value(U &&v) { value.emplace(std::forward<U>(v)); }
 
     T take()
     {
@@ -124,8 +121,11 @@ public:
         T await_resume() { return handle.promise().take(); }
     };
 
+    // clang-format 14 would glue the ref-qualifiers to noexcept ("&&noexcept").
+    // clang-format off
     Awaiter operator co_await() && noexcept { return Awaiter{m_handle}; }
     Awaiter operator co_await() & noexcept { return Awaiter{m_handle}; }
+    // clang-format on
 
 private:
     void destroy() noexcept

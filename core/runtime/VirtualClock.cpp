@@ -1,5 +1,5 @@
 // A deterministic executor on virtual time: nothing sleeps, time jumps to the next timer.
-#include "VirtualClock.h"
+#include "core/runtime/VirtualClock.h"
 
 #include <algorithm>
 #include <cmath>

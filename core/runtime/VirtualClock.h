@@ -1,7 +1,7 @@
 // A deterministic executor on virtual time: nothing sleeps, time jumps to the next timer.
 #pragma once
 
-#include "Executor.h"
+#include "core/runtime/Executor.h"
 
 #include <cstddef>
 #include <deque>
@@ -39,10 +39,7 @@ private:
     struct Key {
         double due;
         TimerId id;
-        friend bool operator<(const Key &a, const Key &b)
-        {
-            return a.due < b.due || (a.due == b.due && a.id < b.id);
-        }
+        friend bool operator<(const Key &a, const Key &b) { return a.due < b.due || (a.due == b.due && a.id < b.id); }
     };
 
     double m_now;

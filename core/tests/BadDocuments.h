@@ -18,6 +18,7 @@ struct BadDocument {
 // unpaired-surrogate member name.
 inline std::vector<BadDocument> badDocuments(const QByteArray &valid)
 {
+    // clang-format off
     std::vector<BadDocument> docs = {
         {"empty", ""},
         {"whitespace", " \n\t "},
@@ -38,6 +39,7 @@ inline std::vector<BadDocument> badDocuments(const QByteArray &valid)
         {"NaN literal", "{\"opacity\":NaN}"},
         {"number out of double range", "{\"opacity\":1e400}"},
     };
+    // clang-format on
     const QByteArray body = valid.left(valid.size() - 1); // without the closing brace
     for (qsizetype cut : {qsizetype(1), valid.size() / 2, valid.size() - 1})
         docs.push_back({"truncated at " + std::to_string(cut), valid.left(cut)});

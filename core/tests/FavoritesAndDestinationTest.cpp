@@ -1,9 +1,9 @@
-#include "BadDocuments.h"
-#include "CursorDestination.h"
-#include "FavoriteAppsStore.h"
-#include "MemoryUserDefaults.h"
+#include "core/CursorDestination.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/tests/BadDocuments.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,7 @@ TEST(FavoriteAppsStoreTest, Load)
         std::optional<UserDefaultsValue> stored;
         QSet<QString> loaded;
     };
+    // clang-format off
     const Row rows[] = {
         {"nothing stored", std::nullopt, {}},
         {"duplicates and empties", QStringList{"x", "", "x"}, {"x"}},
@@ -74,6 +75,7 @@ TEST(FavoriteAppsStoreTest, Load)
         {"a string", QString("bundle:a"), {}},
         {"data", QByteArray("[\"bundle:a\"]"), {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         MemoryUserDefaults defaults;
         if (row.stored)
@@ -119,8 +121,9 @@ TEST(CursorDestinationStoreTest, SavesTheDocumentAndOmitsAnAbsentKey)
     store.save({});
     EXPECT_EQ(defaults.data(destinationKey), R"({"selectionShortcut":{"keyCode":49,"modifiers":13}})");
     store.save({uuid.toLower(), {2, ShortcutModifiers::command}});
-    EXPECT_EQ(defaults.data(destinationKey),
-              R"({"displayKey":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","selectionShortcut":{"keyCode":2,"modifiers":1}})");
+    EXPECT_EQ(
+        defaults.data(destinationKey),
+        R"({"displayKey":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","selectionShortcut":{"keyCode":2,"modifiers":1}})");
     EXPECT_EQ(store.load(), (CursorDestinationPreferences{uuid, {2, ShortcutModifiers::command}}));
     store.save({"display-3", ShortcutBinding::displaySelection});
     EXPECT_EQ(store.load(), CursorDestinationPreferences{});
@@ -213,6 +216,7 @@ TEST(CursorTargetGeometryTest, LocalPoint)
         Rect screen;
         std::optional<Point> local;
     };
+    // clang-format off
     const Row rows[] = {
         {{100, 50}, screen, Point{100, 1030}},
         {{-40, 50}, screen, Point{1, 1030}},
@@ -221,12 +225,16 @@ TEST(CursorTargetGeometryTest, LocalPoint)
         {{2000, 500}, {1920, 200, 1280, 1024}, Point{80, 724}},
         {{0.3, 0.2}, {0, 0, 1, 0.5}, Point{0.5, 0.25}}, // narrower than two points: half the extent
         {{100, 50}, {0, 0, 0, 1080}, std::nullopt},
-        {{100, 50}, {0, 0, -1920, 1080}, std::nullopt},
+        // Read standardized, as every rectangle of the core: the same screens as above.
+        {{100, 50}, {1920, 1080, -1920, -1080}, Point{100, 1030}},
+        {{2000, 500}, {3200, 200, -1280, 1024}, Point{80, 724}},
+        {{100, 50}, {0, 0, -0.0, 1080}, std::nullopt},
         {{100, 50}, {kNan, 0, 1920, 1080}, std::nullopt},
         {{100, 50}, {0, 0, 1920, std::numeric_limits<double>::infinity()}, std::nullopt},
         {{kNan, 50}, screen, std::nullopt},
         {{100, -std::numeric_limits<double>::infinity()}, screen, std::nullopt},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(CursorTargetGeometry::localPoint(row.point, row.screen), row.local)
             << row.point.x << "," << row.point.y << " on " << row.screen.x << "," << row.screen.y << " "

@@ -1,8 +1,8 @@
-#include "FailureOf.h"
-#include "FakeWindow.h"
-#include "FullscreenExit.h"
-#include "RunSync.h"
-#include "runtime/Cancellation.h"
+#include "core/FullscreenExit.h"
+#include "core/runtime/Cancellation.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,7 @@ TEST(FullscreenExitTest, OutcomesAndCounts)
         int waits, requests, frameReads;
     };
     using Exit = FakeWindow::ExitBehaviour;
+    // clang-format off
     const Row rows[] = {
         {"not in full screen: one state read, no wait", false, false, [](FakeWindow &) {}, std::nullopt, 0, 0, 0},
         {"listed as full screen but out already: no request, still settles", false, true, [](FakeWindow &) {},
@@ -66,6 +67,7 @@ TEST(FullscreenExitTest, OutcomesAndCounts)
         {"state unreadable at the start", true, true, [](FakeWindow &w) { w.fullscreenUnreadable = true; },
          Failure::stateUnavailable, 0, 0, 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window({0, 0, 1920, 1080});

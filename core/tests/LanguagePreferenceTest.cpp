@@ -1,7 +1,7 @@
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

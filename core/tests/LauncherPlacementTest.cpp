@@ -1,4 +1,4 @@
-#include "LauncherPlacement.h"
+#include "core/LauncherPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,12 @@ TEST(LauncherPositionTest, Sanitized)
     struct Row {
         LauncherPosition in, out;
     };
+    // clang-format off
     const Row rows[] = {
         {{0.25, 0.75}, {0.25, 0.75}}, {{-2, 3}, {0, 1}},     {{kNan, 1}, {0.5, 1}},
         {{kInf, -kInf}, {0.5, 0.5}},  {{-0.0, 1e-300}, {0, 1e-300}},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(row.in.sanitized(), row.out) << row.in.x << "," << row.in.y;
 }
@@ -32,6 +34,7 @@ TEST(LauncherPlacementTest, Bounds)
         Size size;
         Rect bounds;
     };
+    // clang-format off
     const Row rows[] = {
         {{0, 0, 1000, 800}, icon, {12, 12, 912, 712}},
         {{0, 0, 80, 70}, icon, {8, 3, 0, 0}},             // less than 24 points of slack: centred
@@ -40,6 +43,7 @@ TEST(LauncherPlacementTest, Bounds)
         {{0, 100, 1000, -800}, icon, {12, -688, 912, 712}}, // read standardized
         {{0, 0, kNan, 800}, icon, {0, 12, 0, 712}},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(LauncherPlacement::bounds(row.area, row.size), row.bounds)
             << row.area.x << "," << row.area.y << " " << row.area.width << "x" << row.area.height;

@@ -1,9 +1,9 @@
-#include "FakeWindow.h"
-#include "PlacementVerification.h"
-#include "RunSync.h"
-#include "WindowGeometry.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/PlacementVerification.h"
+#include "core/WindowGeometry.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ struct ScriptedVerification {
             ++waits;
             return sleepFor(clock, 0.04, stop.get_token());
         };
-        return runSync(clock, WindowFitting::verifyAfterActivation(ops, minimumSamples, stableRequired,
-                                                                   stop.get_token()));
+        return runSync(clock,
+                       WindowFitting::verifyAfterActivation(ops, minimumSamples, stableRequired, stop.get_token()));
     }
 
     static Task<Result> immediate(Result r) { co_return r; }
@@ -72,6 +72,7 @@ TEST(PlacementVerificationTest, OutcomesAndCounts)
         double lastX; // the returned frame's x
     };
     const auto unstable = NotFitReason::unstable;
+    // clang-format off
     const Row rows[] = {
         {"in place from the start: judged at the third sample", 3, 3,
          [](int s, int) { return fitting({100 + 0.5 * s, 100, 800, 600}); }, {}, true, std::nullopt, 3, 3, 0,
@@ -83,6 +84,18 @@ TEST(PlacementVerificationTest, OutcomesAndCounts)
          true, std::nullopt, 5, 5, 0, 100},
         {"one point of drift per sample is stable", 3, 3,
          [](int s, int) { return fitting({100.0 + s, 100, 800, 600}); }, {}, true, std::nullopt, 3, 3, 0, 103},
+        {"one point of drift per sample in every value is stable", 3, 3,
+         [](int s, int) { return fitting({100.0 + s, 100.0 + s, 800.0 + s, 600.0 + s}); }, {}, true, std::nullopt,
+         3, 3, 0, 103},
+        // Just past the agreement bound in one value at a time: never stable.
+        {"1.01 points of drift in x", 3, 3, [](int s, int) { return fitting({100 + 1.01 * s, 100, 800, 600}); }, {},
+         false, unstable, 40, 41, 0, 100 + 1.01 * 41},
+        {"1.01 points of drift in y", 3, 3, [](int s, int) { return fitting({100, 100 + 1.01 * s, 800, 600}); }, {},
+         false, unstable, 40, 41, 0, 100},
+        {"1.01 points of growth in width", 3, 3,
+         [](int s, int) { return fitting({100, 100, 800 + 1.01 * s, 600}); }, {}, false, unstable, 40, 41, 0, 100},
+        {"1.01 points of growth in height", 3, 3,
+         [](int s, int) { return fitting({100, 100, 800, 600 + 1.01 * s}); }, {}, false, unstable, 40, 41, 0, 100},
         {"1.5 points of drift never settles: unstable after 40 polls with a fresh frame", 3, 3,
          [](int s, int) { return fitting({100 + 1.5 * s, 100, 800, 600}); }, {}, false, unstable, 40, 41, 0,
          100 + 1.5 * 41},
@@ -103,6 +116,7 @@ TEST(PlacementVerificationTest, OutcomesAndCounts)
         {"a repair as the 40th poll ends unstable", 20, 1,
          [](int, int) { return outside({-900, 100, 800, 600}); }, {}, false, unstable, 40, 41, 2, -900},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedVerification v;
@@ -176,6 +190,7 @@ TEST(PlacementVerificationTest, WindowSnappingBackAfterActivationIsRepairedAtMos
         std::optional<NotFitReason> reason;
         int repairs;
     };
+    // clang-format off
     const Row rows[] = {
         {"snaps back once: the first repair holds", {-900, 100, 800, 600}, 1, false, true, std::nullopt, 1},
         {"snaps back twice: the second repair holds", {-900, 100, 800, 600}, 2, false, true, std::nullopt, 2},
@@ -184,6 +199,7 @@ TEST(PlacementVerificationTest, WindowSnappingBackAfterActivationIsRepairedAtMos
         {"too large, size ignored, then refused: the second repair's reason", {-900, 100, 1600, 1000}, 99, true,
          false, NotFitReason::resizeRejected, 2},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window(row.start);
@@ -216,7 +232,7 @@ TEST(PlacementVerificationTest, ErrorsAndCancellationEndTheCall)
         std::stop_source stop;
         WindowFitting::VerificationOperations ops;
         ops.readPlacement = [&] { return fitting(window.readFrame()); };
-        ops.repair = [] () -> Task<Result> { throw std::logic_error("no repair expected"); };
+        ops.repair = []() -> Task<Result> { throw std::logic_error("no repair expected"); };
         ops.validate = [&] { window.validate(); };
         ops.wait = window.waitOperation(clock, stop.get_token(), 0.04);
         EXPECT_THROW(runSync(clock, WindowFitting::verifyAfterActivation(ops, 3, 3, stop.get_token())),

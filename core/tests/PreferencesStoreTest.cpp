@@ -1,9 +1,9 @@
-#include "BadDocuments.h"
-#include "LauncherPreferences.h"
-#include "MemoryUserDefaults.h"
-#include "PreferencesStore.h"
+#include "core/LauncherPreferences.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/PreferencesStore.h"
+#include "core/tests/BadDocuments.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,7 @@ TEST(LauncherPreferencesTest, Sanitized)
     positions.listPositions = {{"", {0.2, 0.2}}};
     positionsOut.iconPositions = {{"a", {0, 1}}, {"b", {0.5, 0.5}}};
     positionsOut.listPositions = {{"", {0.2, 0.2}}};
+    // clang-format off
     const Row rows[] = {
         {"defaults", {}, {}},
         {"shift-only shortcut", invalidShortcut, {}},
@@ -70,6 +71,7 @@ TEST(LauncherPreferencesTest, Sanitized)
         {"positions, none dropped", positions, positionsOut},
         {"custom", custom(), custom()},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(row.in.sanitized(), row.out) << row.name;
 }
@@ -93,9 +95,8 @@ TEST(PreferencesStoreTest, SavesTheDocumentWithItsKeyNamesAndNumbers)
     LauncherPreferences p;
     p.iconPositions = {{"display-2", {0.25, 1}}};
     f.store.save(p);
-    EXPECT_EQ(f.defaults.data(key),
-              R"({"iconPositions":{"display-2":{"x":0.25,"y":1}},"listPositions":{},"opacity":1,)"
-              R"("shortcut":{"keyCode":49,"modifiers":9}})");
+    EXPECT_EQ(f.defaults.data(key), R"({"iconPositions":{"display-2":{"x":0.25,"y":1}},"listPositions":{},"opacity":1,)"
+                                    R"("shortcut":{"keyCode":49,"modifiers":9}})");
 }
 
 TEST(PreferencesStoreTest, RoundTripsAndSanitizesOnSave)
@@ -125,6 +126,7 @@ TEST(PreferencesStoreTest, ReadableDocumentsLoadSanitized)
         LauncherPositions icons;
     };
     const ShortcutBinding commandF1{122, ShortcutModifiers::command};
+    // clang-format off
     const Row rows[] = {
         {R"({"shortcut":{"keyCode":122,"modifiers":1},"opacity":0.1,"iconPositions":{},"listPositions":{}})",
          0.4, commandF1, {}},
@@ -139,6 +141,7 @@ TEST(PreferencesStoreTest, ReadableDocumentsLoadSanitized)
          R"("listPositions":{}})",
          0.4, ShortcutBinding::standard, {{"d", {1, 1e-320}}}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         Fixture f;
         const LauncherPreferences loaded = f.loadStored(row.json);

@@ -1,9 +1,9 @@
-#include "RunSync.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
-#include "runtime/VirtualClock.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "core/runtime/VirtualClock.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +181,8 @@ TEST(RuntimeTest, CancelThroughTheHandle)
     int completed = 0;
     std::exception_ptr error;
     std::stop_source stop;
-    JobHandle handle = spawn(waitTimes(&clock, 3, stop.get_token(), &completed), stop,
-                             [&](std::exception_ptr e) { error = e; });
+    JobHandle handle =
+        spawn(waitTimes(&clock, 3, stop.get_token(), &completed), stop, [&](std::exception_ptr e) { error = e; });
     clock.advanceBy(0.15);
     handle.cancel();
     clock.runUntilIdle();

@@ -1,7 +1,7 @@
-#include "ShortcutBinding.h"
-#include "StrictJson.h"
+#include "core/ShortcutBinding.h"
+#include "core/StrictJson.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +59,7 @@ TEST(ShortcutBindingTest, Validity)
         quint32 modifiers;
         bool valid;
     };
+    // clang-format off
     const Row rows[] = {
         {49, 1, true},   // command alone is enough
         {0, 2, true},    // control
@@ -71,6 +72,7 @@ TEST(ShortcutBindingTest, Validity)
         {127, 15, false},
         {90, 15, true},  // F20, the last row
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ((ShortcutBinding{row.keyCode, M(row.modifiers)}.isValid()), row.valid)
             << row.keyCode << "/" << row.modifiers;
@@ -87,14 +89,15 @@ TEST(ShortcutBindingTest, DisplayText)
         QString text;
     };
     const Row rows[] = {
-        {ShortcutBinding::standard, QString::fromUtf8("⌘⇧Space")},
-        {ShortcutBinding::displaySelection, QString::fromUtf8("⌘⌥⇧Space")},
-        {{123, {M::option, M::shift}}, QString::fromUtf8("⌥⇧←")},
-        {{117, M::control}, QString::fromUtf8("⌃⌦")},
-        {{99, {M::command, M::control}}, QString::fromUtf8("⌘⌃F3")},
-        {{10, M::control}, QString::fromUtf8("⌃?")},
-        {{0, M::all}, QString::fromUtf8("⌘⌃⌥⇧A")},
+        {ShortcutBinding::standard, QStringLiteral("Super+Shift+Space")},
+        {ShortcutBinding::displaySelection, QStringLiteral("Super+Alt+Shift+Space")},
+        {{123, {M::option, M::shift}}, QString::fromUtf8("Alt+Shift+←")},
+        {{117, M::control}, QString::fromUtf8("Ctrl+⌦")},
+        {{99, {M::command, M::control}}, QStringLiteral("Super+Ctrl+F3")},
+        {{10, M::control}, QStringLiteral("Ctrl+?")},
+        {{0, M::all}, QStringLiteral("Super+Ctrl+Alt+Shift+A")},
         {{29, M(16)}, QStringLiteral("0")},
+        {{36, M(0x101)}, QStringLiteral("Super+Return")}, // a bit outside the four is not named
     };
     for (const Row &row : rows)
         EXPECT_EQ(row.binding.displayText(), row.text) << row.text.toStdString();
@@ -122,6 +125,7 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
         quint32 keysym;
         Qt::Key qtKey;
     };
+    // clang-format off
     const Row rows[] = {
         {0, 49, "Space", 0x20, Qt::Key_Space},   {1, 0, "A", 'a', Qt::Key_A},
         {26, 6, "Z", 'z', Qt::Key_Z},            {27, 29, "0", '0', Qt::Key_0},
@@ -132,6 +136,7 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
         {49, 117, "⌦", 0xffff, Qt::Key_Delete}, {50, 122, "F1", 0xffbe, Qt::Key_F1},
         {69, 90, "F20", 0xffd1, Qt::Key_F20},
     };
+    // clang-format on
     for (const Row &row : rows) {
         const ShortcutKey &key = keys[row.index];
         EXPECT_EQ(key.code, row.code) << row.index;
@@ -141,6 +146,34 @@ TEST(ShortcutBindingTest, KeyTableHasSeventyDistinctKeysInPickerOrder)
         EXPECT_EQ(ShortcutBinding::key(row.code), &key);
     }
     EXPECT_EQ(ShortcutBinding::key(10), nullptr);
+}
+
+TEST(ShortcutBindingTest, KeyTableHasEveryRowWithItsCodeAndLabelInOrder)
+{
+    // The stored key codes and the labels the key picker lists, row by row.
+    // clang-format off
+    const std::pair<quint32, const char *> expected[] = {
+        {49, "Space"},
+        {0, "A"},       {11, "B"},  {8, "C"},   {2, "D"},   {14, "E"},  {3, "F"},   {5, "G"},   {4, "H"},
+        {34, "I"},      {38, "J"},  {40, "K"},  {37, "L"},  {46, "M"},  {45, "N"},  {31, "O"},  {35, "P"},
+        {12, "Q"},      {15, "R"},  {1, "S"},   {17, "T"},  {32, "U"},  {9, "V"},   {13, "W"},  {7, "X"},
+        {16, "Y"},      {6, "Z"},
+        {29, "0"},      {18, "1"},  {19, "2"},  {20, "3"},  {21, "4"},  {23, "5"},  {22, "6"},  {26, "7"},
+        {28, "8"},      {25, "9"},
+        {36, "Return"}, {48, "Tab"}, {51, "Delete"}, {53, "Esc"},
+        {123, "←"},     {124, "→"}, {125, "↓"}, {126, "↑"},
+        {115, "Home"},  {119, "End"}, {116, "Page Up"}, {121, "Page Down"}, {117, "⌦"},
+        {122, "F1"},    {120, "F2"}, {99, "F3"},  {118, "F4"}, {96, "F5"},  {97, "F6"},  {98, "F7"},  {100, "F8"},
+        {101, "F9"},    {109, "F10"}, {103, "F11"}, {111, "F12"}, {105, "F13"}, {107, "F14"}, {113, "F15"},
+        {106, "F16"},   {64, "F17"}, {79, "F18"}, {80, "F19"}, {90, "F20"},
+    };
+    // clang-format on
+    const auto keys = ShortcutBinding::keys();
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        EXPECT_EQ(keys[row].code, expected[row].first) << "row " << row + 1;
+        EXPECT_EQ(keys[row].label, QString::fromUtf8(expected[row].second)) << "row " << row + 1;
+    }
 }
 
 TEST(ShortcutBindingTest, EncodesBothNumbersByName)

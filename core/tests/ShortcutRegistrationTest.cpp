@@ -1,6 +1,6 @@
-#include "ShortcutRegistration.h"
+#include "core/ShortcutRegistration.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using Registration = ShortcutRegistration<int>;
 static_assert(!std::is_copy_constructible_v<Registration> && !std::is_copy_assignable_v<Registration>);
 static_assert(!std::is_move_constructible_v<Registration>);
 
-const ShortcutBinding other{0, M::control}; // ⌃A
+const ShortcutBinding other{0, M::control}; // Ctrl+A
 const ShortcutBinding invalid{49, M::shift};
 
 // Hands out tokens 1, 2, ... and logs every call; the next acquire can be scripted to fail.
@@ -55,7 +55,7 @@ TEST(ShortcutRegistrationTest, StartsEmptyAndRegisters)
     EXPECT_EQ(r.binding(), ShortcutBinding::standard);
     EXPECT_TRUE(r.isRegistered());
     EXPECT_EQ(r.replace(ShortcutBinding::standard), 0); // same binding: nothing acquired
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire ⌘⇧Space"}));
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire Super+Shift+Space"}));
 }
 
 TEST(ShortcutRegistrationTest, ChangeAcquiresTheNewKeyBeforeReleasingTheOld)
@@ -65,7 +65,7 @@ TEST(ShortcutRegistrationTest, ChangeAcquiresTheNewKeyBeforeReleasingTheOld)
     r.replace(ShortcutBinding::standard);
     EXPECT_EQ(r.replace(other), 0);
     EXPECT_EQ(r.binding(), other);
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire ⌘⇧Space", "acquire ⌃A", "release 1"}));
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire Super+Shift+Space", "acquire Ctrl+A", "release 1"}));
 }
 
 TEST(ShortcutRegistrationTest, FailedChangeKeepsTheOldHotKey)
@@ -82,7 +82,7 @@ TEST(ShortcutRegistrationTest, FailedChangeKeepsTheOldHotKey)
     EXPECT_EQ(r.replace(other), Registration::missingToken);
     EXPECT_EQ(r.binding(), ShortcutBinding::standard);
     EXPECT_EQ(r.replace(invalid), Registration::invalidBinding);
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire ⌘⇧Space", "acquire ⌃A", "acquire ⌃A"}));
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire Super+Shift+Space", "acquire Ctrl+A", "acquire Ctrl+A"}));
     r.unregister();
     EXPECT_EQ(keys.log.back(), "release 1");
 }
@@ -103,7 +103,7 @@ TEST(ShortcutRegistrationTest, SuspendReleasesOnceAndResumeAcquiresAgain)
     EXPECT_FALSE(r.isSuspended());
     EXPECT_TRUE(r.isRegistered());
     EXPECT_EQ(keys.log,
-              (std::vector<std::string>{"acquire ⌘⇧Space", "release 1", "acquire ⌘⇧Space"}));
+              (std::vector<std::string>{"acquire Super+Shift+Space", "release 1", "acquire Super+Shift+Space"}));
 }
 
 TEST(ShortcutRegistrationTest, FailedResumeClearsTheMarkSoOnlyReplaceAcquiresAgain)
@@ -122,8 +122,8 @@ TEST(ShortcutRegistrationTest, FailedResumeClearsTheMarkSoOnlyReplaceAcquiresAga
     EXPECT_FALSE(r.isRegistered());
     EXPECT_EQ(r.replace(ShortcutBinding::standard), 0); // no token held: no short cut
     EXPECT_TRUE(r.isRegistered());
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire ⌘⇧Space", "release 1", "acquire ⌘⇧Space",
-                                                  "acquire ⌘⇧Space"}));
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire Super+Shift+Space", "release 1", "acquire Super+Shift+Space",
+                                                  "acquire Super+Shift+Space"}));
 }
 
 TEST(ShortcutRegistrationTest, ReplaceWhileSuspendedClearsTheMark)
@@ -138,7 +138,7 @@ TEST(ShortcutRegistrationTest, ReplaceWhileSuspendedClearsTheMark)
     EXPECT_EQ(r.replace(other), 0);
     EXPECT_FALSE(r.isSuspended());
     EXPECT_EQ(r.resume(), 0);
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire ⌘⇧Space", "release 1", "acquire ⌃A"}));
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire Super+Shift+Space", "release 1", "acquire Ctrl+A"}));
 }
 
 TEST(ShortcutRegistrationTest, UnregisterReleasesEverythingOnce)
@@ -154,5 +154,6 @@ TEST(ShortcutRegistrationTest, UnregisterReleasesEverythingOnce)
     r.replace(other);
     r.unregister();
     r.unregister();
-    EXPECT_EQ(keys.log, (std::vector<std::string>{"acquire ⌘⇧Space", "release 1", "acquire ⌃A", "release 2"}));
+    EXPECT_EQ(keys.log,
+              (std::vector<std::string>{"acquire Super+Shift+Space", "release 1", "acquire Ctrl+A", "release 2"}));
 }

@@ -1,7 +1,7 @@
-#include "FailureOf.h"
-#include "UpdateConfiguration.h"
+#include "core/UpdateConfiguration.h"
+#include "tests/support/FailureOf.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@ TEST(UpdateConfigurationTest, ValidationTable)
         std::optional<QString> feed, key;
         std::optional<V> failure;
     };
+    // clang-format off
     const Row rows[] = {
         {feed, key32, std::nullopt},
         {"https://[2001:db8::1]/feed", key32, std::nullopt},
@@ -76,6 +77,7 @@ TEST(UpdateConfigurationTest, ValidationTable)
         {feed, "ICAgICAgICAgICAgICAgICAgICAgICAgICAgICAgI=A=", V::invalidPublicKey},
         {feed, QString::fromUtf8("ICAgICAgICAgICAgICAgICAgICAgICAgICAgICAgICé="), V::invalidPublicKey},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(failure(row.feed, row.key), row.failure)
             << row.feed.value_or("<none>").toStdString() << " / " << row.key.value_or("<none>").toStdString();

@@ -1,11 +1,11 @@
-#include "CursorDestination.h"
-#include "FavoriteAppsStore.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "PreferencesStore.h"
-#include "SettingsFileUserDefaults.h"
+#include "core/CursorDestination.h"
+#include "core/FavoriteAppsStore.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/PreferencesStore.h"
+#include "core/SettingsFileUserDefaults.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,7 @@ QByteArray allBytes()
     return bytes;
 }
 
-const QString awkwardText =
-    QString::fromUtf8("@Invalid() \"quoted\" ; # = \\ [General] \t\r\n日本語 😀 ,") + QChar(0);
+const QString awkwardText = QString::fromUtf8("@Invalid() \"quoted\" ; # = \\ [General] \t\r\n日本語 😀 ,") + QChar(0);
 
 } // namespace
 
@@ -132,7 +131,8 @@ TEST_P(UserDefaultsContract, ReplaceAndRemove)
 TEST_P(UserDefaultsContract, UnpairedSurrogatesBecomeReplacementCharactersEverywhere)
 {
     const QString broken = QString("a") + QChar(0xD800) + "b" + QChar(0xDC00);
-    const QString mended = QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    const QString mended = QString::fromUtf8("a\xEF\xBF\xBD"
+                                             "b\xEF\xBF\xBD");
     writer().setString("s", broken);
     writer().setStringList("l", {broken, "ok"});
     UserDefaults &reader = reopened();

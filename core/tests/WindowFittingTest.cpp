@@ -1,7 +1,7 @@
-#include "FakeWindow.h"
-#include "RunSync.h"
-#include "WindowFitting.h"
-#include "runtime/Cancellation.h"
+#include "core/WindowFitting.h"
+#include "core/runtime/Cancellation.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ struct FitRun {
 
     WindowFitting::Result fit(FakeWindow &window, Rect workArea = area)
     {
-        return runSync(clock, WindowFitting::fit(workArea, window.fittingOperations(clock, stop.get_token()),
-                                                 stop.get_token()));
+        return runSync(
+            clock, WindowFitting::fit(workArea, window.fittingOperations(clock, stop.get_token()), stop.get_token()));
     }
 };
 
@@ -62,8 +62,8 @@ TEST(WindowFittingTest, WindowThatAlreadyFitsIsCentredOnceAndActivated)
     EXPECT_EQ(result.reason, std::nullopt);
     EXPECT_EQ(result.frame, (Rect{320, 162.5, 800, 600}));
     // The exact order: guarded read, placement, check, activation, guarded read.
-    const std::vector<std::string> expected = {"validate", "read",    "validate", "setPosition 320,162.5",
-                                               "validate", "read",    "validate", "prepare",
+    const std::vector<std::string> expected = {"validate", "read", "validate", "setPosition 320,162.5",
+                                               "validate", "read", "validate", "prepare",
                                                "validate", "read"};
     EXPECT_EQ(window.log(), expected);
 }
@@ -78,6 +78,7 @@ TEST(WindowFittingTest, OutcomesAndCounts)
         std::optional<NotFitReason> reason;
         int positions, sizes, maximizes, prepares, waits;
     };
+    // clang-format off
     const Row rows[] = {
         {"two points larger is centred and fits", [](FakeWindow &) {}, {0, 0, 1442, 877}, true, std::nullopt,
          1, 0, 0, 1, 0},
@@ -116,6 +117,7 @@ TEST(WindowFittingTest, OutcomesAndCounts)
              w.sizeBehaviour = FakeWindow::SizeBehaviour::Ignore;
          }, {100, 100, 1500, 1000}, false, NotFitReason::resizeNotApplied, 4, 1, 1, 1, 30},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window(row.start);
@@ -145,6 +147,28 @@ TEST(WindowFittingTest, PinsOversizedWindowToTheOriginBeforeActivating)
     const auto size = std::find(log.begin(), log.end(), "setSize 1440x875");
     ASSERT_NE(size, log.end());
     EXPECT_EQ(*(size + 1), "setPosition 0,25");
+}
+
+TEST(WindowFittingTest, AWindowTooLargeIsCheckedBeforeEveryRequest)
+{
+    // Zoom refused, the size request applied at once: every request follows a validation.
+    FakeWindow window({100, 100, 1500, 1000});
+    FitRun run;
+    const auto result = run.fit(window);
+    EXPECT_TRUE(result.fits);
+    const std::vector<std::string> expected = {
+        "validate",         "read", // guarded read
+        "validate",         "setPosition 0,25",
+        "validate",         "read",     // pinned to the origin
+        "validate",         "prepare",  // brought to the front
+        "validate",         "read",     // still too large
+        "validate",         "maximize", // refused
+        "validate",         "read",     // not close
+        "validate",         "setSize 1440x875",
+        "setPosition 0,25",         // the size, then the origin
+        "validate",         "read", // close at once
+    };
+    EXPECT_EQ(window.log(), expected);
 }
 
 TEST(WindowFittingTest, WindowIgnoringPositionRequestsIsNotReached)

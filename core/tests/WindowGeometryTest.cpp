@@ -1,4 +1,4 @@
-#include "WindowGeometry.h"
+#include "core/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ TEST(WindowGeometryTest, ApproximatelyEqual)
         double tolerance;
         bool expected;
     };
+    // clang-format off
     const Row rows[] = {
         {base, 0, true},
         {{10.001, 20, 300, 200}, 0, false},
@@ -42,6 +43,7 @@ TEST(WindowGeometryTest, ApproximatelyEqual)
         {{10, 20, kNan, 200}, 1e9, false},
         {{10, kInf, 300, 200}, 6, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         EXPECT_EQ(WindowGeometry::approximatelyEqual(base, row.other, row.tolerance), row.expected)
             << row.other.x << "," << row.other.y << " " << row.other.width << "x" << row.other.height;
@@ -60,6 +62,7 @@ TEST(WindowGeometryTest, Fits)
         Rect frame;
         bool expected;
     };
+    // clang-format off
     const Row rows[] = {
         {{-1, 24, 1442, 877}, true},     // 2 points larger, 1 over each edge
         {{-1.25, 24, 1442.5, 877}, false}, // 2.5 points wider
@@ -76,6 +79,7 @@ TEST(WindowGeometryTest, Fits)
         {{100, 100, kNan, 600}, false},
         {{100, 100, 800, kInf}, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         EXPECT_EQ(WindowGeometry::fits(row.frame, area), row.expected)
             << row.frame.x << "," << row.frame.y << " " << row.frame.width << "x" << row.frame.height;

@@ -1,4 +1,4 @@
-#include "WindowGridNavigation.h"
+#include "core/WindowGridNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,7 @@ TEST(WindowGridNavigationTest, Selection)
         {"down near the end of a huge grid", largest - 3, largest, 2, Direction::down, largest - 1},
         {"down with one huge row stays", 5, largest, largest, Direction::down, 5},
         {"down across a huge row", largest - 2, largest, largest - 1, Direction::down, largest - 1},
-        {"down from the last of two huge rows stays", largest - 1, largest, largest - 1, Direction::down,
-         largest - 1},
+        {"down from the last of two huge rows stays", largest - 1, largest, largest - 1, Direction::down, largest - 1},
         {"right at the last card of a huge grid", largest, largest, largest, Direction::right, largest - 1},
         {"up with huge columns stays", largest - 2, largest, largest, Direction::up, largest - 2},
     };

@@ -1,5 +1,5 @@
-#include "ChromeWindowTitle.h"
-#include "WindowMatcher.h"
+#include "core/ChromeWindowTitle.h"
+#include "core/WindowMatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,11 @@ Rect shifted(Rect r, double dx)
     return r;
 }
 
+Rect changed(Rect r, double dx, double dy, double dw, double dh)
+{
+    return {r.x + dx, r.y + dy, r.width + dw, r.height + dh};
+}
+
 } // namespace
 
 TEST(WindowCandidateTest, KnownTitlesAreTheNonEmptyTitles)
@@ -40,6 +45,7 @@ TEST(WindowMatcherTest, UniqueMatch)
         std::vector<WindowCandidate> candidates;
         std::optional<std::uint32_t> expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"another process never matches", "Docs", {}, {window(1, 99, "Docs", frameA)}, std::nullopt},
         {"same frame, no titles: the only candidate", "", {}, {window(1, 7, "", frameA)}, 1},
@@ -56,10 +62,17 @@ TEST(WindowMatcherTest, UniqueMatch)
         {"a candidate's alternative title matches", "Docs", {}, {window(1, 7, "Other", frameA, {"Docs"})}, 1},
         {"6 points apart match", "", {}, {window(1, 7, "", shifted(frameA, 6))}, 1},
         {"6.5 points apart do not", "", {}, {window(1, 7, "", shifted(frameA, 6.5))}, std::nullopt},
+        {"6 points off in every value match", "", {}, {window(1, 7, "", changed(frameA, -6, 6, -6, 6))}, 1},
+        // Just past the frame tolerance in one value at a time.
+        {"x 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 6.01, 0, 0, 0))}, std::nullopt},
+        {"y 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 0, -6.01, 0, 0))}, std::nullopt},
+        {"width 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 0, 0, 6.01, 0))}, std::nullopt},
+        {"height 6.01 points off", "", {}, {window(1, 7, "", changed(frameA, 0, 0, 0, -6.01))}, std::nullopt},
         {"a title match outside the tolerance does not count", "Docs", {},
          {window(1, 7, "Docs", shifted(frameA, 50)), window(2, 7, "", frameA)}, 2},
         {"no candidates", "Docs", {}, {}, std::nullopt},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(WindowMatcher::uniqueMatch(7, row.title, frameA, row.candidates, row.alternatives), row.expected);
@@ -74,6 +87,7 @@ TEST(WindowMatcherTest, UniqueMatchesPairsOnlyWhatIsUnambiguousBothWays)
         std::map<std::uint32_t, std::uint32_t> expected;
     };
     const Rect frameB{1000, 100, 400, 300};
+    // clang-format off
     const Row rows[] = {
         {"windows of two processes pair up",
          {window(0, 7, "Docs", frameA), window(1, 7, "Mail", frameB), window(2, 8, "", frameA)},
@@ -92,6 +106,7 @@ TEST(WindowMatcherTest, UniqueMatchesPairsOnlyWhatIsUnambiguousBothWays)
          {window(40, 7, "Mail", frameA), window(41, 7, "Docs", frameA)}, {{0, 41}, {1, 40}}},
         {"nothing to match", {}, {window(40, 7, "Docs", frameA)}, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(WindowMatcher::uniqueMatches(row.records, row.candidates), row.expected);
@@ -128,6 +143,7 @@ TEST(ChromeWindowTitleTest, Alternatives)
         QString title;
         QStringList expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"plain suffix", "Docs - Google Chrome", {"Docs"}},
         {"suffix with a profile", "Docs - Google Chrome - Work", {"Docs"}},
@@ -143,6 +159,7 @@ TEST(ChromeWindowTitleTest, Alternatives)
         {"51 characters: one alternative", repeated("x", 51) + " - Google Chrome", {repeated("x", 51)}},
         {"52 characters: the elided form too", base52 + " - Google Chrome", {base52, elided52}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ChromeWindowTitle::alternatives(row.title), row.expected);

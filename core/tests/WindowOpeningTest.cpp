@@ -1,8 +1,8 @@
-#include "FailureOf.h"
-#include "RunSync.h"
-#include "WindowOpening.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/WindowOpening.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,7 @@ TEST(WindowOpeningTest, Outcomes)
         std::optional<Failure> failure;
         int waits, reopens;
     };
+    // clang-format off
     const Row rows[] = {
         {"listed alone twice: returned after one wait", [](int) { return Listing{7}; }, 7, std::nullopt, 1, 1},
         {"appears on the third listing", [](int k) { return k < 3 ? Listing{} : Listing{7}; }, 7, std::nullopt, 3,
@@ -82,6 +83,7 @@ TEST(WindowOpeningTest, Outcomes)
         {"alternating between none and one: timed out at the deadline",
          [](int k) { return k % 2 ? Listing{} : Listing{7}; }, std::nullopt, Failure::timedOut, 4, 1},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedApp app;
@@ -116,15 +118,15 @@ TEST(WindowOpeningTest, ChecksSurroundEveryListing)
     ScriptedApp app;
     app.listings = [](int) { return std::vector<int>{7}; };
     app.run(5);
-    const std::vector<std::string> expected = {"validate", "reopen",   "validate", "windows", "validate", "wait",
-                                               "validate", "windows", "validate"};
+    const std::vector<std::string> expected = {"validate", "reopen",   "validate", "windows", "validate",
+                                               "wait",     "validate", "windows",  "validate"};
     EXPECT_EQ(app.log, expected);
 }
 
 TEST(WindowOpeningTest, ALimitThatIsNotAPositiveNumberEndsAtTheFirstCheck)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (double timeout : {0.0, -1.0, -inf, inf, std::numeric_limits<double>::quiet_NaN()}) {
+    for (double timeout : {0.0, -1.0, -inf, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(timeout);
         ScriptedApp app;
         app.listings = [](int) { return std::vector<int>{7}; };
@@ -140,6 +142,16 @@ TEST(WindowOpeningTest, ALimitThatIsNotAPositiveNumberEndsAtTheFirstCheck)
     ops.now = [] { return std::numeric_limits<double>::quiet_NaN(); };
     EXPECT_EQ(failureOf<Failure>([&] { app.runWith(5, ops); }), Failure::timedOut);
     EXPECT_EQ(app.reopens, 0);
+}
+
+TEST(WindowOpeningTest, AnInfiniteLimitIsNoLimit)
+{
+    // The window shows after a minute of polls: only a wait without a limit sees it.
+    ScriptedApp app;
+    app.listings = [](int k) { return k > 240 ? std::vector<int>{7} : std::vector<int>{}; };
+    EXPECT_EQ(app.run(std::numeric_limits<double>::infinity()), 7);
+    EXPECT_EQ(app.listingsTaken, 242);
+    EXPECT_EQ(app.elapsed(), 241 * 0.25);
 }
 
 TEST(WindowOpeningTest, WithoutAClockTheSteadyClockIsUsed)

@@ -1,5 +1,5 @@
-#include "WindowReturnHistory.h"
-#include "WindowReturnPlacement.h"
+#include "core/WindowReturnHistory.h"
+#include "core/WindowReturnPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -63,20 +63,22 @@ TEST(WindowReturnPlacementTest, Targets)
         std::optional<Target> expected;
     } rows[] = {
         {"same work area: same frame", placement, area, Target{{110, 60, 800, 600}, false}},
-        {"moved work area: the offset moves along", placement, {-1920, 0, 1920, 1050},
+        {"moved work area: the offset moves along",
+         placement,
+         {-1920, 0, 1920, 1050},
          Target{{-1910, 35, 800, 600}, false}},
         {"smaller work area: shrunk and pushed inside", placement, {0, 25, 700, 500}, Target{{0, 25, 700, 500}, true}},
-        {"0.4 points over the edge: clamped, not adjusted", overhanging(0.4), area,
-         Target{{740, 60, 800, 600}, false}},
+        {"0.4 points over the edge: clamped, not adjusted", overhanging(0.4), area, Target{{740, 60, 800, 600}, false}},
         {"0.6 points over the edge: adjusted", overhanging(0.6), area, Target{{740, 60, 800, 600}, true}},
-        {"offset above and left of the area: pushed in", {"A", {-50, -40}, {800, 600}}, area,
+        {"offset above and left of the area: pushed in",
+         {"A", {-50, -40}, {800, 600}},
+         area,
          Target{{100, 25, 800, 600}, true}},
         {"work area of zero width", placement, {0, 25, 0, 875}, std::nullopt},
         {"work area that is not a number", placement, {0, kNan, 1440, 875}, std::nullopt},
         {"hand-made placement with an empty size", {"A", {10, 35}, {0, 600}}, area, std::nullopt},
         {"hand-made placement with a negative size", {"A", {10, 35}, {-800, 600}}, area, std::nullopt},
-        {"hand-made placement with an offset that is not a number", {"A", {kNan, 35}, {800, 600}}, area,
-         std::nullopt},
+        {"hand-made placement with an offset that is not a number", {"A", {kNan, 35}, {800, 600}}, area, std::nullopt},
         {"hand-made placement with an infinite offset", {"A", {inf, 35}, {800, 600}}, area, std::nullopt},
     };
     for (const auto &row : rows) {

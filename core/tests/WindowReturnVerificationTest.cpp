@@ -1,9 +1,9 @@
-#include "FailureOf.h"
-#include "FakeWindow.h"
-#include "RunSync.h"
-#include "WindowReturnVerification.h"
-#include "runtime/Cancellation.h"
-#include "runtime/Sleep.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/Cancellation.h"
+#include "core/runtime/Sleep.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/FakeWindow.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,7 @@ TEST(WindowReturnVerificationTest, RestoreOutcomesAndCounts)
         int waits, positions, sizes;
         std::vector<int> applications; // waits before each application of the target
     };
+    // clang-format off
     const Row rows[] = {
         {"takes the target at once: three polls, one application", {1500, 100, 640, 480}, [](FakeWindow &) {},
          std::nullopt, 3, 2, 1, {0}},
@@ -92,6 +93,7 @@ TEST(WindowReturnVerificationTest, RestoreOutcomesAndCounts)
         {"frame unreadable at the start", {1500, 100, 800, 600}, [](FakeWindow &w) { w.unreadableAtPoll = 1; },
          Failure::unavailable, 0, 0, 0, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         FakeWindow window(row.start);
@@ -111,7 +113,7 @@ TEST(WindowReturnVerificationTest, ApplyingTheTargetChecksBetweenTheTwoPositionR
     RestoreRun run;
     run.restore(window);
     const std::vector<std::string> start(window.log().begin(), window.log().begin() + 6);
-    const std::vector<std::string> expected = {"validate",           "read",          "setPosition 110,60",
+    const std::vector<std::string> expected = {"validate",        "read",     "setPosition 110,60",
                                                "setSize 800x600", "validate", "setPosition 110,60"};
     EXPECT_EQ(start, expected);
 }
@@ -194,6 +196,7 @@ TEST(WindowReturnVerificationTest, CompleteReturn)
         std::optional<Failure> failure;
         int waits, checks;
     };
+    // clang-format off
     const Row rows[] = {
         {"three positive checks: two waits", {true}, [] {}, std::nullopt, 2, 3},
         {"alternating answers: notRestored after 12 waits", {true, false, true, false, true, false, true, false,
@@ -205,6 +208,7 @@ TEST(WindowReturnVerificationTest, CompleteReturn)
          std::nullopt, 5, 6},
         {"never on its display", {false}, [] {}, Failure::notRestored, 12, 12},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ReturnRun run;

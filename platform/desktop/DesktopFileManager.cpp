@@ -1,6 +1,6 @@
 // Showing a file in the desktop's file manager: org.freedesktop.FileManager1 over the session bus,
 // else the folder that holds it, opened with the desktop's default handler.
-#include "DesktopFileManager.h"
+#include "platform/desktop/DesktopFileManager.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

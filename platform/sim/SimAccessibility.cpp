@@ -1,8 +1,8 @@
 // Accessibility requests answered by the simulated applications and windows.
-#include "SimAccessibility.h"
+#include "platform/sim/SimAccessibility.h"
 
-#include "SimPermissions.h"
-#include "SimWorkspace.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace vantrel::sim {
 

@@ -1,7 +1,7 @@
 // Accessibility requests answered by the simulated applications and windows.
 #pragma once
 
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 namespace vantrel::sim {
 

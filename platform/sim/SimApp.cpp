@@ -1,7 +1,7 @@
 // One simulated running application: identity, windows, activation and reopen behaviour.
-#include "SimApp.h"
+#include "platform/sim/SimApp.h"
 
-#include "SimWorkspace.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace vantrel::sim {
 

@@ -1,9 +1,9 @@
 // One simulated running application: identity, windows, activation and reopen behaviour.
 #pragma once
 
-#include "Accessibility.h"
-#include "SimWindow.h"
-#include "Workspace.h"
+#include "platform/Accessibility.h"
+#include "platform/Workspace.h"
+#include "platform/sim/SimWindow.h"
 
 #include <QImage>
 #include <QString>

@@ -1,9 +1,9 @@
 // Simulated screen capture: the open windows of the running applications and a plain image per window.
-#include "SimCapture.h"
+#include "platform/sim/SimCapture.h"
 
-#include "SimPermissions.h"
-#include "SimWorkspace.h"
-#include "runtime/Sleep.h"
+#include "core/runtime/Sleep.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace vantrel::sim {
 

@@ -1,8 +1,8 @@
 // Simulated screen capture: the open windows of the running applications and a plain image per window.
 #pragma once
 
-#include "ScreenCapture.h"
-#include "runtime/Executor.h"
+#include "core/runtime/Executor.h"
+#include "platform/ScreenCapture.h"
 
 #include <QColor>
 

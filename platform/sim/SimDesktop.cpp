@@ -1,5 +1,5 @@
 // The simulated desktop: every platform facility, scripted by tests and run on a virtual clock.
-#include "SimDesktop.h"
+#include "platform/sim/SimDesktop.h"
 
 namespace vantrel::sim {
 
@@ -21,8 +21,8 @@ SimDesktop::SimDesktop()
 
 Platform SimDesktop::platform()
 {
-    return Platform{m_accessibility, m_displays, m_workspace, m_pointer, m_capture,
-                    m_hotKeys, m_permissions, m_clock, bundle};
+    return Platform{m_accessibility, m_displays,    m_workspace,    m_pointer, m_capture,
+                    m_hotKeys,       m_permissions, m_panelWindows, m_clock,   bundle};
 }
 
 } // namespace vantrel::sim

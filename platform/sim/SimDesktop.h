@@ -32,18 +32,18 @@
 //   auto listing = ax.windows(editor);
 #pragma once
 
-#include "Platform.h"
-#include "SimAccessibility.h"
-#include "SimApp.h"
-#include "SimCapture.h"
-#include "SimDisplays.h"
-#include "SimHotKeys.h"
-#include "SimPanelWindows.h"
-#include "SimPermissions.h"
-#include "SimPointer.h"
-#include "SimWindow.h"
-#include "SimWorkspace.h"
-#include "runtime/VirtualClock.h"
+#include "core/runtime/VirtualClock.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApp.h"
+#include "platform/sim/SimCapture.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPanelWindows.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimWindow.h"
+#include "platform/sim/SimWorkspace.h"
 
 #include <cstdint>
 

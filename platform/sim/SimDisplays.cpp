@@ -1,5 +1,5 @@
 // Simulated displays: added, removed and changed by tests, announced like the system does.
-#include "SimDisplays.h"
+#include "platform/sim/SimDisplays.h"
 
 #include <algorithm>
 
@@ -8,13 +8,13 @@ namespace vantrel::sim {
 void SimDisplays::add(SimDisplay display)
 {
     m_displays.push_back(std::move(display));
-    m_changes.notify();
+    m_changes.post(m_executor);
 }
 
 void SimDisplays::remove(std::uint32_t id)
 {
     std::erase_if(m_displays, [id](const SimDisplay &d) { return d.id == id; });
-    m_changes.notify();
+    m_changes.post(m_executor);
 }
 
 void SimDisplays::setFrame(std::uint32_t id, Rect frame, Rect visibleFrame)
@@ -22,7 +22,7 @@ void SimDisplays::setFrame(std::uint32_t id, Rect frame, Rect visibleFrame)
     if (SimDisplay *d = findMutable(id)) {
         d->frame = frame;
         d->visibleFrame = visibleFrame;
-        m_changes.notify();
+        m_changes.post(m_executor);
     }
 }
 
@@ -30,7 +30,7 @@ void SimDisplays::setActive(std::uint32_t id, bool active)
 {
     if (SimDisplay *d = findMutable(id)) {
         d->active = active;
-        m_changes.notify();
+        m_changes.post(m_executor);
     }
 }
 
@@ -38,18 +38,18 @@ void SimDisplays::setUUID(std::uint32_t id, std::optional<QUuid> uuid)
 {
     if (SimDisplay *d = findMutable(id)) {
         d->uuid = uuid;
-        m_changes.notify();
+        m_changes.post(m_executor);
     }
 }
 
 void SimDisplays::makePrimary(std::uint32_t id)
 {
-    const auto it = std::find_if(m_displays.begin(), m_displays.end(),
-                                 [id](const SimDisplay &d) { return d.id == id; });
+    const auto it =
+        std::find_if(m_displays.begin(), m_displays.end(), [id](const SimDisplay &d) { return d.id == id; });
     if (it == m_displays.end())
         return;
     std::rotate(m_displays.begin(), it, it + 1);
-    m_changes.notify();
+    m_changes.post(m_executor);
 }
 
 const SimDisplay *SimDisplays::find(std::uint32_t id) const

@@ -1,8 +1,9 @@
 // Simulated displays: added, removed and changed by tests, announced like the system does.
 #pragma once
 
-#include "Displays.h"
-#include "SimNotifier.h"
+#include "core/runtime/Executor.h"
+#include "platform/Displays.h"
+#include "platform/ObserverList.h"
 
 #include <QString>
 #include <QUuid>
@@ -25,7 +26,7 @@ struct SimDisplay {
 
 class SimDisplays final : public Displays {
 public:
-    explicit SimDisplays(Executor &executor) : m_changes(executor) {}
+    explicit SimDisplays(Executor &executor) : m_executor(executor) {}
 
     // Scripting. Every change posts one change notice.
     void add(SimDisplay display);
@@ -42,7 +43,7 @@ public:
     // A display's frame and work area in accessibility coordinates (top-left origin, y down).
     std::optional<Rect> accessibilityFrame(std::uint32_t id) const;
     std::optional<Rect> accessibilityVisibleFrame(std::uint32_t id) const;
-    int changeSubscribers() const { return int(m_changes.count()); }
+    int changeSubscribers() const { return int(m_changes.size()); }
 
     std::vector<Screen> screens() override;
     std::optional<QUuid> displayUUID(std::uint32_t displayID) override;
@@ -53,8 +54,9 @@ private:
     SimDisplay *findMutable(std::uint32_t id);
     std::optional<Rect> toAccessibility(const Rect &screenRect) const;
 
+    Executor &m_executor;
     std::vector<SimDisplay> m_displays;
-    SimNotifier<> m_changes;
+    ObserverList<> m_changes; // posted, like the system's notices
 };
 
 } // namespace vantrel::sim

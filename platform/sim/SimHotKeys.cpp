@@ -1,5 +1,5 @@
 // Simulated system hot keys: exclusive registration, combinations other clients hold, key presses.
-#include "SimHotKeys.h"
+#include "platform/sim/SimHotKeys.h"
 
 namespace vantrel::sim {
 

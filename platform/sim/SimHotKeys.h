@@ -1,8 +1,8 @@
 // Simulated system hot keys: exclusive registration, combinations other clients hold, key presses.
 #pragma once
 
-#include "HotKeyHandlers.h"
-#include "HotKeys.h"
+#include "platform/HotKeyHandlers.h"
+#include "platform/HotKeys.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 // The simulated window system's record of the launcher panels' hints, focus and opacity.
-#include "SimPanelWindows.h"
+#include "platform/sim/SimPanelWindows.h"
 
-#include "SimDisplays.h"
+#include "platform/sim/SimDisplays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@ namespace vantrel::sim {
 
 const SimPanelWindows::Record *SimPanelWindows::record(const QWindow &window) const
 {
-    const auto it = std::find_if(m_records.begin(), m_records.end(),
-                                 [&](const Record &r) { return r.window == &window; });
+    const auto it =
+        std::find_if(m_records.begin(), m_records.end(), [&](const Record &r) { return r.window == &window; });
     return it == m_records.end() ? nullptr : &*it;
 }
 

@@ -1,7 +1,7 @@
 // The simulated window system's record of the launcher panels' hints, focus and opacity.
 #pragma once
 
-#include "PanelWindows.h"
+#include "platform/PanelWindows.h"
 
 #include <QPointer>
 #include <QWindow>

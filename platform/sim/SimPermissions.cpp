@@ -1,5 +1,5 @@
 // Simulated privacy permissions: granted or denied by the test, with a record of every request.
-#include "SimPermissions.h"
+#include "platform/sim/SimPermissions.h"
 
 namespace vantrel::sim {
 

@@ -1,7 +1,7 @@
 // Simulated privacy permissions: granted or denied by the test, with a record of every request.
 #pragma once
 
-#include "Permissions.h"
+#include "platform/Permissions.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The simulated pointer: warps onto a display and remembers where it went.
-#include "SimPointer.h"
+#include "platform/sim/SimPointer.h"
 
-#include "SimDisplays.h"
+#include "platform/sim/SimDisplays.h"
 
 namespace vantrel::sim {
 

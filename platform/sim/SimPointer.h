@@ -1,7 +1,7 @@
 // The simulated pointer: warps onto a display and remembers where it went.
 #pragma once
 
-#include "Pointer.h"
+#include "platform/Pointer.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // One simulated window of another application, with scripted answers to accessibility requests.
-#include "SimWindow.h"
+#include "platform/sim/SimWindow.h"
 
-#include "SimDisplays.h"
+#include "platform/sim/SimDisplays.h"
 
 #include <algorithm>
 
@@ -21,8 +21,8 @@ SimWindow::SimWindow(std::uint64_t id, std::int32_t pid, Rect frame, SimDisplays
 
 int SimWindow::count(const std::string &prefix) const
 {
-    return int(std::count_if(m_log.begin(), m_log.end(),
-                             [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
+    return int(
+        std::count_if(m_log.begin(), m_log.end(), [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 std::optional<int> SimWindow::lookup(const std::map<QString, int> &table, QLatin1String name)

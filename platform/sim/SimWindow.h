@@ -1,8 +1,8 @@
 // One simulated window of another application, with scripted answers to accessibility requests.
 #pragma once
 
-#include "Accessibility.h"
-#include "Geometry.h"
+#include "core/Geometry.h"
+#include "platform/Accessibility.h"
 
 #include <QString>
 #include <QStringList>
@@ -175,7 +175,7 @@ private:
     std::vector<std::string> m_log;
     Pending<Point> m_position;
     Pending<Size> m_size;
-    Pending<bool> m_exit;       // leaving full screen
+    Pending<bool> m_exit; // leaving full screen
     Pending<bool> m_unminimize;
 };
 

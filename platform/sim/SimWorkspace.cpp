@@ -1,10 +1,10 @@
 // The simulated workspace: running applications, the frontmost one, activation notices and reopen.
-#include "SimWorkspace.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace vantrel::sim {
 
 SimWorkspace::SimWorkspace(Executor &executor, SimDisplays &displays, std::int32_t ownPid)
-    : m_executor(executor), m_displays(displays), m_ownPid(ownPid), m_activations(executor)
+    : m_executor(executor), m_displays(displays), m_ownPid(ownPid)
 {
 }
 
@@ -46,7 +46,7 @@ void SimWorkspace::setFrontmost(std::optional<std::int32_t> pid)
     if (m_frontmost == pid)
         return;
     m_frontmost = pid;
-    m_activations.notify(pid);
+    m_activations.post(m_executor, pid);
 }
 
 void SimWorkspace::appTerminated(SimApp &app)
@@ -96,9 +96,8 @@ void SimWorkspace::reopen(const RunningApplicationPtr &app,
     if (sim)
         sim->countReopen();
     if (!sim || sim->isTerminated() || sim->reopen == SimApp::Reopen::unavailable) {
-        m_executor.post([completion] {
-            completion(std::nullopt, QStringLiteral("The application cannot be reached."));
-        });
+        m_executor.post(
+            [completion] { completion(std::nullopt, QStringLiteral("The application cannot be reached.")); });
         return;
     }
     switch (sim->reopen) {

@@ -1,9 +1,10 @@
 // The simulated workspace: running applications, the frontmost one, activation notices and reopen.
 #pragma once
 
-#include "SimApp.h"
-#include "SimNotifier.h"
-#include "Workspace.h"
+#include "core/runtime/Executor.h"
+#include "platform/ObserverList.h"
+#include "platform/Workspace.h"
+#include "platform/sim/SimApp.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,7 @@ private:
     std::uint64_t m_nextWindowId = 0x400001;
     std::vector<std::shared_ptr<SimApp>> m_apps;
     std::optional<std::int32_t> m_frontmost;
-    SimNotifier<std::optional<std::int32_t>> m_activations;
+    ObserverList<std::optional<std::int32_t>> m_activations; // posted, like the system's notices
 };
 
 } // namespace vantrel::sim

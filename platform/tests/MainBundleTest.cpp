@@ -1,4 +1,4 @@
-#include "MainBundle.h"
+#include "platform/MainBundle.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "QtExecutor.h"
-#include "runtime/Sleep.h"
-#include "runtime/Spawn.h"
+#include "core/runtime/Sleep.h"
+#include "core/runtime/Spawn.h"
+#include "platform/QtExecutor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

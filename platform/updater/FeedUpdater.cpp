@@ -1,8 +1,8 @@
 // The project's own updater: reads the signed release feed over HTTPS, offers the newest newer
 // release, and opens a download only after its Ed25519 signature verified.
-#include "FeedUpdater.h"
+#include "platform/updater/FeedUpdater.h"
 
-#include "UpdateSignature.h"
+#include "platform/updater/UpdateSignature.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -20,8 +20,8 @@ QString safeFileName(const QUrl &url, const QString &version)
 {
     QString name;
     for (const QChar c : url.fileName()) {
-        const bool safe = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-' || c == u'_'
-                          || c == u'+';
+        const bool safe =
+            (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-' || c == u'_' || c == u'+';
         name.append(safe ? c : QChar(u'_'));
     }
     while (name.startsWith(u'.'))
@@ -36,8 +36,11 @@ QString safeFileName(const QUrl &url, const QString &version)
 
 FeedUpdater::FeedUpdater(Settings settings, Environment environment, UpdaterDelegate &delegate,
                          UpdaterUserDriverDelegate &userDriverDelegate)
-    : m_settings(std::move(settings)), m_environment(std::move(environment)), m_delegate(delegate),
-      m_userDriverDelegate(userDriverDelegate), m_texts(m_environment.translate)
+    : m_settings(std::move(settings)),
+      m_environment(std::move(environment)),
+      m_delegate(delegate),
+      m_userDriverDelegate(userDriverDelegate),
+      m_texts(m_environment.translate)
 {
     if (!m_environment.wallClock)
         m_environment.wallClock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -121,17 +124,17 @@ void FeedUpdater::setAutomaticallyChecks(bool enabled)
 
 Subscription FeedUpdater::subscribeCanCheck(std::function<void(bool)> onChange)
 {
-    return m_canCheckObservers.add(std::move(onChange));
+    return m_canCheckObservers.subscribe(std::move(onChange));
 }
 
 Subscription FeedUpdater::subscribeSessionInProgress(std::function<void(bool)> onChange)
 {
-    return m_sessionObservers.add(std::move(onChange));
+    return m_sessionObservers.subscribe(std::move(onChange));
 }
 
 Subscription FeedUpdater::subscribeAutomaticallyChecks(std::function<void(bool)> onChange)
 {
-    return m_automaticObservers.add(std::move(onChange));
+    return m_automaticObservers.subscribe(std::move(onChange));
 }
 
 void FeedUpdater::checkForUpdatesInBackground()

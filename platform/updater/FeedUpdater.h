@@ -2,15 +2,15 @@
 // release, and opens a download only after its Ed25519 signature verified.
 #pragma once
 
-#include "HttpsGet.h"
-#include "ObserverList.h"
-#include "UpdateFeed.h"
-#include "UpdatePrompt.h"
-#include "Updater.h"
-#include "UpdateConfiguration.h"
-#include "UpdaterDefaults.h"
-#include "UpdaterTexts.h"
-#include "runtime/Executor.h"
+#include "core/UpdateConfiguration.h"
+#include "core/runtime/Executor.h"
+#include "platform/ObserverList.h"
+#include "platform/Updater.h"
+#include "platform/updater/HttpsGet.h"
+#include "platform/updater/UpdateFeed.h"
+#include "platform/updater/UpdatePrompt.h"
+#include "platform/updater/UpdaterDefaults.h"
+#include "platform/updater/UpdaterTexts.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -32,20 +32,20 @@ namespace vantrel {
 class FeedUpdater final : public Updater {
 public:
     struct Settings {
-        QUrl feedUrl;                          // https, validated by start()
-        QByteArray publicKey;                  // the 32-byte Ed25519 key that signs downloads
-        QString runningVersion;                // "1.2.3"
-        QString downloadDirectory;             // verified downloads are kept here for the opener
-        std::optional<QSslConfiguration> tls;  // empty: the system's trusted certificates
-        bool automaticChecksByDefault = true;  // until the user chooses
-        int transferTimeoutMs = 60'000;        // without progress
+        QUrl feedUrl;                         // https, validated by start()
+        QByteArray publicKey;                 // the 32-byte Ed25519 key that signs downloads
+        QString runningVersion;               // "1.2.3"
+        QString downloadDirectory;            // verified downloads are kept here for the opener
+        std::optional<QSslConfiguration> tls; // empty: the system's trusted certificates
+        bool automaticChecksByDefault = true; // until the user chooses
+        int transferTimeoutMs = 60'000;       // without progress
     };
     struct Environment {
         UpdatePrompt *prompt = nullptr;
-        UserDefaults *defaults = nullptr;      // remembers the setting and the last check
-        Executor *executor = nullptr;          // runs the automatic schedule
-        std::function<QDateTime()> wallClock;  // remembered check times; empty: the system clock
-        // The desktop's default handler for a file (openWithDesktopDefault); tests record instead.
+        UserDefaults *defaults = nullptr;     // remembers the setting and the last check
+        Executor *executor = nullptr;         // runs the automatic schedule
+        std::function<QDateTime()> wallClock; // remembered check times; empty: the system clock
+        // The desktop's default handler for a file (desktop::openWithDesktopDefault); tests record instead.
         std::function<bool(const QString &path)> open;
         // Every text shown to the user goes through it (L10n::tr in the program); empty: English.
         UpdaterTexts::Translate translate;

@@ -1,7 +1,7 @@
 // One HTTPS GET that follows only HTTPS redirects, never ignores certificate errors and stops at a size limit.
-#include "HttpsGet.h"
+#include "platform/updater/HttpsGet.h"
 
-#include "UpdateFeed.h"
+#include "platform/updater/UpdateFeed.h"
 
 #include <QMetaObject>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 // One HTTPS GET that follows only HTTPS redirects, never ignores certificate errors and stops at a size limit.
 #pragma once
 
-#include "UpdaterTexts.h"
+#include "platform/updater/UpdaterTexts.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -23,12 +23,12 @@ class HttpsGet final {
 public:
     struct Options {
         qint64 maximumBytes = 0;
-        int transferTimeoutMs = 60'000; // without any progress
+        int transferTimeoutMs = 60'000;       // without any progress
         std::optional<QSslConfiguration> tls; // empty: the system's trusted certificates
         // Takes each piece of the body; an error text stops the transfer with that text.
         std::function<std::optional<QString>(const QByteArray &)> consume;
         std::function<void(qint64 received, qint64 total)> progress; // total -1 when unknown
-        UpdaterTexts texts; // the error texts' language
+        UpdaterTexts texts;                                          // the error texts' language
     };
     // Called once, never from inside the constructor; the caller may destroy the transfer in it.
     using Done = std::function<void(std::optional<QString> error)>;

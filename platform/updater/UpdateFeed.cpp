@@ -1,5 +1,5 @@
 // Reads the release feed (RSS with one signed enclosure per release) and picks the release to offer.
-#include "UpdateFeed.h"
+#include "platform/updater/UpdateFeed.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -87,8 +87,8 @@ std::variant<Release, Failure> validate(const RawItem &item, int number, const U
 {
     const QString n = QString::number(number);
     if (item.duplicate)
-        return Failure{texts(updaterText("Release %1$@ in the update feed lists a version, title or download twice."),
-                             {n})};
+        return Failure{
+            texts(updaterText("Release %1$@ in the update feed lists a version, title or download twice."), {n})};
     if (!item.version)
         return Failure{texts(updaterText("Release %1$@ in the update feed has no version."), {n})};
     const std::optional<QVersionNumber> version = parseVersion(item.version->trimmed());

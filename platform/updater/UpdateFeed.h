@@ -1,8 +1,8 @@
 // Reads the release feed (RSS with one signed enclosure per release) and picks the release to offer.
 #pragma once
 
-#include "Updater.h"
-#include "UpdaterTexts.h"
+#include "platform/Updater.h"
+#include "platform/updater/UpdaterTexts.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // What the updater shows the user: an offer to install, download progress, and outcome messages.
 #pragma once
 
-#include "Updater.h"
+#include "platform/Updater.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Ed25519 detached signatures over a whole downloaded file (libsodium).
-#include "UpdateSignature.h"
+#include "platform/updater/UpdateSignature.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // The updater's remembered values (automatic checks, time of the last check) in the user defaults.
-#include "UpdaterDefaults.h"
+#include "platform/updater/UpdaterDefaults.h"
 
 namespace vantrel::UpdaterDefaults {
 

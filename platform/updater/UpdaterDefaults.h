@@ -1,7 +1,7 @@
 // The updater's remembered values (automatic checks, time of the last check) in the user defaults.
 #pragma once
 
-#include "UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QDateTime>
 #include <QLatin1StringView>

@@ -1,12 +1,14 @@
 // The updater's user-visible texts: English keys with "%1$@" placeholders, put into the interface
 // language by a hook the application injects (the platform layer cannot reach the translations).
-#include "UpdaterTexts.h"
+#include "platform/updater/UpdaterTexts.h"
 
-#include "PlaceholderText.h"
+#include "core/PlaceholderText.h"
 
 namespace vantrel {
 
-UpdaterTexts::UpdaterTexts(Translate translate) : m_translate(std::move(translate)) {}
+UpdaterTexts::UpdaterTexts(Translate translate) : m_translate(std::move(translate))
+{
+}
 
 QString UpdaterTexts::operator()(UpdaterTextKey key, const QStringList &arguments) const
 {

@@ -1,11 +1,11 @@
 // Accessibility elements over EWMH/ICCCM: windows of a process, their attributes and actions.
-#include "X11Accessibility.h"
+#include "platform/x11/X11Accessibility.h"
 
-#include "ProcessInfo.h"
-#include "X11Displays.h"
-#include "X11WindowCache.h"
-#include "X11WindowControl.h"
-#include "XcbConnection.h"
+#include "platform/desktop/ProcessInfo.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XcbConnection.h"
 
 namespace vantrel::x11 {
 
@@ -79,19 +79,19 @@ const WindowInfo *X11Accessibility::liveWindow(const AXElement &element)
 bool X11Accessibility::fullScreenSupported(const WindowInfo &info)
 {
     return m_windows.supports(m_connection.atoms()._NET_WM_STATE_FULLSCREEN)
-        && info.allows(m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
+           && info.allows(m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
 }
 
 bool X11Accessibility::zoomSupported(const WindowInfo &info)
 {
     const Atoms &a = m_connection.atoms();
     return m_windows.supports(a._NET_WM_STATE_MAXIMIZED_VERT) && m_windows.supports(a._NET_WM_STATE_MAXIMIZED_HORZ)
-        && info.allows(a._NET_WM_ACTION_MAXIMIZE_HORZ) && info.allows(a._NET_WM_ACTION_MAXIMIZE_VERT);
+           && info.allows(a._NET_WM_ACTION_MAXIMIZE_HORZ) && info.allows(a._NET_WM_ACTION_MAXIMIZE_VERT);
 }
 
 int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
 {
-    if (!processStartTime(element.pid))
+    if (!desktop::processStartTime(element.pid))
         return AXError::invalidUIElement;
     if (attribute == AX::role) {
         value = QStringLiteral("AXApplication");
@@ -147,6 +147,8 @@ int X11Accessibility::copyWindowAttribute(const WindowInfo &info, const AXElemen
 
 int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
 {
+    // One read of the connection answers the whole call, however many caches it consults.
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind == Kind::application)
         return copyApplicationAttribute(element, attribute, value);
     const WindowInfo *info = liveWindow(element);
@@ -168,9 +170,11 @@ int X11Accessibility::copyAttribute(const AXElement &element, QLatin1String attr
 
 int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind != Kind::window)
-        return element.kind == Kind::application && !processStartTime(element.pid) ? AXError::invalidUIElement
-                                                                                    : AXError::attributeUnsupported;
+        return element.kind == Kind::application && !desktop::processStartTime(element.pid)
+                   ? AXError::invalidUIElement
+                   : AXError::attributeUnsupported;
     const WindowInfo *info = liveWindow(element);
     if (!info)
         return AXError::invalidUIElement;
@@ -224,16 +228,17 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         m_control.activate(info->id);
         return AXError::success;
     }
-    if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole
-        || attribute == AX::fullScreenButton || attribute == AX::zoomButton)
+    if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole || attribute == AX::fullScreenButton
+        || attribute == AX::zoomButton)
         return AXError::cannotComplete;
     return AXError::attributeUnsupported;
 }
 
 int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind != Kind::window) {
-        if (element.kind == Kind::application && !processStartTime(element.pid))
+        if (element.kind == Kind::application && !desktop::processStartTime(element.pid))
             return AXError::invalidUIElement;
         if (element.kind != Kind::application && !liveWindow(element))
             return AXError::invalidUIElement;
@@ -264,9 +269,10 @@ int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1Strin
 
 int X11Accessibility::copyActionNames(const AXElement &element, QStringList &names)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     names.clear();
     if (element.kind == Kind::application)
-        return processStartTime(element.pid) ? AXError::success : AXError::invalidUIElement;
+        return desktop::processStartTime(element.pid) ? AXError::success : AXError::invalidUIElement;
     const WindowInfo *info = liveWindow(element);
     if (!info)
         return AXError::invalidUIElement;
@@ -288,8 +294,9 @@ int X11Accessibility::copyActionNames(const AXElement &element, QStringList &nam
 
 int X11Accessibility::performAction(const AXElement &element, QLatin1String action)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind == Kind::application)
-        return processStartTime(element.pid) ? AXError::actionUnsupported : AXError::invalidUIElement;
+        return desktop::processStartTime(element.pid) ? AXError::actionUnsupported : AXError::invalidUIElement;
     const WindowInfo *info = liveWindow(element);
     if (!info)
         return AXError::invalidUIElement;
@@ -316,8 +323,9 @@ int X11Accessibility::performAction(const AXElement &element, QLatin1String acti
 
 int X11Accessibility::pid(const AXElement &element, std::int32_t &pid)
 {
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (element.kind == Kind::application) {
-        if (!processStartTime(element.pid))
+        if (!desktop::processStartTime(element.pid))
             return AXError::invalidUIElement;
         pid = element.pid;
         return AXError::success;

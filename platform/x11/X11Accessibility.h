@@ -1,7 +1,7 @@
 // Accessibility elements over EWMH/ICCCM: windows of a process, their attributes and actions.
 #pragma once
 
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 #include <functional>
 
@@ -39,8 +39,7 @@ private:
     // The element's window while it exists and still belongs to the element's process.
     const WindowInfo *liveWindow(const AXElement &element);
     int copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value);
-    int copyWindowAttribute(const WindowInfo &info, const AXElement &element, QLatin1String attribute,
-                            AXValue &value);
+    int copyWindowAttribute(const WindowInfo &info, const AXElement &element, QLatin1String attribute, AXValue &value);
     bool fullScreenSupported(const WindowInfo &info);
     bool zoomSupported(const WindowInfo &info);
 

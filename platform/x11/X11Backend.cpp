@@ -1,5 +1,7 @@
 // The real X11 backend: one connection and every platform facility built on it.
-#include "X11Backend.h"
+#include "platform/x11/X11Backend.h"
+
+#include "platform/MainBundle.h"
 
 #include <QLocale>
 
@@ -9,16 +11,23 @@ std::unique_ptr<X11Backend> X11Backend::open(const QString &displayName)
 {
     auto connection = XcbConnection::open(displayName);
     connection->attachToEventLoop();
-    return std::make_unique<X11Backend>(std::move(connection),
-                                        DesktopEntries::load(DesktopEntries::defaultDataDirs(), QLocale().name()),
-                                        QDBusConnection::sessionBus());
+    return std::make_unique<X11Backend>(
+        std::move(connection),
+        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QLocale().name()),
+        QDBusConnection::sessionBus());
 }
 
-X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries, QDBusConnection bus)
-    : m_connection(std::move(connection)), m_windows(*m_connection), m_control(*m_connection, m_windows),
-      m_displays(*m_connection, m_windows), m_accessibility(*m_connection, m_windows, m_control, m_displays),
-      m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus), m_pointer(m_control, m_displays),
-      m_permissions(std::move(bus)), m_capture(*m_connection, m_windows, m_displays), m_hotKeys(*m_connection),
+X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::DesktopEntries entries, QDBusConnection bus)
+    : m_connection(std::move(connection)),
+      m_windows(*m_connection),
+      m_control(*m_connection, m_windows),
+      m_displays(*m_connection, m_windows, m_executor),
+      m_accessibility(*m_connection, m_windows, m_control, m_displays),
+      m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus, m_executor),
+      m_pointer(m_control, m_displays),
+      m_permissions(std::move(bus)),
+      m_capture(*m_connection, m_windows, m_displays),
+      m_hotKeys(*m_connection),
       m_panelWindows(*m_connection, m_displays, m_control)
 {
     // A process without windows can be offered a reopen only when the workspace can reach it.
@@ -29,5 +38,11 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries
 }
 
 X11Backend::~X11Backend() = default;
+
+Platform X11Backend::platform(Executor &executor)
+{
+    return Platform{m_accessibility, m_displays,    m_workspace,    m_pointer, m_capture,
+                    m_hotKeys,       m_permissions, m_panelWindows, executor,  mainBundle()};
+}
 
 } // namespace vantrel::x11

@@ -1,17 +1,19 @@
 // The real X11 backend: one connection and every platform facility built on it.
 #pragma once
 
-#include "X11Accessibility.h"
-#include "X11Displays.h"
-#include "X11HotKeys.h"
-#include "X11PanelWindows.h"
-#include "X11Permissions.h"
-#include "X11Pointer.h"
-#include "X11ScreenCapture.h"
-#include "X11WindowCache.h"
-#include "X11WindowControl.h"
-#include "X11Workspace.h"
-#include "XcbConnection.h"
+#include "platform/Platform.h"
+#include "platform/QtExecutor.h"
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11PanelWindows.h"
+#include "platform/x11/X11Permissions.h"
+#include "platform/x11/X11Pointer.h"
+#include "platform/x11/X11ScreenCapture.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/X11Workspace.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <memory>
 
@@ -23,9 +25,16 @@ public:
     static std::unique_ptr<X11Backend> open(const QString &displayName = {});
     // Built on a given connection, desktop files and session bus (tests give private ones; a
     // disconnected bus turns reopening off, and showing a file then opens its folder).
-    X11Backend(std::unique_ptr<XcbConnection> connection, DesktopEntries entries,
+    X11Backend(std::unique_ptr<XcbConnection> connection, desktop::DesktopEntries entries,
                QDBusConnection bus = QDBusConnection(QStringLiteral("vantrel-no-bus")));
     ~X11Backend();
+
+    // Every facility as the services take them, on the backend's own main loop, with what this
+    // program says about itself.
+    Platform platform() { return platform(m_executor); }
+    // The same with the services' waits and posts on another executor (tests step a virtual
+    // clock); the backend's own notices still arrive through its main loop.
+    Platform platform(Executor &executor);
 
     XcbConnection &connection() { return *m_connection; }
     X11WindowCache &windows() { return m_windows; }
@@ -38,8 +47,11 @@ public:
     X11ScreenCapture &capture() { return m_capture; }
     X11HotKeys &hotKeys() { return m_hotKeys; }
     X11PanelWindows &panelWindows() { return m_panelWindows; }
+    // The main loop, which also reads the connection; the backend's notices are posted to it.
+    QtExecutor &executor() { return m_executor; }
 
 private:
+    QtExecutor m_executor;
     std::unique_ptr<XcbConnection> m_connection;
     X11WindowCache m_windows;
     X11WindowControl m_control;

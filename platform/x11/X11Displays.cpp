@@ -1,15 +1,15 @@
 // The displays of an X11 session: RandR 1.5 monitors with work areas from the panels' struts.
-#include "X11Displays.h"
+#include "platform/x11/X11Displays.h"
 
-#include "X11WindowCache.h"
-#include "XcbConnection.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <xcb/randr.h>
 
 namespace vantrel::x11 {
 
-X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows)
-    : m_connection(connection), m_windows(windows)
+X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows, Executor &executor)
+    : m_connection(connection), m_windows(windows), m_executor(executor)
 {
     m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) {
         const int type = event.response_type & ~0x80;
@@ -38,12 +38,12 @@ X11Displays::~X11Displays()
 void X11Displays::changed()
 {
     m_monitors.reset();
-    m_notices.post();
+    m_notices.postLatest(m_executor);
 }
 
 const std::vector<Monitor> &X11Displays::monitors()
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (!m_monitors) {
         const std::vector<Strut> struts = m_windows.struts();
         m_monitors = readMonitors(m_connection, struts);

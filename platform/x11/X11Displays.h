@@ -1,9 +1,10 @@
 // The displays of an X11 session: RandR 1.5 monitors with work areas from the panels' struts.
 #pragma once
 
-#include "Displays.h"
-#include "NoticeList.h"
-#include "X11Monitors.h"
+#include "core/runtime/Executor.h"
+#include "platform/Displays.h"
+#include "platform/ObserverList.h"
+#include "platform/x11/X11Monitors.h"
 
 #include <optional>
 #include <vector>
@@ -15,7 +16,8 @@ class X11WindowCache;
 
 class X11Displays final : public Displays {
 public:
-    X11Displays(XcbConnection &connection, X11WindowCache &windows);
+    // Change notices are posted to `executor` (they arrive while the connection is being read).
+    X11Displays(XcbConnection &connection, X11WindowCache &windows, Executor &executor);
     ~X11Displays() override;
 
     std::vector<Screen> screens() override;
@@ -37,9 +39,10 @@ private:
 
     XcbConnection &m_connection;
     X11WindowCache &m_windows;
+    Executor &m_executor;
     int m_subscription = 0;
     std::optional<std::vector<Monitor>> m_monitors;
-    NoticeList<> m_notices;
+    ObserverList<> m_notices; // one notice per turn for a burst of RandR events
 };
 
 } // namespace vantrel::x11

@@ -1,9 +1,9 @@
 // Global hot keys as passive key grabs on the root window, with their Lock and NumLock variants.
-#include "X11HotKeys.h"
+#include "platform/x11/X11HotKeys.h"
 
-#include "ShortcutBinding.h"
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "core/ShortcutBinding.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/xcb_keysyms.h>
 // WORKAROUND: xcb's XKB header names a member `explicit`, a C++ keyword.
@@ -145,9 +145,8 @@ int X11HotKeys::grabAll(std::uint32_t keyCode, std::uint32_t modifiers, std::vec
     for (xcb_keycode_t key : keys) {
         for (std::uint16_t variant : lockVariants()) {
             const Grab grab{key, std::uint16_t(mask | variant)};
-            pending.emplace_back(grab, VoidCheck(c, xcb_grab_key_checked(c, 1, m_connection.root(), grab.modifiers,
-                                                                         key, XCB_GRAB_MODE_ASYNC,
-                                                                         XCB_GRAB_MODE_ASYNC)));
+            pending.emplace_back(grab, VoidCheck(c, xcb_grab_key_checked(c, 1, m_connection.root(), grab.modifiers, key,
+                                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         }
     }
     int firstError = 0;

@@ -1,8 +1,8 @@
 // Global hot keys as passive key grabs on the root window, with their Lock and NumLock variants.
 #pragma once
 
-#include "HotKeyHandlers.h"
-#include "HotKeys.h"
+#include "platform/HotKeyHandlers.h"
+#include "platform/HotKeys.h"
 
 #include <xcb/xcb.h>
 

@@ -1,8 +1,8 @@
 // RandR 1.5 monitors: number, stable key, name, frame, and a work area per monitor from struts.
-#include "X11Monitors.h"
+#include "platform/x11/X11Monitors.h"
 
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/randr.h>
 
@@ -136,8 +136,8 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
         Pending p{{c, xcb_get_atom_name(c, info->name)}, {}};
         const xcb_randr_output_t *outputs = xcb_randr_monitor_info_outputs(info);
         for (int i = 0; i < xcb_randr_monitor_info_outputs_length(info); ++i)
-            p.edids.emplace_back(c, xcb_randr_get_output_property(c, outputs[i], connection.atoms().EDID,
-                                                                  XCB_ATOM_ANY, 0, 256, 0, 0));
+            p.edids.emplace_back(
+                c, xcb_randr_get_output_property(c, outputs[i], connection.atoms().EDID, XCB_ATOM_ANY, 0, 256, 0, 0));
         pending.push_back(std::move(p));
     }
     if (!pending.empty())

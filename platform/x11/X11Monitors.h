@@ -1,7 +1,7 @@
 // RandR 1.5 monitors: number, stable key, name, frame, and a work area per monitor from struts.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <xcb/xcb.h>
 

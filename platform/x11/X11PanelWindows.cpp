@@ -1,10 +1,10 @@
 // The launcher panels on X11: EWMH states and desktop set on Vantrel's own windows, focus and opacity through Qt.
-#include "X11PanelWindows.h"
+#include "platform/x11/X11PanelWindows.h"
 
-#include "X11Displays.h"
-#include "X11WindowControl.h"
-#include "XcbConnection.h"
-#include "XcbProperties.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <QWindow>
 
@@ -31,8 +31,8 @@ void X11PanelWindows::makeFloating(QWindow &window)
     xcb_connection_t *c = m_connection.get();
     const Atoms &a = m_connection.atoms();
     const auto id = xcb_window_t(window.winId());
-    const std::vector<xcb_atom_t> wanted{a._NET_WM_STATE_ABOVE, a._NET_WM_STATE_STICKY,
-                                         a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER};
+    const std::vector<xcb_atom_t> wanted{a._NET_WM_STATE_ABOVE, a._NET_WM_STATE_STICKY, a._NET_WM_STATE_SKIP_TASKBAR,
+                                         a._NET_WM_STATE_SKIP_PAGER};
 
     Reply<&xcb_get_window_attributes_reply> attributes(c, xcb_get_window_attributes(c, id));
     PropertyReply current = requestProperty(c, id, a._NET_WM_STATE, XCB_ATOM_ATOM, maxStates);
@@ -48,13 +48,14 @@ void X11PanelWindows::makeFloating(QWindow &window)
     }
     // Before mapping the properties are the request. Qt merges its own states into the list
     // it finds when it maps the window, so the additions stay.
-    std::vector<std::uint32_t> states = readCardinals(current.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
+    std::vector<std::uint32_t> states =
+        readCardinals(current.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
     for (xcb_atom_t state : wanted) {
         if (std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32,
-                        std::uint32_t(states.size()), states.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, std::uint32_t(states.size()),
+                        states.data());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     // Qt maps the window on its own connection: the properties must be in place first.
     m_connection.sync();

@@ -1,7 +1,7 @@
 // The launcher panels on X11: EWMH states and desktop set on Vantrel's own windows, focus and opacity through Qt.
 #pragma once
 
-#include "PanelWindows.h"
+#include "platform/PanelWindows.h"
 
 namespace vantrel::x11 {
 

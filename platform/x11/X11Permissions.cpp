@@ -1,7 +1,7 @@
 // Permissions on X11: the session has no accessibility or screen-recording gate, so both are granted.
-#include "X11Permissions.h"
+#include "platform/x11/X11Permissions.h"
 
-#include "DesktopFileManager.h"
+#include "platform/desktop/DesktopFileManager.h"
 
 namespace vantrel::x11 {
 

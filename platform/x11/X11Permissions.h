@@ -1,7 +1,7 @@
 // Permissions on X11: the session has no accessibility or screen-recording gate, so both are granted.
 #pragma once
 
-#include "Permissions.h"
+#include "platform/Permissions.h"
 
 #include <QDBusConnection>
 

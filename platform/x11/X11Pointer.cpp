@@ -1,8 +1,8 @@
 // The pointer on X11: warps onto a monitor and reads the position back.
-#include "X11Pointer.h"
+#include "platform/x11/X11Pointer.h"
 
-#include "X11Displays.h"
-#include "X11WindowControl.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowControl.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The pointer on X11: warps onto a monitor and reads the position back.
 #pragma once
 
-#include "Pointer.h"
+#include "platform/Pointer.h"
 
 namespace vantrel::x11 {
 

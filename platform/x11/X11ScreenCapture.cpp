@@ -1,12 +1,12 @@
 // Window images through Composite: top-level windows redirected from the start, so covered
 // windows are captured whole; images scaled straight off the server's reply.
-#include "X11ScreenCapture.h"
+#include "platform/x11/X11ScreenCapture.h"
 
-#include "X11Accessibility.h"
-#include "X11Displays.h"
-#include "X11WindowCache.h"
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 
@@ -58,8 +58,7 @@ X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &wi
 X11ScreenCapture::~X11ScreenCapture()
 {
     if (m_redirected) {
-        xcb_composite_unredirect_subwindows(m_connection.get(), m_connection.root(),
-                                            XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        xcb_composite_unredirect_subwindows(m_connection.get(), m_connection.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
         m_connection.flush();
     }
 }
@@ -121,8 +120,8 @@ QImage X11ScreenCapture::grab(xcb_window_t window)
         source = pixmap;
     }
     xcb_generic_error_t *error = nullptr;
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, 0, 0, width, height, ~0u), &error);
+    xcb_get_image_reply_t *reply =
+        xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, 0, 0, width, height, ~0u), &error);
     m_connection.countRoundTrip();
     std::free(error);
     if (m_redirected && named.errorCode() == 0) {

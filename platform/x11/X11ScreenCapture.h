@@ -2,7 +2,7 @@
 // windows are captured whole; images scaled straight off the server's reply.
 #pragma once
 
-#include "ScreenCapture.h"
+#include "platform/ScreenCapture.h"
 
 #include <xcb/xcb.h>
 

@@ -1,8 +1,8 @@
 // The managed windows as the window manager publishes them, re-read in pipelined batches only
 // where X events said something changed.
-#include "X11WindowCache.h"
+#include "platform/x11/X11WindowCache.h"
 
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <xcb/res.h>
 
@@ -23,8 +23,8 @@ struct WindowBatch {
     Reply<&xcb_get_geometry_reply> geometry;
     Reply<&xcb_translate_coordinates_reply> translate;
     Reply<&xcb_res_query_client_ids_reply> clientIds;
-    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, allowed, netName, visibleName, wmName,
-        wmClass, wmState, transient, strutPartial, strut, gtkAppId, kdeFile;
+    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, allowed, netName, visibleName, wmName, wmClass,
+        wmState, transient, strutPartial, strut, gtkAppId, kdeFile;
 
     WindowBatch(XcbConnection &connection, xcb_window_t w)
     {
@@ -100,15 +100,15 @@ struct WindowBatch {
             info.pid = claimedPid(connection, hostName);
 
         const double border = geo->border_width;
-        info.client = Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border,
-                           geo->height + 2 * border);
+        info.client =
+            Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border, geo->height + 2 * border);
         const auto extents = readCardinals(frameExtents.get(), XCB_ATOM_CARDINAL, 4);
         info.frameExtents = extents ? Extents{double((*extents)[0]), double((*extents)[1]), double((*extents)[2]),
                                               double((*extents)[3])}
                                     : Extents{};
         const auto csd = readCardinals(gtkExtents.get(), XCB_ATOM_CARDINAL, 4);
-        info.clientSideExtents = csd ? Extents{double((*csd)[0]), double((*csd)[1]), double((*csd)[2]), double((*csd)[3])}
-                                     : Extents{};
+        info.clientSideExtents =
+            csd ? Extents{double((*csd)[0]), double((*csd)[1]), double((*csd)[2]), double((*csd)[3])} : Extents{};
         const Extents &f = info.frameExtents;
         const Extents &g = info.clientSideExtents;
         Rect frame(info.client.x - f.left + g.left, info.client.y - f.top + g.top,
@@ -184,7 +184,8 @@ bool WindowInfo::hasState(xcb_atom_t atom) const
 
 bool WindowInfo::allows(xcb_atom_t action) const
 {
-    return !allowedActions || std::find(allowedActions->begin(), allowedActions->end(), action) != allowedActions->end();
+    return !allowedActions
+           || std::find(allowedActions->begin(), allowedActions->end(), action) != allowedActions->end();
 }
 
 X11WindowCache::X11WindowCache(XcbConnection &connection) : m_connection(connection)
@@ -302,11 +303,10 @@ void X11WindowCache::refreshRoot()
         if (std::find(order.begin(), order.end(), w) == order.end())
             order.push_back(w);
     // Only windows in the client list are managed; the stacking list may lag behind it.
-    order.erase(std::remove_if(order.begin(), order.end(),
-                               [&](xcb_window_t w) {
-                                   return std::find(clients.begin(), clients.end(), w) == clients.end();
-                               }),
-                order.end());
+    order.erase(
+        std::remove_if(order.begin(), order.end(),
+                       [&](xcb_window_t w) { return std::find(clients.begin(), clients.end(), w) == clients.end(); }),
+        order.end());
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (std::find(order.begin(), order.end(), it->first) == order.end())
             it = m_entries.erase(it);
@@ -366,7 +366,7 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
 
 std::vector<const WindowInfo *> X11WindowCache::windows()
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_listStale)
         refreshRoot();
     refreshStale(m_order);
@@ -382,7 +382,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
 
 const WindowInfo *X11WindowCache::window(xcb_window_t id)
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_listStale && !m_entries.contains(id))
         refreshRoot();
     const auto it = m_entries.find(id);
@@ -396,7 +396,7 @@ const WindowInfo *X11WindowCache::window(xcb_window_t id)
 
 xcb_window_t X11WindowCache::activeWindow()
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_listStale)
         refreshRoot();
     return m_active;
@@ -404,7 +404,7 @@ xcb_window_t X11WindowCache::activeWindow()
 
 bool X11WindowCache::supports(xcb_atom_t atom)
 {
-    m_connection.catchUp();
+    const XcbConnection::CatchUp catchUp(m_connection);
     if (m_supportedStale)
         refreshRoot();
     return std::find(m_supported.begin(), m_supported.end(), atom) != m_supported.end();
@@ -444,8 +444,8 @@ void X11WindowCache::prefetchIcons(const std::vector<xcb_window_t> &ids, std::ui
         const auto it = m_entries.find(w);
         if (it == m_entries.end() || it->second.icon)
             continue;
-        pending.emplace_back(w, requestProperty(c, w, m_connection.atoms()._NET_WM_ICON, XCB_ATOM_CARDINAL,
-                                                maxIconLongs));
+        pending.emplace_back(w,
+                             requestProperty(c, w, m_connection.atoms()._NET_WM_ICON, XCB_ATOM_CARDINAL, maxIconLongs));
     }
     if (pending.empty())
         return;

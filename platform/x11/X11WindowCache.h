@@ -2,9 +2,9 @@
 // where X events said something changed.
 #pragma once
 
-#include "Geometry.h"
-#include "X11Monitors.h"
-#include "XcbProperties.h"
+#include "core/Geometry.h"
+#include "platform/x11/X11Monitors.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <xcb/xcb.h>
 
@@ -29,12 +29,12 @@ struct Extents {
 
 struct WindowInfo {
     xcb_window_t id = XCB_WINDOW_NONE;
-    std::int32_t pid = 0;        // owning process; 0 when unknown
-    bool pidFromServer = false;  // from the X server (XRes), not from the client's own claim
-    Rect client;                 // the client window in root coordinates
-    Extents frameExtents;        // _NET_FRAME_EXTENTS
-    Extents clientSideExtents;   // _GTK_FRAME_EXTENTS (shadows drawn by the client)
-    Rect frame;                  // the outer frame in root coordinates
+    std::int32_t pid = 0;       // owning process; 0 when unknown
+    bool pidFromServer = false; // from the X server (XRes), not from the client's own claim
+    Rect client;                // the client window in root coordinates
+    Extents frameExtents;       // _NET_FRAME_EXTENTS
+    Extents clientSideExtents;  // _GTK_FRAME_EXTENTS (shadows drawn by the client)
+    Rect frame;                 // the outer frame in root coordinates
     QString title;
     WmClass wmClass;
     QString gtkApplicationId;

@@ -1,9 +1,9 @@
 // The only place that sends configure and client-message requests for other clients' windows.
-#include "X11WindowControl.h"
+#include "platform/x11/X11WindowControl.h"
 
-#include "X11WindowCache.h"
-#include "XcbConnection.h"
-#include "XcbReply.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,15 +92,14 @@ void X11WindowControl::setDesktop(xcb_window_t window, std::uint32_t desktop)
 void X11WindowControl::awaitWindowManager()
 {
     // Without the wait, the read right after a request sees the old frame, and callers poll
-    // again a whole interval later. The bound stays below the 0.3 s an accessibility call may
-    // take; a window manager that has never answered is not asked again after a few tries.
-    constexpr int answerTimeoutMs = 200;
+    // again a whole interval later. A window manager that has never answered is not asked again
+    // after a few tries.
     constexpr int triesWithoutAnswer = 3;
     if (!m_windowManagerAnswered && m_unansweredSyncs >= triesWithoutAnswer) {
         m_connection.flush();
         return;
     }
-    if (m_connection.syncWindowManager(answerTimeoutMs))
+    if (m_connection.syncWindowManager(m_answerTimeoutMs))
         m_windowManagerAnswered = true;
     else
         ++m_unansweredSyncs;
@@ -138,7 +137,8 @@ void X11WindowControl::warpPointer(Point root)
 
 std::optional<Point> X11WindowControl::pointer()
 {
-    Reply<&xcb_query_pointer_reply> reply(m_connection.get(), xcb_query_pointer(m_connection.get(), m_connection.root()));
+    Reply<&xcb_query_pointer_reply> reply(m_connection.get(),
+                                          xcb_query_pointer(m_connection.get(), m_connection.root()));
     reply.get();
     m_connection.countRoundTrip();
     if (!reply || !reply->same_screen)

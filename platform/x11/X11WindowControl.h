@@ -1,7 +1,7 @@
 // The only place that sends configure and client-message requests for other clients' windows.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <xcb/xcb.h>
 
@@ -39,14 +39,20 @@ public:
     // The pointer's root position; none when it is on another screen.
     std::optional<Point> pointer();
 
+    // How long a request waits for the window manager's answer: 200 ms, below the 0.3 s an
+    // accessibility call may take. A test whose next read must see where the window landed,
+    // however busy the machine, waits longer: a loaded machine can hold an answer past 200 ms.
+    void setAnswerTimeout(int milliseconds) { m_answerTimeoutMs = milliseconds; }
+
 private:
-    void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
-                    std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
+    void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0, std::uint32_t d2 = 0,
+                    std::uint32_t d3 = 0, std::uint32_t d4 = 0);
 
     void awaitWindowManager();
 
     XcbConnection &m_connection;
     X11WindowCache &m_cache;
+    int m_answerTimeoutMs = 200;
     bool m_windowManagerAnswered = false;
     int m_unansweredSyncs = 0;
 };

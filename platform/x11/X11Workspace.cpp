@@ -1,17 +1,12 @@
 // Running applications on X11: processes owning managed windows, with identity from desktop files.
-#include "X11Workspace.h"
+#include "platform/x11/X11Workspace.h"
 
-#include "ProcessInfo.h"
-#include "X11Accessibility.h"
-#include "X11WindowCache.h"
-#include "X11WindowControl.h"
-#include "XcbConnection.h"
+#include "platform/desktop/ProcessInfo.h"
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XcbConnection.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusReply>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -28,7 +23,7 @@ X11RunningApplication::X11RunningApplication(std::weak_ptr<X11Workspace *> works
 
 bool X11RunningApplication::isTerminated() const
 {
-    return !isSameProcess(m_pid, m_startTime);
+    return !desktop::isSameProcess(m_pid, m_startTime);
 }
 
 QImage X11RunningApplication::icon() const
@@ -57,27 +52,17 @@ bool X11RunningApplication::activate()
     return workspace && !isTerminated() && (*workspace)->activate(*this);
 }
 
-namespace {
-
-// org.freedesktop.Application's object path for a desktop id: dots become slashes, dashes underscores.
-QString applicationObjectPath(const QString &busName)
-{
-    QString path = QLatin1Char('/') + busName;
-    path.replace(QLatin1Char('.'), QLatin1Char('/'));
-    path.replace(QLatin1Char('-'), QLatin1Char('_'));
-    return path;
-}
-
-const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
-
-} // namespace
-
 X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                           DesktopEntries entries, QDBusConnection bus)
-    : m_connection(connection), m_windows(windows), m_control(control), m_entries(std::move(entries)),
-      m_bus(std::move(bus)), m_self(std::make_shared<X11Workspace *>(this))
+                           desktop::DesktopEntries entries, QDBusConnection bus, Executor &executor)
+    : m_connection(connection),
+      m_windows(windows),
+      m_control(control),
+      m_executor(executor),
+      m_entries(std::move(entries)),
+      m_applicationBus(std::move(bus)),
+      m_self(std::make_shared<X11Workspace *>(this))
 {
-    m_windows.onActiveWindowChanged = [this] { m_activeChanged.post(); };
+    m_windows.onActiveWindowChanged = [this] { m_activeChanged.postLatest(m_executor); };
     m_activeSubscription = m_activeChanged.subscribe([this] {
         // WORKAROUND: openbox clears _NET_ACTIVE_WINDOW before it sets the next one. Only an
         // application coming to the front is news; a moment without one is not announced.
@@ -85,7 +70,7 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
         if (!pid || pid == m_lastFrontmost)
             return;
         m_lastFrontmost = pid;
-        m_activations.post(pid);
+        m_activations.postLatest(m_executor, pid);
     });
 }
 
@@ -115,17 +100,17 @@ void X11Workspace::update(X11RunningApplication &app, const std::vector<const Wi
     if (!identity)
         return;
 
-    const DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
-                                                identity->wmClass.instance, identity->wmClass.className);
+    const desktop::DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
+                                                         identity->wmClass.instance, identity->wmClass.className);
     applyEntry(app, entry, identity->wmClass.className);
     if (app.m_name.isEmpty())
         app.m_name = identity->title;
 }
 
-void X11Workspace::applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId)
+void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId)
 {
     if (!app.m_executableRead) {
-        app.m_executable = executablePath(app.m_pid);
+        app.m_executable = desktop::executablePath(app.m_pid);
         app.m_executableRead = true;
     }
     const QString &executable = app.m_executable;
@@ -172,13 +157,12 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
     for (const auto &[pid, windows] : byPid) {
         const auto knownStart = known.find(pid);
         const auto start = !windows.empty() && knownStart != known.end() ? std::optional(knownStart->second)
-                                                                         : processStartTime(pid);
+                                                                         : desktop::processStartTime(pid);
         if (!start)
             continue; // gone: its windows are leaving too
         const Key key{pid, *start};
         auto it = m_apps.find(key);
-        auto app = it != m_apps.end() ? it->second
-                                      : std::make_shared<X11RunningApplication>(m_self, pid, *start);
+        auto app = it != m_apps.end() ? it->second : std::make_shared<X11RunningApplication>(m_self, pid, *start);
         update(*app, windows);
         const auto bus = onBus.find(pid);
         if (windows.empty() && bus != onBus.end()) {
@@ -247,31 +231,14 @@ Subscription X11Workspace::subscribeActivations(std::function<void(std::optional
     return m_activations.subscribe(std::move(onActivate));
 }
 
-std::optional<std::int32_t> X11Workspace::busOwner(const QString &name)
+std::map<std::int32_t, const desktop::DesktopEntry *> X11Workspace::busApplications()
 {
-    if (!m_bus.isConnected() || name.isEmpty())
-        return std::nullopt;
-    const QDBusReply<uint> pid = m_bus.interface()->servicePid(name);
-    if (!pid.isValid() || pid.value() == 0)
-        return std::nullopt;
-    return std::int32_t(pid.value());
-}
-
-std::map<std::int32_t, const DesktopEntry *> X11Workspace::busApplications()
-{
-    std::map<std::int32_t, const DesktopEntry *> result;
-    if (!m_bus.isConnected())
-        return result;
-    const QDBusReply<QStringList> names = m_bus.interface()->registeredServiceNames();
-    if (!names.isValid())
-        return result;
-    for (const QString &name : names.value()) {
-        if (name.startsWith(QLatin1Char(':')))
-            continue;
-        const DesktopEntry *entry = m_entries.byId(name);
+    std::map<std::int32_t, const desktop::DesktopEntry *> result;
+    for (const QString &name : m_applicationBus.names()) {
+        const desktop::DesktopEntry *entry = m_entries.byId(name);
         if (!entry || !entry->dbusActivatable)
             continue;
-        if (const auto pid = busOwner(name))
+        if (const auto pid = m_applicationBus.owner(name))
             result.emplace(*pid, entry);
     }
     return result;
@@ -285,36 +252,28 @@ void X11Workspace::reopen(const RunningApplicationPtr &app,
             &m_context, [completion, pid, error] { completion(pid, error); }, Qt::QueuedConnection);
     };
     const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
-    if (!x11App || x11App->m_busName.isEmpty() || !m_bus.isConnected()) {
+    if (!x11App || x11App->m_busName.isEmpty() || !m_applicationBus.isConnected()) {
         // No X11 convention asks a running process for a new window; only D-Bus applications can be.
         finish(std::nullopt, QStringLiteral("This app cannot be asked for a new window."));
         return;
     }
     const QString name = x11App->m_busName;
-    QDBusMessage call = QDBusMessage::createMethodCall(name, applicationObjectPath(name), applicationInterface,
-                                                       QStringLiteral("Activate"));
-    call << QVariantMap();
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), &m_context);
     std::weak_ptr<X11Workspace *> self = m_self;
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
-                     [self, watcher, name, completion](QDBusPendingCallWatcher *) {
-                         watcher->deleteLater();
-                         auto workspace = self.lock();
-                         if (!workspace)
-                             return;
-                         if (watcher->isError()) {
-                             completion(std::nullopt, watcher->error().message());
-                             return;
-                         }
-                         // Whoever owns the name now answered: it may be another process.
-                         completion((*workspace)->busOwner(name), QString());
-                     });
+    m_applicationBus.activate(name, &m_context, [self, name, completion](const std::optional<QString> &error) {
+        auto workspace = self.lock();
+        if (!workspace)
+            return;
+        if (error)
+            completion(std::nullopt, *error);
+        else // whoever owns the name now answered: it may be another process
+            completion((*workspace)->m_applicationBus.owner(name), QString());
+    });
 }
 
 bool X11Workspace::canReopen(const RunningApplicationPtr &app)
 {
     const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
-    return x11App && !x11App->m_busName.isEmpty() && busOwner(x11App->m_busName) == x11App->m_pid;
+    return x11App && !x11App->m_busName.isEmpty() && m_applicationBus.owner(x11App->m_busName) == x11App->m_pid;
 }
 
 QImage X11Workspace::windowIcon(const X11RunningApplication &app)

@@ -1,9 +1,11 @@
 // Running applications on X11: processes owning managed windows, with identity from desktop files.
 #pragma once
 
-#include "DesktopEntries.h"
-#include "NoticeList.h"
-#include "Workspace.h"
+#include "core/runtime/Executor.h"
+#include "platform/ObserverList.h"
+#include "platform/Workspace.h"
+#include "platform/desktop/ApplicationBus.h"
+#include "platform/desktop/DesktopEntries.h"
 
 #include <xcb/xcb.h>
 
@@ -65,9 +67,10 @@ private:
 class X11Workspace final : public Workspace {
 public:
     // `bus` is the session bus where running applications answer org.freedesktop.Application;
-    // a disconnected one means no application can be reopened.
+    // a disconnected one means no application can be reopened. Activation notices are posted to
+    // `executor`.
     X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
-                 DesktopEntries entries, QDBusConnection bus);
+                 desktop::DesktopEntries entries, QDBusConnection bus, Executor &executor);
     ~X11Workspace() override;
 
     std::vector<RunningApplicationPtr> runningApplications() override;
@@ -88,10 +91,9 @@ private:
 
     std::shared_ptr<X11RunningApplication> refresh(std::optional<std::int32_t> wanted);
     void update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows);
-    void applyEntry(X11RunningApplication &app, const DesktopEntry *entry, const QString &fallbackId);
+    void applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId);
     // pid of each running application that owns its desktop id on the session bus.
-    std::map<std::int32_t, const DesktopEntry *> busApplications();
-    std::optional<std::int32_t> busOwner(const QString &name);
+    std::map<std::int32_t, const desktop::DesktopEntry *> busApplications();
     QImage windowIcon(const X11RunningApplication &app);
     bool unhide(X11RunningApplication &app);
     bool activate(X11RunningApplication &app);
@@ -100,14 +102,15 @@ private:
     XcbConnection &m_connection;
     X11WindowCache &m_windows;
     X11WindowControl &m_control;
-    DesktopEntries m_entries;
-    QDBusConnection m_bus;
+    Executor &m_executor;
+    desktop::DesktopEntries m_entries;
+    desktop::ApplicationBus m_applicationBus;
     std::shared_ptr<X11Workspace *> m_self;
     std::map<Key, std::shared_ptr<X11RunningApplication>> m_apps;
     std::vector<Key> m_order; // applications of the latest listing, in system order
-    NoticeList<> m_activeChanged;
+    ObserverList<> m_activeChanged;
     Subscription m_activeSubscription;
-    NoticeList<std::optional<std::int32_t>> m_activations;
+    ObserverList<std::optional<std::int32_t>> m_activations;
     std::optional<std::int32_t> m_lastFrontmost;
     QObject m_context; // completions run on the main loop, never after the workspace is gone
 };

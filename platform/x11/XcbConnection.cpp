@@ -1,7 +1,7 @@
 // The one xcb connection: atoms, extensions, event dispatch on the main loop, server time.
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
-#include "XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/randr.h>
 #include <xcb/res.h>
@@ -130,26 +130,11 @@ void XcbConnection::deliver(xcb_generic_event_t *event)
     }
 }
 
-namespace {
-std::int64_t monotonicNs()
+XcbConnection::CatchUp::CatchUp(XcbConnection &connection) : m_connection(connection)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
-
-void XcbConnection::catchUp()
-{
-    if (monotonicNs() - m_lastReadNs >= 200'000) {
-        dispatchPending();
-        return;
-    }
-    if (m_dispatching)
-        return;
-    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection))
-        m_queued.push_back(event);
-    if (!m_queued.empty())
-        dispatchPending();
+    if (m_connection.m_catchUpDepth == 0)
+        m_connection.dispatchPending();
+    ++m_connection.m_catchUpDepth;
 }
 
 void XcbConnection::dispatchPending()
@@ -157,7 +142,6 @@ void XcbConnection::dispatchPending()
     if (m_dispatching)
         return; // a handler reading the connection must not re-enter the handlers
     m_dispatching = true;
-    m_lastReadNs = monotonicNs();
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
         m_queued.push_back(event);
     while (!m_queued.empty()) {
@@ -208,8 +192,8 @@ std::optional<xcb_timestamp_t> XcbConnection::awaitOwnPropertyChange(xcb_atom_t 
     });
     dispatchPending();
     while (!stamp) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !waitAndDispatch(int(left.count())))
             break;
     }
@@ -221,8 +205,8 @@ std::optional<xcb_timestamp_t> XcbConnection::awaitOwnPropertyChange(xcb_atom_t 
 xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
 {
     // A zero-length append changes nothing but makes the server stamp a PropertyNotify.
-    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER,
-                        32, 0, nullptr);
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER, 32, 0,
+                        nullptr);
     return awaitOwnPropertyChange(m_atoms._VANTREL_TIME, timeoutMs).value_or(m_lastTime);
 }
 

@@ -1,7 +1,7 @@
 // The one xcb connection: atoms, extensions, event dispatch on the main loop, server time.
 #pragma once
 
-#include "XcbAtoms.h"
+#include "platform/x11/XcbAtoms.h"
 
 #include <xcb/xcb.h>
 
@@ -58,10 +58,22 @@ public:
 
     // Reads whatever the server has sent and hands it to the handlers; never blocks.
     void dispatchPending();
-    // dispatchPending() for reads of cached state: the socket is read at most every 200 µs, so a
-    // listing of hundreds of attributes does not make a system call for each one. Events
-    // already read are always dispatched.
-    void catchUp();
+
+    // Held by every read of cached state for the length of one synchronous call (never across a
+    // co_await or a turn of the event loop): the outermost one dispatches whatever the server has
+    // sent, so the answer holds every event the server sent before the call (a window destroyed
+    // before it is gone) for one non-blocking read and no round trip; nested ones read nothing.
+    class CatchUp final {
+    public:
+        explicit CatchUp(XcbConnection &connection);
+        ~CatchUp() { --m_connection.m_catchUpDepth; }
+        CatchUp(const CatchUp &) = delete;
+        CatchUp &operator=(const CatchUp &) = delete;
+
+    private:
+        XcbConnection &m_connection;
+    };
+
     // Waits up to timeoutMs for at least one event, then dispatches everything read.
     // Returns false on time-out or a broken connection.
     bool waitAndDispatch(int timeoutMs);
@@ -102,10 +114,10 @@ private:
     xcb_window_t m_ownWindow = XCB_WINDOW_NONE;
     xcb_timestamp_t m_lastTime = 0;
     std::uint64_t m_roundTrips = 0;
-    std::int64_t m_lastReadNs = 0;
     std::map<int, EventHandler> m_handlers;
     int m_nextHandler = 1;
     bool m_dispatching = false;
+    int m_catchUpDepth = 0;
     std::deque<xcb_generic_event_t *> m_queued;
     QSocketNotifier *m_notifier = nullptr;
     std::unique_ptr<QObject> m_loopContext;

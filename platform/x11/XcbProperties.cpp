@@ -1,13 +1,13 @@
 // Typed readers of window properties: type, format and length are checked, text is bounded.
-#include "XcbProperties.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <cstring>
 #include <limits>
 
 namespace vantrel::x11 {
 
-PropertyReply requestProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                              xcb_atom_t type, std::uint32_t maxLongs)
+PropertyReply requestProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                              std::uint32_t maxLongs)
 {
     return {connection, xcb_get_property(connection, 0, window, property, type, 0, maxLongs)};
 }
@@ -92,8 +92,8 @@ std::optional<IconPixels> readIcon(std::span<const std::uint32_t> data, std::uin
         const std::uint64_t pixels = width * height;
         if (pixels > data.size() - offset - 2)
             break;
-        const bool better = !best || (bestWidth < preferred ? width > bestWidth
-                                                            : (width >= preferred && width < bestWidth));
+        const bool better =
+            !best || (bestWidth < preferred ? width > bestWidth : (width >= preferred && width < bestWidth));
         if (better) {
             best = offset;
             bestWidth = std::uint32_t(width);

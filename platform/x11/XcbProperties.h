@@ -1,7 +1,7 @@
 // Typed readers of window properties: type, format and length are checked, text is bounded.
 #pragma once
 
-#include "XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/xcb.h>
 
@@ -20,8 +20,8 @@ using PropertyReply = Reply<&xcb_get_property_reply>;
 inline constexpr std::uint32_t maxTextBytes = 4096;
 
 // Sends a GetProperty for at most maxLongs 32-bit units; read the reply later.
-PropertyReply requestProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                              xcb_atom_t type, std::uint32_t maxLongs);
+PropertyReply requestProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                              std::uint32_t maxLongs);
 
 // 32-bit values of the given type; none when the property is absent, of another type or format,
 // cut off, or holds fewer than minCount values.

@@ -40,8 +40,11 @@ public:
     Reply() = default;
     Reply(xcb_connection_t *connection, CookieType cookie) : m_connection(connection), m_cookie(cookie) {}
     Reply(Reply &&other) noexcept
-        : m_connection(std::exchange(other.m_connection, nullptr)), m_cookie(other.m_cookie),
-          m_fetched(other.m_fetched), m_reply(std::move(other.m_reply)), m_error(std::move(other.m_error))
+        : m_connection(std::exchange(other.m_connection, nullptr)),
+          m_cookie(other.m_cookie),
+          m_fetched(other.m_fetched),
+          m_reply(std::move(other.m_reply)),
+          m_error(std::move(other.m_error))
     {
     }
     Reply &operator=(Reply &&other) noexcept
@@ -172,8 +175,8 @@ public:
     KeyGrab(xcb_connection_t *connection, xcb_window_t window, xcb_keycode_t key, std::uint16_t modifiers)
         : m_connection(connection), m_window(window), m_key(key), m_modifiers(modifiers)
     {
-        VoidCheck check(connection, xcb_grab_key_checked(connection, 1, window, modifiers, key,
-                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        VoidCheck check(connection, xcb_grab_key_checked(connection, 1, window, modifiers, key, XCB_GRAB_MODE_ASYNC,
+                                                         XCB_GRAB_MODE_ASYNC));
         m_status = check.errorCode();
     }
     KeyGrab(const KeyGrab &) = delete;

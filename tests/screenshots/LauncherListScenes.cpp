@@ -1,11 +1,11 @@
 // Scenes of the expanded launcher list: the application list, the window grid at one, two and three
 // columns, the permission notice, and the error and return-summary banners. The list model is fed by
 // the simulated desktop; the panel around it is a real one on the private desktop.
-#include "LauncherPanel.h"
-#include "LauncherPanelKinds.h"
-#include "LauncherView.h"
-#include "Scene.h"
-#include "SimLauncherWorld.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/tests/SimLauncherWorld.h"
+#include "tests/screenshots/Scene.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -60,10 +60,12 @@ struct ListWorld : test::SimLauncherWorld {
     {
         app(601, QStringLiteral("Files"), QColor(52, 120, 246), {QStringLiteral("Home"), QStringLiteral("Downloads")});
         app(602, QStringLiteral("Terminal"), QColor(40, 40, 40), {QStringLiteral("~/src")});
-        sim::SimApp &editor = app(603, QStringLiteral("Text Editor"), QColor(230, 140, 30),
-            {QStringLiteral("notes.txt"), QStringLiteral(""),
-             QStringLiteral("Quarterly report draft, revised after the review meeting with the whole team, final version"),
-             QStringLiteral("todo.md"), QStringLiteral("<b>markup</b> stays literal"), QStringLiteral("README")});
+        sim::SimApp &editor =
+            app(603, QStringLiteral("Text Editor"), QColor(230, 140, 30),
+                {QStringLiteral("notes.txt"), QStringLiteral(""),
+                 QStringLiteral(
+                     "Quarterly report draft, revised after the review meeting with the whole team, final version"),
+                 QStringLiteral("todo.md"), QStringLiteral("<b>markup</b> stays literal"), QStringLiteral("README")});
         app(604, QStringLiteral("Web Browser"), QColor(220, 60, 60),
             {QStringLiteral("Start page"), QStringLiteral("Documentation"), QStringLiteral("Search results")});
         app(605, QStringLiteral("Calculator"), QColor(90, 90, 200), {QStringLiteral("Calculator")});
@@ -87,9 +89,10 @@ struct ListWorld : test::SimLauncherWorld {
 void showList(SceneContext &context, ListWorld &world, std::optional<double> width = std::nullopt)
 {
     const Screen &screen = context.screens.front();
-    auto panel = std::make_unique<LauncherPanel>(context.panels, LauncherPanel::Style::nonActivating);
-    auto *view = new LauncherView(world.settings, *world.model, world.permissions, [] {}, [] {});
-    LauncherPanelKinds::expand(*panel, screen, context.settings, context.displays, view);
+    auto panel = std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
+    auto *view = new LauncherView(
+        world.settings, *world.model, world.permissions, [] {}, [] {});
+    LauncherPanelKinds::expand(*panel, screen, context.settings, context.platform.displays, view);
     if (width) {
         Rect frame = panel->frame();
         frame.x += (frame.width - *width) / 2;

@@ -1,14 +1,14 @@
 // Scenes of the launcher's panels: the icon on every display, and the list panel's appearance.
-#include "AppSettings.h"
-#include "LauncherListAppearance.h"
-#include "LauncherPanel.h"
-#include "LauncherPanelKinds.h"
-#include "LauncherScrollStyle.h"
-#include "Scene.h"
-#include "SelectionButtonStyle.h"
-#include "SymbolImage.h"
-#include "TitleDragView.h"
-#include "VantrelMark.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/LauncherScrollStyle.h"
+#include "Vantrel/launcher/SelectionButtonStyle.h"
+#include "Vantrel/launcher/SymbolImage.h"
+#include "Vantrel/launcher/TitleDragView.h"
+#include "Vantrel/launcher/VantrelMark.h"
+#include "tests/screenshots/Scene.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +22,8 @@ namespace {
 
 std::unique_ptr<LauncherPanel> iconPanel(SceneContext &context, const Screen &screen)
 {
-    auto panel = std::make_unique<LauncherPanel>(context.panels, LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(*panel, screen, context.settings, context.displays, {});
+    auto panel = std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
+    LauncherPanelKinds::collapse(*panel, screen, context.settings, context.platform.displays, {});
     return panel;
 }
 
@@ -79,8 +79,8 @@ std::unique_ptr<QWidget> listStyleSample()
     handle->setMinimumHeight(28);
     header->addWidget(handle, 1);
     auto *close = new QLabel;
-    close->setPixmap(QPixmap::fromImage(
-        SymbolImage::named("xmark")->image(QSizeF(16, 16), root->palette().color(QPalette::WindowText), root->devicePixelRatioF())));
+    close->setPixmap(QPixmap::fromImage(SymbolImage::named("xmark")->image(
+        QSizeF(16, 16), root->palette().color(QPalette::WindowText), root->devicePixelRatioF())));
     header->addWidget(close);
     layout->addLayout(header);
 
@@ -89,8 +89,9 @@ std::unique_ptr<QWidget> listStyleSample()
     auto *rowLayout = new QVBoxLayout(rows);
     rowLayout->setContentsMargins(10, 10, 10, 10);
     rowLayout->setSpacing(4);
-    const QStringList names{"Files", "Terminal", "Text Editor", "Calculator", "Image Viewer", "Web Browser",
-                            "Mail", "Calendar", "Music", "Videos", "Settings", "Notes", "Maps", "Weather"};
+    const QStringList names{"Files",       "Terminal", "Text Editor", "Calculator", "Image Viewer",
+                            "Web Browser", "Mail",     "Calendar",    "Music",      "Videos",
+                            "Settings",    "Notes",    "Maps",        "Weather"};
     for (int i = 0; i < names.size(); ++i)
         rowLayout->addWidget(new SampleRow(names[i], i < 2, i == 1 || i == 3, i == 3));
     area->setWidget(rows);
@@ -116,8 +117,9 @@ std::vector<Scene> launcherPanelScenes()
         {QStringLiteral("list-appearance"),
          QStringLiteral("the list panel on the first display with sample rows (style only), icons elsewhere"),
          [](SceneContext &context) {
-             auto list = std::make_unique<LauncherPanel>(context.panels, LauncherPanel::Style::nonActivating);
-             LauncherPanelKinds::expand(*list, context.screens.front(), context.settings, context.displays,
+             auto list =
+                 std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
+             LauncherPanelKinds::expand(*list, context.screens.front(), context.settings, context.platform.displays,
                                         listStyleSample().release());
              context.cropAround(QStringLiteral("list"), context.keep(std::move(list)), 24);
              for (std::size_t i = 1; i < context.screens.size(); ++i)

@@ -1,7 +1,8 @@
 // One named picture of Vantrel's windows on the private desktop, for a person to look at.
 #pragma once
 
-#include "Displays.h"
+#include "platform/Displays.h"
+#include "platform/Platform.h"
 
 #include <QRect>
 #include <QString>
@@ -13,15 +14,13 @@
 
 namespace vantrel {
 class AppSettings;
-class PanelWindows;
 } // namespace vantrel
 
 namespace vantrel::screenshots {
 
 // What a scene builds with, and what it hands back: the windows to show and the parts to cut out.
 struct SceneContext {
-    PanelWindows &panels;
-    Displays &displays;
+    Platform platform;
     AppSettings &settings;
     std::vector<Screen> screens;
 

@@ -1,5 +1,5 @@
 // Every scene the screenshot tool takes, in order.
-#include "Scene.h"
+#include "tests/screenshots/Scene.h"
 
 namespace vantrel::screenshots {
 

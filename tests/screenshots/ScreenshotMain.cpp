@@ -1,13 +1,13 @@
 // vantrel-screenshots: takes every scene on a private two-monitor desktop, in English and
 // Japanese, light and dark, and writes the pictures as PNG files for a person to look at.
-#include "AppSettings.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "Scene.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/screenshots/Scene.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,8 +66,9 @@ QImage grab(test::X11Probe &probe, QRect area)
     if (area.isEmpty())
         return {};
     xcb_get_image_reply_t *reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, probe.root(), std::int16_t(area.x()), std::int16_t(area.y()),
-                         std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, probe.root(), std::int16_t(area.x()), std::int16_t(area.y()),
+                      std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
         nullptr);
     if (!reply)
         return {};
@@ -140,11 +141,12 @@ int main(int argc, char **argv)
         }
         test::X11Probe probe(desktop.display());
         paintRootBackground(probe);
-        auto backend = std::make_unique<x11::X11Backend>(x11::XcbConnection::open(QString::fromStdString(desktop.display())),
-                                                         x11::DesktopEntries{});
+        auto backend = std::make_unique<x11::X11Backend>(
+            x11::XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
         xcb_connection_t *qt = application.nativeInterface<QNativeInterface::QX11Application>()->connection();
+        // The services as the program assembles them: its own text tables, the language chosen below.
         MemoryUserDefaults defaults;
-        L10n::setUserDefaults(&defaults);
+        std::unique_ptr<AppServices> services = assembleServices(backend->platform(), defaults);
 
         for (const Scene &scene : allScenes()) {
             if (!wanted.isEmpty() && !wanted.contains(scene.name))
@@ -152,11 +154,10 @@ int main(int argc, char **argv)
             for (const auto &[language, preference] :
                  {std::pair{"en", AppLanguagePreference::english}, std::pair{"ja", AppLanguagePreference::japanese}}) {
                 for (const Theme theme : {Theme{"light", false}, Theme{"dark", true}}) {
-                    AppLanguageStore(defaults).save(preference);
+                    services->settings.setLanguagePreference(preference);
                     QApplication::setPalette(themePalette(theme.dark));
-                    AppSettings settings(defaults, backend->displays());
-                    SceneContext context{backend->panelWindows(), backend->displays(), settings,
-                                         backend->displays().screens(), {}, {}, {}};
+                    SceneContext context{
+                        backend->platform(), services->settings, backend->displays().screens(), {}, {}, {}};
                     scene.build(context);
                     std::vector<xcb_window_t> windows;
                     for (const auto &window : context.windows) {
@@ -173,8 +174,10 @@ int main(int argc, char **argv)
                         std::cerr << scene.name.toStdString() << ": the windows did not all appear\n";
                         status = 1;
                     }
-                    const QString suffix = QStringLiteral("-%1-%2.png").arg(QLatin1String(language), QLatin1String(theme.name));
-                    QList<QPair<QString, QImage>> pictures{{scene.name + suffix, grab(probe, QRect(0, 0, 65535, 65535))}};
+                    const QString suffix =
+                        QStringLiteral("-%1-%2.png").arg(QLatin1String(language), QLatin1String(theme.name));
+                    QList<QPair<QString, QImage>> pictures{
+                        {scene.name + suffix, grab(probe, QRect(0, 0, 65535, 65535))}};
                     for (const SceneContext::Crop &crop : context.crops) {
                         const std::optional<Rect> frame = probe.frame(xcb_window_t(crop.window->winId()));
                         if (!frame)
@@ -197,7 +200,7 @@ int main(int argc, char **argv)
                 }
             }
         }
-        L10n::setUserDefaults(nullptr);
+        services.reset();
         backend.reset();
     }
     return status;

@@ -1,7 +1,7 @@
 // A sheet of the logo and every symbol drawing at the sizes the views use.
-#include "LauncherPanel.h"
-#include "Scene.h"
-#include "SymbolImage.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/SymbolImage.h"
+#include "tests/screenshots/Scene.h"
 
 #include <QPainter>
 
@@ -50,12 +50,13 @@ std::vector<Scene> symbolScenes()
 {
     return {{QStringLiteral("symbols"), QStringLiteral("the logo and every symbol at 16, 22 and 40 points"),
              [](SceneContext &context) {
-                 auto panel = std::make_unique<LauncherPanel>(context.panels, LauncherPanel::Style::borderless);
+                 auto panel =
+                     std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::borderless);
                  auto *sheet = new SymbolSheet;
                  const QSize size = sheet->sheetSize();
                  const Rect &area = context.screens.front().visibleFrame;
-                 panel->setFrame({area.minX() + 40, area.maxY() - 40 - size.height(), double(size.width()),
-                                  double(size.height())});
+                 panel->setFrame(
+                     {area.minX() + 40, area.maxY() - 40 - size.height(), double(size.width()), double(size.height())});
                  panel->setContent(sheet, 0);
                  context.cropAround(QStringLiteral("sheet"), context.keep(std::move(panel)), 0);
              }}};

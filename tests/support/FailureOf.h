@@ -1,7 +1,7 @@
 // Runs a call and reports which typed core failure it threw, for table-driven tests.
 #pragma once
 
-#include "TypedFailure.h"
+#include "core/TypedFailure.h"
 
 #include <functional>
 #include <optional>

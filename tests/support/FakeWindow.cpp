@@ -1,7 +1,7 @@
 // A scriptable stand-in for another application's window, for the placement algorithms' tests.
-#include "FakeWindow.h"
+#include "tests/support/FakeWindow.h"
 
-#include "runtime/Sleep.h"
+#include "core/runtime/Sleep.h"
 
 #include <algorithm>
 #include <sstream>
@@ -152,8 +152,8 @@ bool FakeWindow::requestFullscreenExit()
 
 int FakeWindow::count(const std::string &prefix) const
 {
-    return int(std::count_if(m_log.begin(), m_log.end(),
-                             [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
+    return int(
+        std::count_if(m_log.begin(), m_log.end(), [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 WindowFitting::Operations FakeWindow::fittingOperations(VirtualClock &clock, std::stop_token stop, double interval)
@@ -169,8 +169,7 @@ WindowFitting::Operations FakeWindow::fittingOperations(VirtualClock &clock, std
     return ops;
 }
 
-FullscreenExit::Operations FakeWindow::fullscreenOperations(VirtualClock &clock, std::stop_token stop,
-                                                            double interval)
+FullscreenExit::Operations FakeWindow::fullscreenOperations(VirtualClock &clock, std::stop_token stop, double interval)
 {
     FullscreenExit::Operations ops;
     ops.readState = [this] { return readFullscreen(); };

@@ -1,11 +1,11 @@
 // A scriptable stand-in for another application's window, for the placement algorithms' tests.
 #pragma once
 
-#include "FullscreenExit.h"
-#include "Geometry.h"
-#include "WindowFitting.h"
-#include "WindowReturnVerification.h"
-#include "runtime/VirtualClock.h"
+#include "core/FullscreenExit.h"
+#include "core/Geometry.h"
+#include "core/WindowFitting.h"
+#include "core/WindowReturnVerification.h"
+#include "core/runtime/VirtualClock.h"
 
 #include <functional>
 #include <optional>
@@ -39,22 +39,22 @@ public:
     Rect frame;
 
     Follow positionFollow = Follow::Immediately;
-    int positionDelayPolls = 0;       // with AfterPolls: visible on the k-th read after the request
-    Point driftPerPoll{0, 0};         // added to the origin at every read
+    int positionDelayPolls = 0; // with AfterPolls: visible on the k-th read after the request
+    Point driftPerPoll{0, 0};   // added to the origin at every read
     SizeBehaviour sizeBehaviour = SizeBehaviour::Apply;
     int sizeDelayPolls = 0;
-    std::optional<Size> maximumSize;  // sizes are clamped to it, like a window with size hints
+    std::optional<Size> maximumSize; // sizes are clamped to it, like a window with size hints
     ZoomBehaviour zoomBehaviour = ZoomBehaviour::Refuse;
-    Rect zoomTarget;                  // where an accepted zoom puts the window
-    double zoomOvershoot = 20;        // points added to the width and height by Overshoot
-    int unreadableAtPoll = 0;         // 1-based read number from which reads fail; 0 never
-    bool activationRefused = false;   // prepareForResize throws
-    std::function<void(FakeWindow &)> onActivate; // e.g. snap back after activation
+    Rect zoomTarget;                                    // where an accepted zoom puts the window
+    double zoomOvershoot = 20;                          // points added to the width and height by Overshoot
+    int unreadableAtPoll = 0;                           // 1-based read number from which reads fail; 0 never
+    bool activationRefused = false;                     // prepareForResize throws
+    std::function<void(FakeWindow &)> onActivate;       // e.g. snap back after activation
     std::function<void(FakeWindow &, int poll)> onPoll; // called before each read's result; may throw
 
     bool fullscreen = false;
     ExitBehaviour exitBehaviour = ExitBehaviour::Leave;
-    int exitDelayStateReads = 0;      // with Leave: state reads after the request that still read true
+    int exitDelayStateReads = 0;       // with Leave: state reads after the request that still read true
     bool fullscreenUnreadable = false; // readFullscreen() answers none
     std::function<void(FakeWindow &, int stateRead)> onStateRead; // called before each state read's answer
 

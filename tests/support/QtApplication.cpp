@@ -1,5 +1,5 @@
 // The one Qt application object of a test program, for tests that need an event loop.
-#include "QtApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace vantrel::test {
 

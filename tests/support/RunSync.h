@@ -1,9 +1,9 @@
 // Runs a task to completion on a virtual clock, jumping time instead of sleeping.
 #pragma once
 
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
-#include "runtime/VirtualClock.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
+#include "core/runtime/VirtualClock.h"
 
 #include <exception>
 #include <optional>

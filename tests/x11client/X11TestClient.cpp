@@ -33,7 +33,7 @@ xcb_connection_t *connection = nullptr;
 xcb_screen_t *screen = nullptr;
 std::map<std::string, xcb_window_t> windows;
 std::map<xcb_window_t, std::string> waiting; // opened, not yet managed
-std::set<xcb_window_t> stateSet;              // waiting windows that have WM_STATE
+std::set<xcb_window_t> stateSet;             // waiting windows that have WM_STATE
 
 xcb_atom_t atom(const char *name)
 {
@@ -92,8 +92,7 @@ void open(const std::string &name, std::istringstream &in)
     std::uint32_t background = screen->white_pixel;
     if (opts.count("colour"))
         background = std::uint32_t(std::stoul(opts["colour"], nullptr, 16));
-    const std::uint32_t values[] = {background,
-                                    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const std::uint32_t values[] = {background, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(x), std::int16_t(y),
                       std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -112,8 +111,8 @@ void open(const std::string &name, std::istringstream &in)
     }
     wmClass.push_back('\0');
     setProperty(w, "WM_CLASS", XCB_ATOM_STRING, 8, wmClass.data(), wmClass.size());
-    const std::uint32_t pid = opts.count("claim-pid") ? std::uint32_t(std::stoul(opts["claim-pid"]))
-                                                      : std::uint32_t(::getpid());
+    const std::uint32_t pid =
+        opts.count("claim-pid") ? std::uint32_t(std::stoul(opts["claim-pid"])) : std::uint32_t(::getpid());
     setProperty(w, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
@@ -136,13 +135,15 @@ void open(const std::string &name, std::istringstream &in)
     setProperty(w, "WM_HINTS", XCB_ATOM_WM_HINTS, 32, wmHints, 9);
 
     if (opts.count("type"))
-        setAtoms(w, "_NET_WM_WINDOW_TYPE", {atom(("_NET_WM_WINDOW_TYPE_" + [&] {
-                                                     std::string t = opts["type"];
-                                                     for (char &c : t)
-                                                         c = char(std::toupper(static_cast<unsigned char>(c)));
-                                                     return t;
-                                                 }())
-                                                    .c_str())});
+        setAtoms(w, "_NET_WM_WINDOW_TYPE",
+                 {atom(("_NET_WM_WINDOW_TYPE_" +
+                        [&] {
+                            std::string t = opts["type"];
+                            for (char &c : t)
+                                c = char(std::toupper(static_cast<unsigned char>(c)));
+                            return t;
+                        }())
+                           .c_str())});
     if (state == "maximized")
         setAtoms(w, "_NET_WM_STATE", {atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")});
     else if (state == "fullscreen")

@@ -1,5 +1,5 @@
 // A child process that dies with its parent: started with pipes, ended by its owner.
-#include "ChildProcess.h"
+#include "tests/x11support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -159,7 +159,8 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
         }
         if (m_output < 0)
             return std::nullopt;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return std::nullopt;
         pollfd fd{m_output, POLLIN, 0};
@@ -194,7 +195,8 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)
             m_status = -1;
             return m_status;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return std::nullopt;
         // A process descriptor becomes readable when the process ends: no polling loop.

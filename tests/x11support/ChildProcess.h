@@ -16,8 +16,8 @@ public:
         std::vector<std::string> environment; // NAME=VALUE entries added to the parent's
         bool pipeInput = false;
         bool pipeOutput = false;
-        int keepDescriptor = -1; // a descriptor the child inherits (Xvfb -displayfd)
-        std::string logFile;     // the child's standard error (and output unless piped); /dev/null when empty
+        int keepDescriptor = -1;    // a descriptor the child inherits (Xvfb -displayfd)
+        std::string logFile;        // the child's standard error (and output unless piped); /dev/null when empty
         bool inheritOutput = false; // keep the parent's standard output and error instead
     };
 

@@ -2,7 +2,7 @@
 //
 //   vantrel-x11desktop [--clients N] [--windows K] [--xterm] [--keep-logs] [--] [COMMAND ARGS...]
 // Without a command it prints the display and waits until interrupted.
-#include "X11TestDesktop.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,8 +62,8 @@ int main(int argc, char **argv)
         for (int c = 0; c < clients; ++c) {
             std::vector<std::string> commands;
             for (int w = 0; w < windowsPerClient; ++w)
-                commands.push_back("open w" + std::to_string(w) + " size=640x480 pos=" + std::to_string(60 + 30 * w) + ","
-                                   + std::to_string(60 + 20 * c % 600) + " title=Client " + std::to_string(c + 1)
+                commands.push_back("open w" + std::to_string(w) + " size=640x480 pos=" + std::to_string(60 + 30 * w)
+                                   + "," + std::to_string(60 + 20 * c % 600) + " title=Client " + std::to_string(c + 1)
                                    + " window " + std::to_string(w + 1));
             running.push_back(desktop.startClient(commands));
         }

@@ -2,9 +2,9 @@
 // clients, and the next test starts from an empty desktop.
 #pragma once
 
-#include "QtApplication.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "tests/support/QtApplication.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <gtest/gtest.h>
 

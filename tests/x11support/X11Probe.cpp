@@ -1,6 +1,6 @@
 // An independent view of the test desktop through plain xcb: frames from the window tree, states,
 // focus and pointer, and waiting for X events until a condition holds.
-#include "X11Probe.h"
+#include "tests/x11support/X11Probe.h"
 
 #include <poll.h>
 
@@ -50,14 +50,16 @@ std::optional<Rect> X11Probe::frame(xcb_window_t client)
 {
     xcb_window_t window = client;
     while (true) {
-        Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)};
+        Freed<xcb_query_tree_reply_t> tree{
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)};
         if (!tree)
             return std::nullopt;
         if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE)
             break;
         window = tree->parent;
     }
-    Freed<xcb_get_geometry_reply_t> g{xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr)};
+    Freed<xcb_get_geometry_reply_t> g{
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr)};
     if (!g)
         return std::nullopt;
     return Rect(g->x, g->y, g->width + 2.0 * g->border_width, g->height + 2.0 * g->border_width);
@@ -93,8 +95,8 @@ bool X11Probe::hasState(xcb_window_t client, const char *state)
 std::uint32_t X11Probe::wmState(xcb_window_t client)
 {
     const xcb_atom_t wmState = atom("WM_STATE");
-    Freed<xcb_get_property_reply_t> reply{
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, client, wmState, wmState, 0, 2), nullptr)};
+    Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, client, wmState, wmState, 0, 2), nullptr)};
     if (!reply || xcb_get_property_value_length(reply.p) < 4)
         return 0;
     return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply.p));
@@ -147,7 +149,8 @@ bool X11Probe::syncWindowManager(std::chrono::milliseconds timeout)
     while (!answered) {
         xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
         if (!event) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
             if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
                 break;
@@ -189,7 +192,8 @@ bool X11Probe::waitFor(const std::function<bool()> &condition, std::chrono::mill
         }
         if (changed)
             continue;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         std::vector<pollfd> fds{{xcb_get_file_descriptor(m_connection), POLLIN, 0}};

@@ -2,7 +2,7 @@
 // focus and pointer, and waiting for X events until a condition holds.
 #pragma once
 
-#include "Geometry.h"
+#include "core/Geometry.h"
 
 #include <xcb/xcb.h>
 

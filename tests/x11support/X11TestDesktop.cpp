@@ -1,5 +1,5 @@
 // A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, openbox, test clients.
-#include "X11TestDesktop.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -51,12 +51,14 @@ std::string monitorGeometry(const MonitorSpec &m)
     // Physical size for 96 dpi: 1920 px is 508 mm.
     const int widthMm = m.width * 254 / 960, heightMm = m.height * 254 / 960;
     return std::to_string(m.width) + "/" + std::to_string(widthMm) + "x" + std::to_string(m.height) + "/"
-        + std::to_string(heightMm) + "+" + std::to_string(m.x) + "+" + std::to_string(m.y);
+           + std::to_string(heightMm) + "+" + std::to_string(m.x) + "+" + std::to_string(m.y);
 }
 
 } // namespace
 
-X11TestDesktop::X11TestDesktop() : X11TestDesktop(Options{}) {}
+X11TestDesktop::X11TestDesktop() : X11TestDesktop(Options{})
+{
+}
 
 X11TestDesktop::X11TestDesktop(Options options) : m_folder(makeFolder())
 {
@@ -100,11 +102,11 @@ std::string X11TestDesktop::startSessionBus()
     child.environment = environment();
     child.pipeOutput = true;
     child.logFile = log("dbus");
-    m_bus = std::make_unique<ChildProcess>(
-        "dbus-daemon",
-        std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                 "--address=unix:path=" + m_folder + "/runtime/bus"},
-        child);
+    m_bus = std::make_unique<ChildProcess>("dbus-daemon",
+                                           std::vector<std::string>{"--session", "--nofork", "--nopidfile",
+                                                                    "--print-address=1",
+                                                                    "--address=unix:path=" + m_folder + "/runtime/bus"},
+                                           child);
     // The daemon prints its address once it listens.
     const auto address = m_bus->readLine(std::chrono::seconds(10));
     if (!address || address->empty())
@@ -123,10 +125,10 @@ void X11TestDesktop::startServer(const Options &options)
     child.logFile = log("xvfb");
     const std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) + "x24";
     // -noreset: without it the server resets when its last client leaves and forgets the monitors.
-    m_server = std::make_unique<ChildProcess>(
-        "Xvfb", std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                                         "-noreset"},
-        child);
+    m_server = std::make_unique<ChildProcess>("Xvfb",
+                                              std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen",
+                                                                       "0", screen, "-nolisten", "tcp", "-noreset"},
+                                              child);
     ::close(fds[1]);
     // The server writes its display number once it accepts connections.
     std::string number;
@@ -176,7 +178,8 @@ void X11TestDesktop::startWindowManager()
     // mapped right after it can stay unmanaged); its --startup command runs once it is ready, and
     // sets this property.
     const char *name = "_VANTREL_WM_READY";
-    xcb_intern_atom_reply_t *atomReply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    xcb_intern_atom_reply_t *atomReply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t check = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(atomReply);
 
@@ -199,7 +202,8 @@ void X11TestDesktop::startWindowManager()
         std::free(reply);
         if (ready)
             break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
         if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
             break;

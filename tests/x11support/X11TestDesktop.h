@@ -1,7 +1,7 @@
 // A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, openbox, test clients.
 #pragma once
 
-#include "ChildProcess.h"
+#include "tests/x11support/ChildProcess.h"
 
 #include <xcb/xcb.h>
 

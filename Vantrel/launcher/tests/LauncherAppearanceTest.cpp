@@ -1,10 +1,10 @@
 // The list's colours in light and dark, the scroll bar's track, line and knob at pixel level,
 // the scroll style on a scroll area, and the selection highlight.
-#include "LauncherListAppearance.h"
-#include "LauncherScrollBar.h"
-#include "LauncherScrollStyle.h"
-#include "SelectionButtonStyle.h"
-#include "WidgetsTestApplication.h"
+#include "Vantrel/launcher/LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherScrollBar.h"
+#include "Vantrel/launcher/LauncherScrollStyle.h"
+#include "Vantrel/launcher/SelectionButtonStyle.h"
+#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,14 @@ QPalette paletteWith(QColor window, QColor text, QColor highlight)
     return palette;
 }
 
-QPalette lightPalette() { return paletteWith(QColor(239, 239, 239), Qt::black, QColor(48, 140, 198)); }
-QPalette darkPalette() { return paletteWith(QColor(45, 45, 45), Qt::white, QColor(42, 130, 218)); }
+QPalette lightPalette()
+{
+    return paletteWith(QColor(239, 239, 239), Qt::black, QColor(48, 140, 198));
+}
+QPalette darkPalette()
+{
+    return paletteWith(QColor(45, 45, 45), Qt::white, QColor(42, 130, 218));
+}
 
 struct Appearance {
     const char *name;
@@ -213,8 +219,8 @@ TEST_F(AppearanceTest, SelectionHighlight)
     };
     const QPalette palette = lightPalette();
     const QColor accent = palette.color(QPalette::Highlight);
-    for (const Row row : {Row{false, false, 0, 0}, Row{false, true, 0, 0}, Row{true, false, 0.12, 0.5},
-                          Row{true, true, 0.23, 0.5}}) {
+    for (const Row row :
+         {Row{false, false, 0, 0}, Row{false, true, 0, 0}, Row{true, false, 0.12, 0.5}, Row{true, true, 0.23, 0.5}}) {
         SCOPED_TRACE(testing::Message() << "selected " << row.selected << " pressed " << row.pressed);
         const SelectionButtonStyle style(row.selected);
         const SelectionButtonStyle::Colours colours = style.colours(row.pressed, palette);
@@ -227,7 +233,9 @@ TEST_F(AppearanceTest, SelectionHighlight)
             QPainter painter(&image);
             style.paint(painter, QRectF(0, 0, 120, 40), row.pressed, palette);
         }
-        const auto over = [](int channel, double alpha) { return int(std::lround(255 * (1 - alpha) + channel * alpha)); };
+        const auto over = [](int channel, double alpha) {
+            return int(std::lround(255 * (1 - alpha) + channel * alpha));
+        };
         const QRgb middle = image.pixel(60, 20);
         EXPECT_NEAR(qRed(middle), over(accent.red(), row.backgroundAlpha), 2);
         EXPECT_NEAR(qBlue(middle), over(accent.blue(), row.backgroundAlpha), 2);

@@ -1,11 +1,11 @@
 // The icon button and the title drag handle: click or drag by the 4-point rule, every moveOrigin
 // and finishMove, a lost press, and the texts in the current language with names kept plain.
-#include "DragTracker.h"
-#include "LauncherIconButton.h"
-#include "LauncherPanel.h"
-#include "LauncherPanelKinds.h"
-#include "LauncherTestDesktop.h"
-#include "TitleDragView.h"
+#include "Vantrel/launcher/DragTracker.h"
+#include "Vantrel/launcher/LauncherIconButton.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/TitleDragView.h"
+#include "Vantrel/launcher/tests/LauncherTestDesktop.h"
 
 #include <QTextDocument>
 
@@ -49,7 +49,8 @@ protected:
     {
         LauncherTestDesktop::SetUp();
         panel = std::make_unique<LauncherPanel>(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
-        button = &LauncherPanelKinds::collapse(*panel, screen(0), *settings, desktop.displays(), [this] { ++activations; });
+        button =
+            &LauncherPanelKinds::collapse(*panel, screen(0), *settings, desktop.displays(), [this] { ++activations; });
         button->moveOrigin = [this](Point p) { origins.push_back(p); };
         button->finishMove = [this] { ++finishes; };
         panel->show();
@@ -123,8 +124,13 @@ TEST_F(IconButtonTest, LostPressEndsWithoutHooks)
         std::function<void()> lose;
     };
     const std::vector<Row> rows{
-        {"a move without the button held", [&] { sendMouse(*button, QEvent::MouseMove, press + QPointF(20, 0), Qt::NoButton, Qt::NoButton); }},
-        {"the grab taken away", [&] { QEvent ungrab(QEvent::UngrabMouse); QCoreApplication::sendEvent(button, &ungrab); }},
+        {"a move without the button held",
+         [&] { sendMouse(*button, QEvent::MouseMove, press + QPointF(20, 0), Qt::NoButton, Qt::NoButton); }},
+        {"the grab taken away",
+         [&] {
+             QEvent ungrab(QEvent::UngrabMouse);
+             QCoreApplication::sendEvent(button, &ungrab);
+         }},
         {"the panel hidden", [&] { panel->hide(); }},
     };
     for (const Row &row : rows) {
@@ -205,9 +211,11 @@ TEST_F(IconButtonTest, TextsFollowALanguageChange)
     b.refreshLanguage();
     handle.refreshLanguage();
     EXPECT_EQ(shownToolTip(b.toolTip()),
-              QString::fromUtf8("クリックすると <Side> にウインドウを移動できます。ドラッグでこのアイコンの位置を変えられます。"));
+              QString::fromUtf8(
+                  "クリックすると <Side> にウインドウを移動できます。ドラッグでこのアイコンの位置を変えられます。"));
     EXPECT_EQ(b.accessibleName(), QString::fromUtf8("<Side> にウインドウを移動"));
-    EXPECT_EQ(b.accessibleDescription(), QString::fromUtf8("ドラッグで位置を変えられます。位置は設定でリセットできます。"));
+    EXPECT_EQ(b.accessibleDescription(),
+              QString::fromUtf8("ドラッグで位置を変えられます。位置は設定でリセットできます。"));
     EXPECT_EQ(shownToolTip(handle.toolTip()), QString::fromUtf8("ドラッグしてウインドウリストを移動"));
     useLanguage(AppLanguagePreference::english);
     b.refreshLanguage();

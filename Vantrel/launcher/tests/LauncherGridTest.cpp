@@ -1,6 +1,6 @@
 // The window grid of the launcher model: cards, arrow keys, previews, moves and returning all windows.
-#include "LauncherScene.h"
-#include "runtime/Cancellation.h"
+#include "core/runtime/Cancellation.h"
+#include "Vantrel/launcher/tests/LauncherScene.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,10 @@ TEST(LauncherGridTest, TypingFiltersTheCardsByTitleAndKeepsTheirPreviews)
     const struct {
         QString query;
         QStringList titles;
-    } rows[] = {{"CAFE", {"Café menu"}}, {"a", {"Report draft", "Café menu"}}, {"zzz", {}}, {"", {"Report draft", "Café menu", "notes"}}};
+    } rows[] = {{"CAFE", {"Café menu"}},
+                {"a", {"Report draft", "Café menu"}},
+                {"zzz", {}},
+                {"", {"Report draft", "Café menu", "notes"}}};
     for (const auto &row : rows) {
         scene.model->setQuery(row.query);
         EXPECT_EQ(scene.titles(scene.model->filteredWindows()), row.titles) << row.query.toStdString();
@@ -139,8 +142,8 @@ TEST(LauncherGridTest, WithoutCapturablePreviewsEveryCardSaysWhy)
         std::optional<QString> error;
     };
     const std::vector<Row> rows{
-        {"no screen recording", [](LauncherScene &s) { s.desktop.permissions().screenCapture = false; },
-         allowRecording, std::nullopt},
+        {"no screen recording", [](LauncherScene &s) { s.desktop.permissions().screenCapture = false; }, allowRecording,
+         std::nullopt},
         {"the capturable windows cannot be listed",
          [](LauncherScene &s) { s.desktop.capture().listingError = QStringLiteral("no"); }, listingFailed,
          listingFailedError},
@@ -215,6 +218,7 @@ TEST(LauncherGridTest, EachMoveOutcomeReachesTheList)
         QStringList hooks;
         bool lands;
     };
+    // clang-format off
     const std::vector<Row> rows{
         {"moved", [](SimWindow &, SimApp &) {}, std::nullopt, {"success while moving"}, true},
         {"moved with a warning",
@@ -232,6 +236,7 @@ TEST(LauncherGridTest, EachMoveOutcomeReachesTheList)
          [](SimWindow &w, SimApp &) { w.onPoll = [](SimWindow &, int) { throw Cancelled{}; }; }, std::nullopt, {},
          false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         LauncherScene scene;
@@ -240,7 +245,8 @@ TEST(LauncherGridTest, EachMoveOutcomeReachesTheList)
         scene.list();
         scene.enter(601);
         scene.model->onSuccess = [&] {
-            scene.hooks << (scene.model->isMoving() ? QStringLiteral("success while moving") : QStringLiteral("success"));
+            scene.hooks << (scene.model->isMoving() ? QStringLiteral("success while moving")
+                                                    : QStringLiteral("success"));
         };
         row.setup(window, app);
         scene.model->setSelection(1);
@@ -280,8 +286,8 @@ TEST(LauncherGridTest, WhileAMoveRunsOnlyTheHighlightSteps)
     ASSERT_TRUE(scene.model->isMoving());
     const int pollsOfSecond = app.windows()[1]->polls();
 
-    scene.model->move(second);                  // a second click on a card
-    scene.model->activateSelection();           // Return
+    scene.model->move(second);        // a second click on a card
+    scene.model->activateSelection(); // Return
     scene.model->refresh();
     scene.model->back();
     scene.model->selectApp(*scene.row(602));

@@ -1,8 +1,8 @@
 // The launcher window grid view: column count for the width, cards with previews or placeholders,
 // titles, empty states, scrolling to the highlighted card, and clicks that move a window.
-#include "LauncherEmptyState.h"
-#include "LauncherViewScene.h"
-#include "LauncherWindowCard.h"
+#include "Vantrel/launcher/LauncherEmptyState.h"
+#include "Vantrel/launcher/LauncherWindowCard.h"
+#include "Vantrel/launcher/tests/LauncherViewScene.h"
 
 #include <gtest/gtest.h>
 

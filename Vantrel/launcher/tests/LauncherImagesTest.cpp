@@ -1,9 +1,9 @@
 // The logo and the symbol drawings: looked up by name, tinted, drawn at the device pixel ratio,
 // the logo shifted down by its offset.
-#include "BrandIcon.h"
-#include "SymbolImage.h"
-#include "VantrelMark.h"
-#include "WidgetsTestApplication.h"
+#include "Vantrel/launcher/BrandIcon.h"
+#include "Vantrel/launcher/SymbolImage.h"
+#include "Vantrel/launcher/VantrelMark.h"
+#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +45,13 @@ int largestDifference(const QImage &a, const QImage &b)
 
 TEST_F(ImagesTest, EverySymbolTheViewsNameHasItsOwnDrawing)
 {
+    // clang-format off
     const QStringList expected{
         "VantrelMark", "arrow.clockwise", "arrow.turn.down.left", "arrow.uturn.backward", "checkmark",
         "checkmark.circle", "checkmark.circle.fill", "chevron.left", "chevron.right", "circle",
         "exclamationmark.triangle", "hand.raised", "lock.shield", "macwindow", "magnifyingglass",
         "minus.rectangle", "star", "star.fill", "xmark", "xmark.circle.fill"};
+    // clang-format on
     EXPECT_EQ(SymbolImage::names(), expected);
     QList<QImage> seen;
     for (const QString &name : expected) {

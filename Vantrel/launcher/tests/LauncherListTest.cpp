@@ -1,5 +1,5 @@
 // The application list of the launcher model: listing, order, filter, favorites, highlight, entering and leaving.
-#include "LauncherScene.h"
+#include "Vantrel/launcher/tests/LauncherScene.h"
 
 #include <QDir>
 
@@ -72,9 +72,7 @@ TEST(LauncherListTest, TheListingHandsControlBackBetweenApplicationsAndPublishes
     SimApp &second = scene.app(602, "Beta");
     bool turnPassed = false;
     bool ranBetween = false;
-    first.windows().front()->onPoll = [&](SimWindow &, int) {
-        scene.desktop.clock().post([&] { turnPassed = true; });
-    };
+    first.windows().front()->onPoll = [&](SimWindow &, int) { scene.desktop.clock().post([&] { turnPassed = true; }); };
     second.windows().front()->onPoll = [&](SimWindow &, int) {
         ranBetween = turnPassed;
         EXPECT_TRUE(scene.model->apps().empty()) << "nothing is published while the listing runs";
@@ -131,8 +129,9 @@ TEST(LauncherListTest, ACancelledListingPublishesNothing)
 TEST(LauncherListTest, FilterMatchesNamesIgnoringCaseAndAccentsWithFavoritesFirst)
 {
     LauncherScene scene;
-    const std::vector<std::pair<std::int32_t, QString>> apps{
-        {601, "Mail"}, {602, "Notes"}, {603, "App 10"}, {604, "App 2"}, {605, "Café"}, {606, "Editor"}, {607, "Terminal"}};
+    const std::vector<std::pair<std::int32_t, QString>> apps{{601, "Mail"},    {602, "Notes"}, {603, "App 10"},
+                                                             {604, "App 2"},   {605, "Café"},  {606, "Editor"},
+                                                             {607, "Terminal"}};
     for (const auto &[pid, name] : apps)
         scene.app(pid, name, 0).bundleId = QStringLiteral("org.example.") + QString::number(pid);
     scene.list();
@@ -255,6 +254,7 @@ TEST(LauncherListTest, EnteringAnApplication)
         QStringList hooks;
         int windows;
     };
+    // clang-format off
     const std::vector<Row> rows{
         {"with windows", [](LauncherScene &, SimApp &) {}, true, std::nullopt, {}, 2},
         {"windows read partly", [](LauncherScene &, SimApp &a) { a.windowsReadError = AXError::cannotComplete; }, true,
@@ -283,6 +283,7 @@ TEST(LauncherListTest, EnteringAnApplication)
          },
          true, std::nullopt, {}, 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         LauncherScene scene;

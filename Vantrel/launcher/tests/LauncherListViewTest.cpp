@@ -1,14 +1,14 @@
 // The launcher list view: header, search row, application list, permission notice, banners,
 // return row and footer, over the list model on the simulated desktop.
-#include "DisplayText.h"
-#include "LauncherAppRow.h"
-#include "LauncherBanner.h"
-#include "LauncherEmptyState.h"
-#include "LauncherPermissionNotice.h"
-#include "LauncherViewScene.h"
-#include "SymbolButton.h"
-#include "TitleDragView.h"
-#include "VantrelMark.h"
+#include "Vantrel/launcher/DisplayText.h"
+#include "Vantrel/launcher/LauncherAppRow.h"
+#include "Vantrel/launcher/LauncherBanner.h"
+#include "Vantrel/launcher/LauncherEmptyState.h"
+#include "Vantrel/launcher/LauncherPermissionNotice.h"
+#include "Vantrel/launcher/SymbolButton.h"
+#include "Vantrel/launcher/TitleDragView.h"
+#include "Vantrel/launcher/VantrelMark.h"
+#include "Vantrel/launcher/tests/LauncherViewScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,7 @@
-// The launcher list model on a private X11 desktop: real applications listed, one entered, real previews, a window moved to M2.
-#include "AppSettings.h"
-#include "LauncherModel.h"
-#include "PermissionService.h"
-#include "QtPrinters.h"
-#include "WindowReturnService.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+// The launcher list model on a private X11 desktop: applications listed, one entered, real previews, a move to M2.
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +22,13 @@ namespace {
 bool isNear(QRgb actual, QRgb expected)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= 2 && std::abs(qGreen(actual) - qGreen(expected)) <= 2
-        && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
+           && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
 }
 
 class LauncherModelX11Test : public X11ServicesTest {
 protected:
-    void SetUp() override
-    {
-        X11ServicesTest::SetUp();
-        services = std::make_unique<X11ServicePlatform>(*backend);
-        permissions = std::make_unique<PermissionService>(backend->permissions(), QStringLiteral("/usr/bin/vantrel"));
-        settings = std::make_unique<AppSettings>(defaults, backend->displays());
-        returns = std::make_unique<WindowReturnService>(services->platform());
-    }
     void TearDown() override
     {
-        returns.reset();
-        settings.reset();
-        permissions.reset();
         terminal.reset();
         X11ServicesTest::TearDown();
         probe->waitFor([&] { return probe->clientList().empty(); });
@@ -71,10 +56,6 @@ protected:
         return true;
     }
 
-    std::unique_ptr<X11ServicePlatform> services;
-    std::unique_ptr<PermissionService> permissions;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<WindowReturnService> returns;
     std::unique_ptr<ChildProcess> terminal;
 };
 
@@ -88,7 +69,8 @@ TEST_F(LauncherModelX11Test, ListsEntersPreviewsAndMovesAWindowToTheOtherMonitor
     ASSERT_TRUE(probe->waitFor([&] { return probe->clientList().size() == 5; })) << "xterm did not appear";
     ASSERT_TRUE(probe->syncWindowManager());
 
-    LauncherModel model(services->platform(), screen("M2"), *permissions, *settings, *returns);
+    AppServices &services = assembled();
+    LauncherModel model(backend->platform(), screen("M2"), services.permissions, services.settings, services.windows);
     int successes = 0;
     model.onSuccess = [&] { ++successes; };
     model.refresh();
@@ -137,7 +119,7 @@ TEST_F(LauncherModelX11Test, ListsEntersPreviewsAndMovesAWindowToTheOtherMonitor
     ASSERT_TRUE(runUntil([&] { return !model.isMoving(); }));
     EXPECT_FALSE(model.error()) << model.error().value_or(QString()).toStdString();
     EXPECT_EQ(successes, 1);
-    EXPECT_EQ(returns->count(), 1);
+    EXPECT_EQ(services.windows.returns.count(), 1);
     ASSERT_TRUE(probe->waitFor([&] {
         const std::optional<Rect> frame = probe->frame(first);
         return frame && frame->minX() >= 1920 && frame->maxX() <= 3840 && frame->minY() >= 0 && frame->maxY() <= 1080;

@@ -1,12 +1,12 @@
 // The panel kinds' sizes, origins and radii; one panel object turned from icon to list and back;
 // its hints as the window system records them; content released only after its callbacks return.
-#include "DisplayKey.h"
-#include "LauncherIconAppearance.h"
-#include "LauncherIconButton.h"
-#include "LauncherPanel.h"
-#include "LauncherPanelKinds.h"
-#include "LauncherPanelLayout.h"
-#include "LauncherTestDesktop.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/launcher/LauncherIconAppearance.h"
+#include "Vantrel/launcher/LauncherIconButton.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/LauncherPanelLayout.h"
+#include "Vantrel/launcher/tests/LauncherTestDesktop.h"
 
 #include <QPushButton>
 
@@ -87,10 +87,11 @@ TEST(PanelLayoutTest, RadiiAndKeys)
 TEST(IconMaskTest, QuarterCirclesCutTheCorners)
 {
     const QRegion mask = LauncherIconAppearance::mask(QSize(64, 64));
-    for (const QPoint corner : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63), QPoint(3, 3), QPoint(60, 4)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63), QPoint(3, 3), QPoint(60, 4)})
         EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
-    for (const QPoint inside : {QPoint(32, 32), QPoint(32, 0), QPoint(0, 32), QPoint(63, 32), QPoint(32, 63),
-                                QPoint(18, 18), QPoint(7, 7)})
+    for (const QPoint inside :
+         {QPoint(32, 32), QPoint(32, 0), QPoint(0, 32), QPoint(63, 32), QPoint(32, 63), QPoint(18, 18), QPoint(7, 7)})
         EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
     EXPECT_EQ(LauncherIconAppearance::mask(QSize(64, 64), 0), QRegion(0, 0, 64, 64));
     EXPECT_TRUE(LauncherIconAppearance::mask(QSize(0, 64)).isEmpty());

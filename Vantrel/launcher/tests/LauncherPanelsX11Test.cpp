@@ -1,13 +1,14 @@
 // The launcher panels on a real two-monitor X11 desktop (Xvfb, openbox): an icon on each monitor
 // where it belongs, the window-manager hints read back through xcb, and the list expanded and
 // collapsed on the same X window.
-#include "AppSettings.h"
-#include "LauncherPanel.h"
-#include "LauncherPanelKinds.h"
-#include "MemoryUserDefaults.h"
-#include "X11Backend.h"
-#include "X11Probe.h"
-#include "X11TestDesktop.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "tests/x11support/X11Probe.h"
+#include "tests/x11support/X11TestDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ protected:
     void SetUp() override
     {
         probe = std::make_unique<X11Probe>(s_desktop->display());
-        backend = std::make_unique<x11::X11Backend>(x11::XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                                                    x11::DesktopEntries{});
+        backend = std::make_unique<x11::X11Backend>(
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
         settings = std::make_unique<AppSettings>(defaults, backend->displays());
         qtConnection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     }
@@ -87,7 +88,8 @@ protected:
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, const char *property, xcb_atom_t type)
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            probe->connection(), xcb_get_property(probe->connection(), 0, window, probe->atom(property), type, 0, 1024), nullptr);
+            probe->connection(), xcb_get_property(probe->connection(), 0, window, probe->atom(property), type, 0, 1024),
+            nullptr);
         if (!reply)
             return std::nullopt;
         std::optional<std::vector<std::uint32_t>> values;
@@ -111,8 +113,8 @@ protected:
             h.desktop = desktop->front();
         if (auto opacity = cardinals(window, "_NET_WM_WINDOW_OPACITY", XCB_ATOM_CARDINAL); opacity && !opacity->empty())
             h.opacity = opacity->front();
-        if (auto wmHints = cardinals(window, "WM_HINTS", XCB_ATOM_WM_HINTS); wmHints && wmHints->size() >= 2
-                                                                               && ((*wmHints)[0] & 1))
+        if (auto wmHints = cardinals(window, "WM_HINTS", XCB_ATOM_WM_HINTS);
+            wmHints && wmHints->size() >= 2 && ((*wmHints)[0] & 1))
             h.input = (*wmHints)[1] != 0;
         return h;
     }

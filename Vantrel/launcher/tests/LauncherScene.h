@@ -2,10 +2,9 @@
 // one list model on the side display whose hooks and signals are recorded.
 #pragma once
 
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "QtPrinters.h"
-#include "SimLauncherWorld.h"
+#include "Vantrel/launcher/tests/SimLauncherWorld.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +22,21 @@ inline const Rect sideArea{1920, 205, 1440, 875};
 inline bool inside(const Rect &frame, const Rect &area)
 {
     return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
-        && frame.maxY() <= area.maxY();
+           && frame.maxY() <= area.maxY();
 }
 
-struct LauncherScene : SimLauncherWorld {
+// Made before the world, so that its settings keep the language choice where the texts read it.
+struct WithEnglishTexts {
+    EnglishTexts texts;
+};
+
+struct LauncherScene : WithEnglishTexts, SimLauncherWorld {
     // What the owner sees through the hooks, in order.
     QStringList hooks;
     int appsPublished = 0;
 
-    LauncherScene()
+    LauncherScene() : SimLauncherWorld(texts.defaults)
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
         model = makeModel(sideDisplay);
@@ -44,18 +46,13 @@ struct LauncherScene : SimLauncherWorld {
         model->openWindowlessApp = [this](const RunningApp &app) { hooks << QStringLiteral("reopen ") + app.name; };
         QObject::connect(model.get(), &LauncherModel::appsChanged, model.get(), [this] { ++appsPublished; });
     }
-    ~LauncherScene()
-    {
-        model.reset();
-        drain();
-        L10n::setUserDefaults(nullptr);
-    }
 
     sim::SimApp &app(std::int32_t pid, const QString &name, int windows = 1)
     {
         sim::SimApp &added = desktop.workspace().addApp(pid, name);
         for (int i = 0; i < windows; ++i)
-            added.addWindow({100.0 + 40 * i, 100.0 + 30 * i, 640, 480}, name + QStringLiteral(" ") + QString::number(i + 1));
+            added.addWindow({100.0 + 40 * i, 100.0 + 30 * i, 640, 480},
+                            name + QStringLiteral(" ") + QString::number(i + 1));
         return added;
     }
 

@@ -1,12 +1,11 @@
 // A simulated desktop with two displays, settings over it, and English texts, for the panel tests.
 #pragma once
 
-#include "AppSettings.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "SimDesktop.h"
-#include "WidgetsTestApplication.h"
+#include "core/LanguagePreference.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +20,17 @@ protected:
     void SetUp() override
     {
         widgetsApplication();
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         // The primary display's work area leaves 25 points at the top; the second stands to its right.
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({2, "Side", {1920, 0, 1280, 800}, {1920, 0, 1280, 800}, QUuid::createUuid()});
-        settings = std::make_unique<AppSettings>(defaults, desktop.displays());
+        settings = std::make_unique<AppSettings>(texts.defaults, desktop.displays());
     }
-    void TearDown() override { L10n::setUserDefaults(nullptr); }
 
     Screen screen(std::size_t index) { return desktop.displays().screens().at(index); }
-    void useLanguage(AppLanguagePreference preference) { AppLanguageStore(defaults).save(preference); }
+    void useLanguage(AppLanguagePreference preference) { texts.setLanguage(preference); }
 
+    EnglishTexts texts;
     sim::SimDesktop desktop;
-    MemoryUserDefaults defaults;
     std::unique_ptr<AppSettings> settings;
 };
 

@@ -2,18 +2,18 @@
 // callbacks recorded and helpers to type, settle and read what it shows.
 #pragma once
 
-#include "ActivityIndicator.h"
-#include "ElidedLabel.h"
-#include "LauncherAppList.h"
-#include "LauncherContent.h"
-#include "LauncherFooter.h"
-#include "LauncherScene.h"
-#include "LauncherSearchRow.h"
-#include "LauncherView.h"
-#include "LauncherViewHeader.h"
-#include "LauncherWindowGrid.h"
-#include "SearchField.h"
-#include "WidgetsTestApplication.h"
+#include "Vantrel/launcher/ActivityIndicator.h"
+#include "Vantrel/launcher/ElidedLabel.h"
+#include "Vantrel/launcher/LauncherAppList.h"
+#include "Vantrel/launcher/LauncherContent.h"
+#include "Vantrel/launcher/LauncherFooter.h"
+#include "Vantrel/launcher/LauncherSearchRow.h"
+#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/LauncherViewHeader.h"
+#include "Vantrel/launcher/LauncherWindowGrid.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/tests/LauncherScene.h"
+#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -34,8 +34,8 @@ struct LauncherViewScene : LauncherScene {
     // Makes the view at the list panel's usual size, shows it and lets it settle.
     LauncherView &show(int width = 560, int height = 640)
     {
-        view = std::make_unique<LauncherView>(settings, *model, permissions, [this] { ++dragsFinished; },
-                                              [this] { ++dismissed; });
+        view = std::make_unique<LauncherView>(
+            settings, *model, permissions, [this] { ++dragsFinished; }, [this] { ++dismissed; });
         view->resize(width, height);
         view->show();
         QApplication::setActiveWindow(view.get());

@@ -1,6 +1,6 @@
 // Order and containment of names as a person reads them.
-#include "LocalizedText.h"
-#include "QtPrinters.h"
+#include "Vantrel/launcher/LocalizedText.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ TEST(LocalizedTextTest, ComparesNumbersByValueAndIgnoresCase)
         int expected;
     };
     const std::vector<Row> rows{
-        {"App 2", "App 10", -1},  {"app 10", "App 9", 1}, {"apple", "Apple", 0}, {"a", "B", -1},
-        {"", "a", -1},            {"Zoe", "Zoë", -1},     {"Éditeur", "Editor", -1}, {"v1.10", "v1.9", 1},
-        {"x", "x", 0},
+        {"App 2", "App 10", -1}, {"app 10", "App 9", 1},    {"apple", "Apple", 0}, {"a", "B", -1}, {"", "a", -1},
+        {"Zoe", "Zoë", -1},      {"Éditeur", "Editor", -1}, {"v1.10", "v1.9", 1},  {"x", "x", 0},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(sign(text.compare(row.a, row.b)), row.expected) << row.a.toStdString() << " / " << row.b.toStdString();
+        EXPECT_EQ(sign(text.compare(row.a, row.b)), row.expected)
+            << row.a.toStdString() << " / " << row.b.toStdString();
 }
 
 TEST(LocalizedTextTest, ContainsIgnoresCaseAccentsAndWidth)
@@ -40,8 +40,8 @@ TEST(LocalizedTextTest, ContainsIgnoresCaseAccentsAndWidth)
     const std::vector<Row> rows{
         {"Café", "cafe", true},
         {"café", "CAFÉ", true},
-        {"Cafe\u0301", "café", true}, // decomposed on one side only
-        {"Ａｐｐ", "app", true},          // full-width letters
+        {"Cafe\u0301", "café", true},  // decomposed on one side only
+        {"Ａｐｐ", "app", true},       // full-width letters
         {"ﬁle manager", "file", true}, // a ligature
         {"Ångström", "angstrom", true},
         {"naïve", "NAIVE", true},

@@ -2,12 +2,14 @@
 // launcher tests, the list view benchmark and the screenshots. Texts follow whatever L10n is given.
 #pragma once
 
-#include "AppSettings.h"
-#include "LauncherModel.h"
-#include "MemoryUserDefaults.h"
-#include "PermissionService.h"
-#include "SimDesktop.h"
-#include "WindowReturnService.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/UserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/LauncherModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +17,11 @@
 namespace vantrel::test {
 
 struct SimLauncherWorld {
-    MemoryUserDefaults defaults;
-    sim::SimDesktop desktop;
-    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
-    AppSettings settings{defaults, desktop.displays()};
-    WindowReturnService returns{desktop.platform()};
-    std::unique_ptr<LauncherModel> model;
-
-    SimLauncherWorld() = default;
+    // Settings kept in a store of the world's own, empty at first.
+    SimLauncherWorld() : SimLauncherWorld(ownDefaults) {}
+    // Settings kept in `defaults`, which outlive the world: those of the texts, for a language
+    // chosen through the settings to reach them.
+    explicit SimLauncherWorld(UserDefaults &defaults) : settings(defaults, desktop.displays()) {}
     ~SimLauncherWorld()
     {
         model.reset();
@@ -32,6 +31,14 @@ struct SimLauncherWorld {
     SimLauncherWorld(const SimLauncherWorld &) = delete;
     SimLauncherWorld &operator=(const SimLauncherWorld &) = delete;
 
+    MemoryUserDefaults ownDefaults;
+    sim::SimDesktop desktop;
+    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
+    AppSettings settings;
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &returns = windows.returns;
+    std::unique_ptr<LauncherModel> model;
+
     // A model of the display with that number (a default screen when there is none).
     std::unique_ptr<LauncherModel> makeModel(std::uint32_t display)
     {
@@ -40,7 +47,7 @@ struct SimLauncherWorld {
             if (s.displayID == display)
                 screen = s;
         }
-        return std::make_unique<LauncherModel>(desktop.platform(), screen, permissions, settings, returns);
+        return std::make_unique<LauncherModel>(desktop.platform(), screen, permissions, settings, windows);
     }
 
     // Lists and runs the clock until the listing has been published; false when it never was.
@@ -62,9 +69,15 @@ struct SimLauncherWorld {
         desktop.clock().runUntilIdle();
     }
     // Runs the clock until the model's move or return has ended; false when it never did.
-    bool finishMovingNow() { return desktop.clock().runUntil([&] { return !model->isMoving(); }, 600); }
+    bool finishMovingNow()
+    {
+        return desktop.clock().runUntil([&] { return !model->isMoving(); }, 600);
+    }
     // Lets everything still scheduled run out.
-    void drain() { desktop.clock().runUntil([] { return false; }, 600); }
+    void drain()
+    {
+        desktop.clock().runUntil([] { return false; }, 600);
+    }
 };
 
 } // namespace vantrel::test

@@ -1,9 +1,11 @@
-#include "AccessibilityService.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+
+#include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +21,15 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 struct AccessibilityServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     AccessibilityService service{desktop.platform()};
 
     AccessibilityServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
     }
-    ~AccessibilityServiceTest() override { L10n::setUserDefaults(nullptr); }
 };
 
 const QString listingIssue = "Could not get window information. Check that the app is responding.";
@@ -46,6 +45,7 @@ TEST_F(AccessibilityServiceTest, ListingDecisionTable)
         std::optional<QString> issue;
         bool canReopen;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"no value: the application keeps no window list", [](SimApp &a) { a.windowsReadError = AXError::noValue; },
          {}, std::nullopt, false},
@@ -81,6 +81,7 @@ TEST_F(AccessibilityServiceTest, ListingDecisionTable)
          },
          {"", "", "", "Report.txt"}, std::nullopt, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimDesktop desk;
@@ -135,11 +136,12 @@ TEST_F(AccessibilityServiceTest, RecordsCarryTheWindowAsRead)
 
 TEST_F(AccessibilityServiceTest, ListingInJapaneseUsesTheJapaneseTexts)
 {
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     app.addWindow({0, 0, 800, 600});
     EXPECT_EQ(service.windows(app).windows.at(0).previewMessage, "プレビューを準備中…");
     app.windowsReadError = AXError::failure;
-    EXPECT_EQ(service.windows(app).issue, "ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。");
+    EXPECT_EQ(service.windows(app).issue,
+              "ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。");
 }
 
 TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
@@ -149,6 +151,7 @@ TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
         std::optional<QString> subrole;
         bool expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"AXWindow", "AXStandardWindow", true},
         {"AXWindow", "AXDialog", false},
@@ -158,6 +161,7 @@ TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
         {std::nullopt, "AXStandardWindow", false},
         {"axwindow", "AXStandardWindow", false},
     };
+    // clang-format on
     SimWindow &w = app.addWindow({0, 0, 800, 600});
     const WindowRecord record = service.windows(app).windows.at(0);
     for (const Row &row : rows) {
@@ -218,13 +222,14 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
     } catch (const DorlError &e) {
         EXPECT_EQ(e.message(), "Could not control this window (AX: -25204). Refresh the list and try again.");
     }
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     w.close();
     try {
         service.set(w.element(), AX::position, Point{0, 0});
         FAIL() << "no error";
     } catch (const DorlError &e) {
-        EXPECT_EQ(e.message(), "このウインドウを操作できませんでした（AX: -25202）。リストを更新してもう一度お試しください。");
+        EXPECT_EQ(e.message(),
+                  "このウインドウを操作できませんでした（AX: -25202）。リストを更新してもう一度お試しください。");
     }
 }
 
@@ -237,6 +242,7 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
         bool stillFullScreen;
         int buttonPresses;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"settable attribute is written", [](SimWindow &) {}, true, false, 0},
         {"attribute write fails", [](SimWindow &w) { w.writeErrors[AX::fullScreen] = AXError::cannotComplete; },
@@ -280,6 +286,7 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
          },
          false, true, 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({0, 0, 800, 600});

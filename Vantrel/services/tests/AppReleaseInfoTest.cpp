@@ -1,9 +1,10 @@
-#include "AppReleaseInfo.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "Vantrel/services/AppReleaseInfo.h"
+#include "Vantrel/services/L10n.h"
 
-#include "QtPrinters.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,22 +17,11 @@ using namespace vantrel;
 namespace {
 
 struct AppReleaseInfoTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     BundleInfo bundle{"1.2", "34", "vantrel", std::nullopt, std::nullopt, "/usr/bin/vantrel"};
 
-    AppReleaseInfoTest()
-    {
-        setLanguage(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
-        WindowMoveDiagnostics::shared().clear();
-    }
-    ~AppReleaseInfoTest() override
-    {
-        WindowMoveDiagnostics::shared().clear();
-        L10n::setUserDefaults(nullptr);
-    }
-
-    void setLanguage(AppLanguagePreference preference) { AppLanguageStore(defaults).save(preference); }
+    AppReleaseInfoTest() { WindowMoveDiagnostics::shared().clear(); }
+    ~AppReleaseInfoTest() override { WindowMoveDiagnostics::shared().clear(); }
 };
 
 // PRETTY_NAME of os-release, read independently of Qt; empty when the system has none.
@@ -56,12 +46,12 @@ TEST_F(AppReleaseInfoTest, MissingValuesAreUnknownInTheLanguageAtCreation)
     EXPECT_EQ(complete.build, "34");
     EXPECT_EQ(complete.bundleID, "vantrel");
 
-    setLanguage(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     const AppReleaseInfo empty(BundleInfo{std::nullopt, "", std::nullopt, std::nullopt, std::nullopt, {}});
     EXPECT_EQ(empty.version, "不明");
     EXPECT_EQ(empty.build, "不明");
     EXPECT_EQ(empty.bundleID, "不明");
-    setLanguage(AppLanguagePreference::english);
+    texts.setLanguage(AppLanguagePreference::english);
     EXPECT_EQ(empty.version, "不明"); // read once
     EXPECT_EQ(AppReleaseInfo(BundleInfo{}).version, "Unknown");
 }
@@ -70,13 +60,13 @@ TEST_F(AppReleaseInfoTest, DisplayVersionFollowsTheCurrentLanguage)
 {
     const AppReleaseInfo info(bundle);
     EXPECT_EQ(info.displayVersion(), "Version 1.2 (build 34)");
-    setLanguage(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(info.displayVersion(), "バージョン 1.2（ビルド 34）");
 }
 
 TEST_F(AppReleaseInfoTest, SummaryBeforeAnyMoveNamesTheRealSystem)
 {
-    setLanguage(AppLanguagePreference::japanese); // the summary stays English
+    texts.setLanguage(AppLanguagePreference::japanese); // the summary stays English
     const QString summary = AppReleaseInfo(bundle).diagnosticSummary();
     const QStringList lines = summary.split('\n');
     ASSERT_EQ(lines.size(), 5) << summary.toStdString();

@@ -1,10 +1,9 @@
-#include "AppSettings.h"
-#include "L10n.h"
-#include "MemoryUserDefaults.h"
-#include "SettingsFileUserDefaults.h"
-#include "SimDesktop.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/SettingsFileUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AppSettings.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,9 +54,7 @@ struct AppSettingsTest : ::testing::Test {
     {
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, mainUUID});
         desktop.displays().add({7, "Projector", {1920, 200, 1280, 800}, {1920, 230, 1280, 770}, std::nullopt});
-        L10n::setUserDefaults(&defaults);
     }
-    ~AppSettingsTest() override { L10n::setUserDefaults(nullptr); }
 
     Screen screen(std::uint32_t id)
     {
@@ -135,15 +132,10 @@ TEST_F(AppSettingsTest, StartsFromTheStoresOrTheirDefaults)
     EXPECT_EQ(settings.cursorDestination(), (CursorDestinationPreferences{mainKey, controlOptionK}));
 }
 
-TEST_F(AppSettingsTest, LanguageIsSavedThenPublishedThenAnnounced)
+TEST_F(AppSettingsTest, LanguageIsSavedThenPublished)
 {
     AppSettings settings(defaults, desktop.displays());
     observe(settings);
-    settings.languageDidChange = [&] {
-        // The new choice is already in force for every text.
-        EXPECT_EQ(L10n::language(), "ja");
-        notices.push_back("callback");
-    };
 
     settings.setLanguagePreference(AppLanguagePreference::system);
     EXPECT_EQ(defaults.writes, 0);
@@ -152,25 +144,20 @@ TEST_F(AppSettingsTest, LanguageIsSavedThenPublishedThenAnnounced)
     settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(settings.languagePreference(), AppLanguagePreference::japanese);
     EXPECT_EQ(AppLanguageStore(defaults).load(), AppLanguagePreference::japanese);
-    EXPECT_EQ(notices, (std::vector<QString>{"language", "callback"}));
+    EXPECT_EQ(notices, (std::vector<QString>{"language"}));
 
     const int writes = defaults.writes;
     settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(defaults.writes, writes);
-    EXPECT_EQ(notices.size(), 2u);
-
-    // Without a hook the change is still saved and published.
-    settings.languageDidChange = nullptr;
-    settings.setLanguagePreference(AppLanguagePreference::english);
-    EXPECT_EQ(AppLanguageStore(defaults).load(), AppLanguagePreference::english);
-    EXPECT_EQ(notices.back(), "language");
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(AppSettingsTest, OpacityIsClampedOrReset)
 {
     const std::vector<std::pair<double, double>> rows = {
-        {0.1, 0.4}, {infinity, 1.0}, {std::numeric_limits<double>::quiet_NaN(), 1.0}, {0.75, 0.75},
-        {-infinity, 1.0}, {1.5, 1.0}, {0.4, 0.4}, {-3, 0.4},
+        {0.1, 0.4},   {infinity, 1.0},  {std::numeric_limits<double>::quiet_NaN(), 1.0},
+        {0.75, 0.75}, {-infinity, 1.0}, {1.5, 1.0},
+        {0.4, 0.4},   {-3, 0.4},
     };
     AppSettings settings(defaults, desktop.displays());
     observe(settings);
@@ -186,12 +173,14 @@ TEST_F(AppSettingsTest, InvalidShortcutsChangeAndWriteNothing)
 {
     AppSettings settings(defaults, desktop.displays());
     observe(settings);
+    // clang-format off
     const ShortcutBinding invalid[] = {
         {49, {ShortcutModifiers::shift}},                        // shift alone with Space
         {49, {}},                                                // no modifier
         {9999, {ShortcutModifiers::command}},                    // a key outside the table
         {49, ShortcutModifiers(ShortcutModifiers::command.rawValue | 0x100u)}, // an unknown modifier bit
     };
+    // clang-format on
     for (const ShortcutBinding &binding : invalid) {
         settings.setShortcut(binding);
         settings.setSelectionShortcut(binding);

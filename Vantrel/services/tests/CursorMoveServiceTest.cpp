@@ -1,11 +1,12 @@
-#include "CursorMoveService.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/CursorMoveService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
 
-#include "QtPrinters.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,15 @@ namespace {
 const QString disconnected = "This display is no longer connected. Show the launcher again.";
 
 struct CursorMoveServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
 
     CursorMoveServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
         // Right of the main display, its top 200 points higher.
         desktop.displays().add({2, "Side", {1920, 0, 1280, 1280}, {1920, 0, 1280, 1280}, std::nullopt});
     }
-    ~CursorMoveServiceTest() override { L10n::setUserDefaults(nullptr); }
 
     Screen screen(std::uint32_t id)
     {
@@ -114,7 +112,7 @@ TEST_F(CursorMoveServiceTest, AFailedWarpNamesItsCode)
     }
     EXPECT_EQ(desktop.pointer().position(), (Point{5, 5}));
 
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(move(screen(1), {100, 200, 320, 400}),
               L10n::format(*L10n::entry("ja", "Could not move the pointer (%1$@). Try again."), {"-42"}));
     desktop.displays().setActive(1, false);

@@ -1,5 +1,5 @@
-#include "DisplayKey.h"
-#include "SimDesktop.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/DisplayKey.h"
 
 #include <QRegularExpression>
 

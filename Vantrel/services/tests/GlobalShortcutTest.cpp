@@ -1,9 +1,10 @@
-#include "GlobalShortcut.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/GlobalShortcut.h"
+#include "Vantrel/services/L10n.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -28,28 +29,22 @@ struct Observed {
 
     Observed(SimDesktop &desktop, std::uint32_t signature) : shortcut(desktop.hotKeys(), desktop.clock(), signature)
     {
-        QObject::connect(&shortcut, &GlobalShortcut::isErrorChanged, [this](bool e) {
-            log.push_back(e ? "isError true" : "isError false");
+        // Both values are in force when the status is announced.
+        QObject::connect(&shortcut, &GlobalShortcut::statusChanged, [this] {
+            log.push_back(QString(shortcut.isError() ? "error: " : "ok: ") + shortcut.message().value_or("none"));
         });
-        QObject::connect(&shortcut, &GlobalShortcut::messageChanged, [this] { log.push_back("message"); });
-        shortcut.onStatusChange = [this] { log.push_back("status"); };
         shortcut.onPress = [this] { ++presses; };
     }
 };
 
 struct GlobalShortcutTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimHotKeys &keys = desktop.hotKeys();
     Observed launcher{desktop, GlobalShortcut::launcherSignature};
     Observed display{desktop, GlobalShortcut::displaySignature};
 
-    GlobalShortcutTest()
-    {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
-    }
-    ~GlobalShortcutTest() override { L10n::setUserDefaults(nullptr); }
+    GlobalShortcutTest() {}
 
     // Presses a combination and lets the loop turn; answers whether one of ours matched.
     bool press(std::uint32_t keyCode, std::uint32_t modifiers)
@@ -91,12 +86,13 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
     };
     const auto none = [](SimHotKeys &) {};
     const ShortcutBinding standard = ShortcutBinding::standard;
+    // clang-format off
     const std::vector<Row> rows = {
-        {"registered, announced", none, standard, std::nullopt, true, 0, QString("Shortcut set to ⌘⇧Space."), true,
+        {"registered, announced", none, standard, std::nullopt, true, 0, QString("Shortcut set to Super+Shift+Space."), true,
          true},
         {"registered quietly", none, standard, ShortcutBinding::displaySelection, false, 0, std::nullopt, true, true},
         {"shift alone is invalid", none, {49, {ShortcutModifiers::shift}}, std::nullopt, true, -50,
-         QString("Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported "
+         QString("Combine Super, Ctrl, or Alt with a letter, number, Space, arrow key, function key, or another supported "
                  "key."),
          false, false},
         {"the other shortcut's combination", none, standard, standard, true, -9878,
@@ -104,7 +100,7 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
          false, false},
         {"a system combination",
          [](SimHotKeys &k) { k.symbolic = std::vector<SymbolicHotKey>{{true, 49u, commandShift}}; }, standard,
-         std::nullopt, true, -9878, QString("⌘⇧Space is assigned to a macOS shortcut. Choose another combination."),
+         std::nullopt, true, -9878, QString("Super+Shift+Space is assigned to a system shortcut. Choose another combination."),
          false, false},
         {"a disabled system combination",
          [](SimHotKeys &k) { k.symbolic = std::vector<SymbolicHotKey>{{false, 49u, commandShift}}; }, standard,
@@ -119,15 +115,16 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
          std::nullopt, true, true},
         {"another client holds it", [](SimHotKeys &k) { k.heldElsewhere.insert({49, commandShift}); }, standard,
          std::nullopt, true, -9878,
-         QString("⌘⇧Space: Another app is using this key combination. Your setting has not changed."), true, false},
+         QString("Super+Shift+Space: Another app is using this key combination. Your setting has not changed."), true, false},
         {"the platform refuses", [](SimHotKeys &k) { k.failNextRegistration = -9870; }, standard, std::nullopt, true,
          -9870,
-         QString("⌘⇧Space: Could not register this shortcut with macOS (-9870). Check shortcuts in System Settings "
-                 "and other apps. Your setting has not changed."),
+         QString("Super+Shift+Space: Could not register this shortcut with the X server (-9870). Check the shortcuts "
+                 "of your window manager, desktop and other apps. Your setting has not changed."),
          true, false},
         {"the handler cannot be installed", [](SimHotKeys &k) { k.failNextInstall = -108; }, standard, std::nullopt,
          true, -108, QString("Could not start shortcut registration (-108)."), false, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimDesktop d;
@@ -137,8 +134,8 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
         EXPECT_EQ(o.shortcut.registerBinding(row.binding, row.excluding, row.announce), row.status);
         EXPECT_EQ(o.shortcut.isError(), row.status != 0);
         EXPECT_EQ(o.shortcut.message(), row.message);
-        const QString flag = row.status != 0 ? "isError true" : "isError false";
-        EXPECT_EQ(o.log, (std::vector<QString>{flag, "message", "status"}));
+        const QString status = QString(row.status != 0 ? "error: " : "ok: ") + row.message.value_or("none");
+        EXPECT_EQ(o.log, (std::vector<QString>{status}));
         EXPECT_EQ(d.hotKeys().handlerCount() == 1, row.platformAsked);
         EXPECT_EQ(d.hotKeys().isRegistered(row.binding.keyCode, carbonFlags(row.binding.modifiers)), row.registered);
         EXPECT_EQ(o.shortcut.isRegistered(), row.registered);
@@ -152,7 +149,7 @@ TEST_F(GlobalShortcutTest, AFailedChangeKeepsTheOldCombinationWorking)
 
     EXPECT_EQ(launcher.shortcut.registerBinding(commandK, std::nullopt, true), -9878);
     EXPECT_EQ(launcher.shortcut.message(),
-              QString("⌘K: Another app is using this key combination. Your setting has not changed."));
+              QString("Super+K: Another app is using this key combination. Your setting has not changed."));
     EXPECT_EQ(launcher.shortcut.binding(), ShortcutBinding::standard);
     EXPECT_TRUE(press(49, commandShift));
     EXPECT_EQ(launcher.presses, 1);
@@ -172,7 +169,7 @@ TEST_F(GlobalShortcutTest, TheCombinationHeldAlreadyIsNotAskedForAgain)
     keys.failNextRegistration = -1; // would fail if the platform were asked again
 
     EXPECT_EQ(launcher.shortcut.registerBinding(ShortcutBinding::standard, std::nullopt, true), 0);
-    EXPECT_EQ(launcher.shortcut.message(), QString("Shortcut set to ⌘⇧Space."));
+    EXPECT_EQ(launcher.shortcut.message(), QString("Shortcut set to Super+Shift+Space."));
     EXPECT_EQ(keys.registrations().size(), 1u);
     EXPECT_EQ(keys.handlerCount(), 1u);
 }
@@ -243,7 +240,7 @@ TEST_F(GlobalShortcutTest, AFailedResumeIsReportedOnce)
     EXPECT_TRUE(launcher.shortcut.isError());
     EXPECT_EQ(launcher.shortcut.message(),
               QString("Could not restore the previous shortcut (-9878). Choose another combination in Settings."));
-    EXPECT_EQ(launcher.log, (std::vector<QString>{"isError true", "message", "status"}));
+    EXPECT_EQ(launcher.log, (std::vector<QString>{"error: " + *launcher.shortcut.message()}));
 
     launcher.log.clear();
     launcher.shortcut.endRecording();
@@ -262,18 +259,19 @@ TEST_F(GlobalShortcutTest, RefreshLanguageKeepsOnlyTheFailure)
     keys.heldElsewhere.insert({49, commandShift});
     ASSERT_EQ(launcher.shortcut.registerBinding(ShortcutBinding::standard, std::nullopt, true), -9878);
     ASSERT_EQ(display.shortcut.registerBinding(ShortcutBinding::displaySelection, std::nullopt, true), 0);
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     launcher.log.clear();
     display.log.clear();
 
     launcher.shortcut.refreshLanguage();
     display.shortcut.refreshLanguage();
     EXPECT_TRUE(launcher.shortcut.isError());
-    EXPECT_EQ(launcher.shortcut.message(), QString("ショートカットを登録できませんでした。設定で別の組み合わせを選んでください。"));
+    EXPECT_EQ(launcher.shortcut.message(),
+              QString("ショートカットを登録できませんでした。設定で別の組み合わせを選んでください。"));
     EXPECT_EQ(display.shortcut.message(), std::nullopt);
     EXPECT_FALSE(display.shortcut.isError());
-    EXPECT_EQ(launcher.log, (std::vector<QString>{"message", "status"}));
-    EXPECT_EQ(display.log, (std::vector<QString>{"message", "status"}));
+    EXPECT_EQ(launcher.log, (std::vector<QString>{"error: " + *launcher.shortcut.message()}));
+    EXPECT_EQ(display.log, (std::vector<QString>{"ok: none"}));
 }
 
 TEST_F(GlobalShortcutTest, UnregisterGivesEverythingBack)

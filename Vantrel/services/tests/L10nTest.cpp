@@ -1,6 +1,6 @@
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "Vantrel/services/L10n.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -49,12 +49,31 @@ private:
     std::map<std::string, QByteArray> m_saved;
 };
 
+// A table of a few entries, in place of the program's own.
+L10n::Table table(std::map<QString, QString> entries)
+{
+    return [entries = std::move(entries)](const QString &key) -> std::optional<QString> {
+        const auto it = entries.find(key);
+        return it == entries.end() ? std::nullopt : std::optional(it->second);
+    };
+}
+
+// L10n reads this test's defaults and tables; the texts of the program's own tables are checked
+// where they are compiled in.
 struct L10nTest : ::testing::Test {
     MemoryUserDefaults defaults;
     AppLanguageStore store{defaults};
     LocaleEnvironment environment{std::map<std::string, QString>{{"LANG", "C.UTF-8"}}};
 
-    L10nTest() { L10n::setUserDefaults(&defaults); }
+    L10nTest()
+    {
+        L10n::setUserDefaults(&defaults);
+        L10n::setTable("ja", table({{"Preparing preview…", "プレビューを準備中…"},
+                                    {"App", "アプリ"},
+                                    {"Version %1$@ (build %2$@)", "バージョン %1$@（ビルド %2$@）"},
+                                    {"Japanese language name", "日本語"}}));
+        L10n::setTable("en", table({{"Japanese language name", "Japanese"}}));
+    }
     ~L10nTest() override
     {
         L10n::setUserDefaults(nullptr);
@@ -202,43 +221,4 @@ TEST_F(L10nTest, PlaceholderSafety)
     });
     EXPECT_EQ(L10n::tr("Returning %1$@ of %2$@…", {"1"}), "1 / %2$@ / %3$@");
     EXPECT_EQ(L10n::tr("Returning %1$@ of %2$@…", {"1", "3"}), "1 / 3 / %3$@");
-}
-
-// Every text the program passes to L10n::tr, and every updater text marked with updaterText (the
-// updater is translated through a hook), must have a Japanese entry, so none ships untranslated.
-TEST_F(L10nTest, EveryTranslatedTextHasAJapaneseEntry)
-{
-    // L10n::tr("..." "...") or updaterText("..."), adjacent literals joined; escapes \" and \\ undone.
-    const QRegularExpression call(R"re(\b(?:L10n::tr|updaterText)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
-    const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
-    const QString root = QStringLiteral(VANTREL_SOURCE_DIR);
-    QStringList keys;
-    int files = 0;
-    QDirIterator it(root, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        // Tests pass keys of their own; build trees hold generated code.
-        if (relative.startsWith("build") || relative.startsWith(".") || relative.contains("/tests/")
-            || relative.startsWith("tests/"))
-            continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        ++files;
-        const QString source = QString::fromUtf8(file.readAll());
-        for (auto match = call.globalMatch(source); match.hasNext();) {
-            QString key;
-            for (auto part = literal.globalMatch(match.next().captured(1)); part.hasNext();)
-                key += part.next().captured(1);
-            key.replace("\\\"", "\"").replace("\\\\", "\\");
-            keys.append(key);
-        }
-    }
-    ASSERT_GT(files, 10);
-    ASSERT_TRUE(keys.contains("Preparing preview…"));
-    ASSERT_TRUE(keys.contains("Could not control this window (AX: %1$@). Refresh the list and try again."));
-    ASSERT_TRUE(keys.contains("Could not check for updates. %1$@"));
-    ASSERT_TRUE(keys.contains("Release %1$@ in the update feed has a version that cannot be read: \"%2$@\"."));
-    for (const QString &key : keys)
-        EXPECT_TRUE(L10n::entry("ja", key)) << "no Japanese entry for: " << key.toStdString();
 }

@@ -1,10 +1,11 @@
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "PermissionService.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PermissionService.h"
 
-#include "QtPrinters.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,19 @@ using namespace vantrel::sim;
 
 namespace {
 
-const QString settingsErrorText =
+// The text's key, and what an English reader gets for it on Linux.
+const QString settingsErrorKey =
     "Could not open System Settings. Open Privacy & Security from System Settings in the Apple menu.";
+const QString settingsErrorText =
+    "Could not open the privacy settings. An X11 session has none: Vantrel needs no permission there.";
 
 struct PermissionServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimPermissions &permissions = desktop.permissions();
     std::vector<QString> notices;
 
-    PermissionServiceTest()
-    {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
-    }
-    ~PermissionServiceTest() override { L10n::setUserDefaults(nullptr); }
+    PermissionServiceTest() {}
 
     void observe(PermissionService &service)
     {
@@ -114,9 +113,9 @@ TEST_F(PermissionServiceTest, SettingsErrorIsSetOnFailureAndClearedByTheNextSucc
     service.openSettings(QString(PermissionService::accessibilityAnchor));
     EXPECT_EQ(service.settingsError(), settingsErrorText);
 
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     service.openSettings(QString(PermissionService::screenCaptureAnchor));
-    EXPECT_EQ(service.settingsError(), L10n::entry("ja", settingsErrorText));
+    EXPECT_EQ(service.settingsError(), L10n::entry("ja", settingsErrorKey));
     EXPECT_NE(service.settingsError(), settingsErrorText);
 
     permissions.settingsOpen = true;

@@ -1,11 +1,12 @@
-#include "AccessibilityService.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "PreviewService.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "SimDesktop.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PreviewService.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,13 @@ using namespace vantrel::sim;
 namespace {
 
 struct PreviewServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     AccessibilityService accessibility{desktop.platform()};
     PreviewService previews{desktop.platform()};
 
-    PreviewServiceTest()
-    {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
-        desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt});
-    }
-    ~PreviewServiceTest() override { L10n::setUserDefaults(nullptr); }
+    PreviewServiceTest() { desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, std::nullopt}); }
 
     std::vector<WindowRecord> listing() { return accessibility.windows(app).windows; }
     std::vector<CapturableWindow> shareable() { return test::runSync(desktop.clock(), previews.shareableWindows()); }
@@ -88,6 +83,7 @@ TEST_F(PreviewServiceTest, ImageSizeKeepsTheLongerSideAtMost640)
         Rect frame;
         QSize size;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {{0, 0, 1600, 900}, {640, 360}}, {{0, 0, 300, 200}, {300, 200}},   {{0, 0, 900, 1600}, {360, 640}},
         {{0, 0, 640, 480}, {640, 480}},  {{0, 0, 2000, 2000}, {640, 640}}, {{0, 0, 6400, 3}, {640, 1}},
@@ -95,6 +91,7 @@ TEST_F(PreviewServiceTest, ImageSizeKeepsTheLongerSideAtMost640)
         // 1077 × (640 / 1077) comes out just below 640 in floating point; the longer side stays 640.
         {{0, 0, 1077, 600}, {640, 356}},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(PreviewService::imageSize(row.frame), row.size) << row.frame.width << "x" << row.frame.height;
 
@@ -115,11 +112,12 @@ TEST_F(PreviewServiceTest, PairingAndCurrencyDecideWhetherThereIsAnImage)
     struct Row {
         const char *name;
         std::function<void(SimApp &, SimWindow &notes)> before; // before the listing
-        std::function<void(SimWindow &notes)> after;           // between listing and preview
+        std::function<void(SimWindow &notes)> after;            // between listing and preview
         bool image;
         bool captured;
     };
     const auto nothing = [](SimWindow &) {};
+    // clang-format off
     const std::vector<Row> rows = {
         {"a plain window", [](SimApp &, SimWindow &) {}, nothing, true, true},
         {"minimized at listing: no capture", [](SimApp &, SimWindow &w) { w.minimized = true; }, nothing, false,
@@ -146,6 +144,7 @@ TEST_F(PreviewServiceTest, PairingAndCurrencyDecideWhetherThereIsAnImage)
         {"not capturable", [](SimApp &, SimWindow &w) { w.capturable = false; }, nothing, false, false},
         {"another layer", [](SimApp &, SimWindow &w) { w.layer = 8; }, nothing, false, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimApp &a = desktop.workspace().addApp(600 + int(&row - rows.data()), "App");
@@ -265,6 +264,6 @@ TEST_F(PreviewServiceTest, CardsSayWhatHappened)
 
     EXPECT_EQ(PreviewService::permissionMessage(), "Allow Screen Recording to see previews");
     EXPECT_EQ(PreviewService::listingFailedMessage(), "Could not load preview");
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(PreviewService::capturedMessage(true), "最小化中 · 選択すると元に戻して移動します");
 }

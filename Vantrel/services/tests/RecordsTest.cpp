@@ -1,5 +1,5 @@
-#include "AccessibilityService.h"
-#include "DorlError.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DorlError.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@ using namespace vantrel;
 
 TEST(DorlErrorTest, ReportsItsMessageVerbatim)
 {
-    for (const QString &text : {QString(), QStringLiteral("This app has quit. Refresh the list."),
-                                QStringLiteral("ウインドウ %1$@ 100%")}) {
+    for (const QString &text :
+         {QString(), QStringLiteral("This app has quit. Refresh the list."), QStringLiteral("ウインドウ %1$@ 100%")}) {
         try {
             throw DorlError(text);
         } catch (const std::exception &e) {

@@ -1,10 +1,10 @@
 // The pointer move and the permission service over the real X11 backend on a private two-monitor desktop.
-#include "CursorMoveService.h"
-#include "DorlError.h"
-#include "PermissionService.h"
-#include "X11ServicesTest.h"
+#include "Vantrel/services/CursorMoveService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ protected:
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
-        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()),
-                                  [&] { backend->connection().sync(); }, predicate);
+        return probe->waitThrough(
+            xcb_get_file_descriptor(backend->connection().get()), [&] { backend->connection().sync(); }, predicate);
     }
 
     std::optional<QString> move(const Screen &screen, const Rect &frame)
@@ -95,5 +95,5 @@ TEST_F(ServicesX11Test, PermissionsAreGrantedAndTheSettingsPageFailsHonestly)
 
     service.openSettings(QString(PermissionService::accessibilityAnchor));
     EXPECT_EQ(service.settingsError(),
-              "Could not open System Settings. Open Privacy & Security from System Settings in the Apple menu.");
+              "Could not open the privacy settings. An X11 session has none: Vantrel needs no permission there.");
 }

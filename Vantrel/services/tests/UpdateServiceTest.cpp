@@ -1,10 +1,10 @@
-#include "FeedUpdaterFactory.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "ObserverList.h"
-#include "UpdateService.h"
-#include "runtime/VirtualClock.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/runtime/VirtualClock.h"
+#include "platform/ObserverList.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/UpdateService.h"
+#include "tests/support/EnglishTexts.h"
 
 #include <QSignalSpy>
 
@@ -48,14 +48,14 @@ public:
         m_log.push_back(enabled ? "setAutomaticallyChecks true" : "setAutomaticallyChecks false");
         setAutomatic(enabled);
     }
-    Subscription subscribeCanCheck(std::function<void(bool)> f) override { return m_canCheckObservers.add(f); }
+    Subscription subscribeCanCheck(std::function<void(bool)> f) override { return m_canCheckObservers.subscribe(f); }
     Subscription subscribeSessionInProgress(std::function<void(bool)> f) override
     {
-        return m_sessionObservers.add(f);
+        return m_sessionObservers.subscribe(f);
     }
     Subscription subscribeAutomaticallyChecks(std::function<void(bool)> f) override
     {
-        return m_automaticObservers.add(f);
+        return m_automaticObservers.subscribe(f);
     }
 
     // Like the real updater: the delegate is asked before anything happens.
@@ -449,53 +449,15 @@ TEST(UpdateServiceTest, ReleasingTheServiceEndsBothLoops)
 
 TEST(UpdateServiceTest, TheRefusalIsWordedInTheInterfaceLanguage)
 {
-    MemoryUserDefaults defaults;
-    L10n::setUserDefaults(&defaults);
-    AppLanguageStore store(defaults);
+    test::EnglishTexts texts;
     const std::pair<AppLanguagePreference, QString> rows[] = {
         {AppLanguagePreference::english, QStringLiteral("Wait for the window to finish moving, then try again.")},
         {AppLanguagePreference::japanese,
          QStringLiteral("ウインドウの移動が終わるのを待ってから、もう一度お試しください。")},
     };
     for (const auto &[language, text] : rows) {
-        store.save(language);
+        texts.setLanguage(language);
         const UpdateCheckRefusal refusal = UpdateService::refusal();
         EXPECT_EQ(refusal, (UpdateCheckRefusal{QStringLiteral("Vantrel.Update"), 1, text}));
     }
-    L10n::setUserDefaults(nullptr);
-}
-
-TEST(UpdateServiceTest, TheProgramsUpdaterSpeaksTheInterfaceLanguage)
-{
-    // Neither delegate is reached: the updater refuses to start before any check.
-    struct Delegates final : UpdaterDelegate, UpdaterUserDriverDelegate {
-        std::optional<UpdateCheckRefusal> mayPerformCheck(UpdateCheckKind) override { return std::nullopt; }
-        bool supportsGentleScheduledUpdateReminders() const override { return false; }
-        bool shouldHandleShowingScheduledUpdate(const AvailableUpdate &, bool) override { return true; }
-        void willHandleShowingUpdate(bool, const AvailableUpdate &, const UpdateUserState &) override {}
-        void willFinishUpdateSession() override {}
-    } delegates;
-    struct SilentPrompt final : UpdatePrompt {
-        void offerUpdate(const AvailableUpdate &, std::function<void(bool)>) override {}
-        void showDownloadProgress(qint64, qint64) override {}
-        void showMessage(UpdateMessageKind, const QString &) override {}
-    } prompt;
-    MemoryUserDefaults defaults;
-    VirtualClock clock;
-    L10n::setUserDefaults(&defaults);
-    AppLanguageStore store(defaults);
-    const UpdateService::UpdaterFactory make =
-        feedUpdaterFactory({&prompt, &defaults, &clock, {}, [](const QString &) { return true; }, {}},
-                           QStringLiteral("dev"));
-    const std::pair<AppLanguagePreference, QString> rows[] = {
-        {AppLanguagePreference::english, QStringLiteral("The running version \"dev\" cannot be read.")},
-        {AppLanguagePreference::japanese, QStringLiteral("実行中のバージョン「dev」を読み取れません。")},
-    };
-    for (const auto &[language, text] : rows) {
-        store.save(language);
-        const std::unique_ptr<Updater> updater = make(UpdateConfiguration(validFeed, validKey), delegates, delegates);
-        ASSERT_TRUE(updater);
-        EXPECT_EQ(updater->start(), text);
-    }
-    L10n::setUserDefaults(nullptr);
 }

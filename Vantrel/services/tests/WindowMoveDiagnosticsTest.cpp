@@ -1,12 +1,12 @@
-#include "WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <locale>
 #include <limits>
+#include <locale>
 
 using namespace vantrel;
 
@@ -45,7 +45,7 @@ TEST(WindowMoveDiagnosticsTest, RectangleHasOneDecimalEach)
 TEST(WindowMoveDiagnosticsTest, NumbersInShortestFormWithADecimal)
 {
     const std::vector<std::pair<double, QString>> rows = {
-        {1440, "1440.0"}, {-12.5, "-12.5"}, {0, "0.0"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"},
+        {1440, "1440.0"},       {-12.5, "-12.5"}, {0, "0.0"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"},
         {1234567, "1234567.0"}, {-0.25, "-0.25"},
     };
     for (const auto &[value, text] : rows)

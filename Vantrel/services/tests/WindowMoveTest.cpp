@@ -1,16 +1,18 @@
-#include "AccessibilityService.h"
-#include "AppReleaseInfo.h"
-#include "DorlError.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "SimDesktop.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowReturnService.h"
-#include "WindowReturnServiceProbe.h"
-#include "runtime/Cancellation.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/runtime/Cancellation.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/AppReleaseInfo.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "Vantrel/services/tests/WindowReturnServiceProbe.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +49,9 @@ struct Scene {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({100, 100, 800, 600});
-    WindowReturnService returns{desktop.platform()};
-    AccessibilityService service{desktop.platform(), returns};
+    WindowServices windows{desktop.platform()};
+    AccessibilityService &service = windows.accessibility;
+    WindowReturnService &returns = windows.returns;
     WindowRecord record;
 
     Scene()
@@ -60,7 +63,7 @@ struct Scene {
     QString failure(std::uint32_t display = sideDisplay)
     {
         try {
-            test::runSync(desktop.clock(), service.move(record, display, {}));
+            test::runSync(desktop.clock(), windows.move.move(record, display, {}));
         } catch (const DorlError &e) {
             return e.message();
         }
@@ -69,24 +72,19 @@ struct Scene {
 };
 
 struct WindowMoveTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
-    WindowReturnService returns{desktop.platform()};
-    AccessibilityService service{desktop.platform(), returns};
+    WindowServices windows{desktop.platform()};
+    AccessibilityService &service = windows.accessibility;
+    WindowReturnService &returns = windows.returns;
 
     WindowMoveTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         addDisplays(desktop);
         WindowMoveDiagnostics::shared().clear();
     }
-    ~WindowMoveTest() override
-    {
-        L10n::setUserDefaults(nullptr);
-        WindowMoveDiagnostics::shared().clear();
-    }
+    ~WindowMoveTest() override { WindowMoveDiagnostics::shared().clear(); }
 
     // The window as the launcher lists it (listing reads the frame: script polls afterwards).
     WindowRecord listed(const SimWindow &w)
@@ -100,7 +98,7 @@ struct WindowMoveTest : ::testing::Test {
     }
     MoveResult move(const WindowRecord &record, std::uint32_t display = sideDisplay, std::stop_token stop = {})
     {
-        return test::runSync(desktop.clock(), service.move(record, display, stop));
+        return test::runSync(desktop.clock(), windows.move.move(record, display, stop));
     }
     // The user text of a failed move.
     QString failure(const WindowRecord &record, std::uint32_t display = sideDisplay)
@@ -245,6 +243,7 @@ TEST_F(WindowMoveTest, FullScreenStateReadsAndRefusals)
         std::function<void(SimWindow &)> script;
         QString expected; // empty: moved
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"attribute unsupported: not in full screen", false,
          [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::attributeUnsupported; }, {}},
@@ -261,6 +260,7 @@ TEST_F(WindowMoveTest, FullScreenStateReadsAndRefusals)
         {"exit refused", true, [](SimWindow &w) { w.fullScreenExitRefused = true; }, cannotExit},
         {"never leaves", true, [](SimWindow &w) { w.fullScreenExitFollow = SimWindow::Follow::never; }, cannotExit},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({100, 100, 800, 600});
@@ -375,6 +375,7 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
         QString reason;
         QString sizeLine;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"size not settable",
          [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable; },
@@ -398,6 +399,7 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
          },
          unconfirmed, "unstable", "Activate/raise AX=0"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = app.addWindow({50, 60, 1800, 1000});
@@ -442,6 +444,7 @@ TEST_F(WindowMoveTest, FailuresBeforeTheFitRememberNothing)
     };
     const QString header = QString(WindowMoveDiagnostics::header);
     const QString initial = QStringLiteral("Initial: x=100.0 y=100.0 w=800.0 h=600.0");
+    // clang-format off
     const std::vector<Row> rows = {
         {"no accessibility permission", [](Scene &s) { s.desktop.permissions().accessibility = false; }, sideDisplay,
          "Accessibility permission is required. Open permission settings.", {header, stopped}},
@@ -452,6 +455,7 @@ TEST_F(WindowMoveTest, FailuresBeforeTheFitRememberNothing)
         {"unknown destination", [](Scene &) {}, 99, "The destination display is unavailable. Reopen the launcher.",
          {header, initial, stopped}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene;
@@ -510,6 +514,7 @@ TEST_F(WindowMoveTest, ChangesDuringTheMove)
         QString expected;
         int remembered;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"destination display removed", [](Scene &s) { s.desktop.displays().remove(sideDisplay); }, 0,
          "The destination display was disconnected during the move.", 1},
@@ -522,6 +527,7 @@ TEST_F(WindowMoveTest, ChangesDuringTheMove)
         {"permission revoked while verifying", [](Scene &s) { s.desktop.permissions().accessibility = false; },
          0.05, "Accessibility permission is required. Open permission settings.", 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene;
@@ -563,7 +569,7 @@ TEST_F(WindowMoveTest, RefusedWhileReturningAndTraceKept)
 
     WindowReturnServiceProbe::whileRestoring(returns, "Returning 1 of 3…", [&] {
         EXPECT_EQ(failure(record), "Returning windows…");
-        AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+        texts.setLanguage(AppLanguagePreference::japanese);
         EXPECT_EQ(failure(record), L10n::entry("ja", "Returning windows…").value_or("<none>"));
     });
     EXPECT_EQ(trace(), previous);
@@ -581,8 +587,8 @@ TEST_F(WindowMoveTest, CancellationEndsTheMove)
     std::stop_source early;
     early.request_stop();
     EXPECT_THROW(move(record, sideDisplay, early.get_token()), Cancelled);
-    EXPECT_EQ(trace(), (QStringList{QString(WindowMoveDiagnostics::header),
-                                    "Initial: x=100.0 y=100.0 w=800.0 h=600.0", stopped}));
+    EXPECT_EQ(trace(), (QStringList{QString(WindowMoveDiagnostics::header), "Initial: x=100.0 y=100.0 w=800.0 h=600.0",
+                                    stopped}));
     EXPECT_EQ(returns.count(), 0);
 
     // During the verification: the window was placed, so it is remembered.
@@ -630,14 +636,4 @@ TEST_F(WindowMoveTest, UnexpectedPlatformExceptionLeavesNothingBehind)
     w.onPoll = nullptr;
     EXPECT_TRUE(move(record).isMoved());
     EXPECT_EQ(trace().last(), "Final: x=2240.0 y=342.5 w=800.0 h=600.0 fits=true reason=none");
-}
-
-TEST_F(WindowMoveTest, WithoutReturnServiceNothingIsRemembered)
-{
-    AccessibilityService reader(desktop.platform());
-    SimWindow &w = app.addWindow({100, 100, 800, 600});
-    const WindowRecord record = listed(w);
-    EXPECT_TRUE(test::runSync(desktop.clock(), reader.move(record, sideDisplay, {})).isMoved());
-    EXPECT_EQ(w.frame, (Rect{2240, 342.5, 800, 600}));
-    EXPECT_EQ(returns.count(), 0);
 }

@@ -1,13 +1,13 @@
 // Moves real windows between the monitors of a private X11 desktop: xterm and the test client.
-#include "AccessibilityService.h"
-#include "DisplayKey.h"
-#include "QtPrinters.h"
-#include "WindowGeometry.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+#include "core/WindowGeometry.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11support/RunOnEventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ const Rect m2(1920, 0, 1280, 800);
 bool inside(const Rect &outer, const Rect &inner)
 {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
-        && inner.maxY() <= outer.maxY();
+           && inner.maxY() <= outer.maxY();
 }
 
 std::string hex(xcb_window_t window)
@@ -51,21 +51,13 @@ protected:
         startDesktop(options);
     }
 
-    void SetUp() override
-    {
-        X11ServicesTest::SetUp();
-        services = std::make_unique<X11ServicePlatform>(*backend);
-        returns = std::make_unique<WindowReturnService>(services->platform());
-        service = std::make_unique<AccessibilityService>(services->platform(), *returns);
-    }
+    void SetUp() override { X11ServicesTest::SetUp(); }
     void TearDown() override
     {
         if (HasFailure()) {
             for (const QString &line : WindowMoveDiagnostics::shared().events())
                 std::cerr << "  trace: " << line.toStdString() << '\n';
         }
-        service.reset();
-        returns.reset();
         const bool hadTerminals = !terminals.empty();
         terminals.clear();
         X11ServicesTest::TearDown();
@@ -128,7 +120,7 @@ protected:
                 const RunningApplicationPtr app = backend->workspace().application(std::int32_t(window.pid));
                 if (!app)
                     return false;
-                for (const WindowRecord &r : service->windows(*app).windows) {
+                for (const WindowRecord &r : assembled().windows.accessibility.windows(*app).windows) {
                     if (r.element.window == window.id)
                         record = r;
                 }
@@ -141,7 +133,7 @@ protected:
 
     MoveResult move(const WindowRecord &record, std::uint32_t displayID)
     {
-        return runOnEventLoop(service->move(record, displayID, {}));
+        return runOnEventLoop(assembled().windows.move.move(record, displayID, {}));
     }
 
     // The frame the window manager gave the window, read independently of the backend.
@@ -151,9 +143,6 @@ protected:
         return probe->frame(window.id);
     }
 
-    std::unique_ptr<X11ServicePlatform> services;
-    std::unique_ptr<WindowReturnService> returns;
-    std::unique_ptr<AccessibilityService> service;
     std::vector<std::unique_ptr<ChildProcess>> terminals;
 };
 
@@ -177,8 +166,8 @@ TEST_F(WindowMoveX11Test, XtermMovesFromM1IntoM2AndIsRemembered)
     EXPECT_EQ(WindowMoveDiagnostics::shared().events().last(),
               "Final: " + WindowMoveDiagnostics::rectangle(*after) + " fits=true reason=none");
 
-    ASSERT_EQ(returns->count(), 1);
-    const auto remembered = returns->remembered();
+    ASSERT_EQ(assembled().windows.returns.count(), 1);
+    const auto remembered = assembled().windows.returns.remembered();
     EXPECT_EQ(remembered[0].placement.displayKey, keyOf("M1"));
     EXPECT_EQ(remembered[0].placement.offset, (Point{before->x, before->y}));
     EXPECT_EQ(remembered[0].placement.size, (Size{before->width, before->height}));
@@ -192,12 +181,14 @@ TEST_F(WindowMoveX11Test, MaximizedMinimizedAndFullScreenXtermsEndInM2)
         std::vector<std::string> arguments; // "%w" stands for the window
         const char *state;                  // the _NET_WM_STATE the window has before the move
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"maximized", "wmctrl", {"-i", "-r", "%w", "-b", "add,maximized_vert,maximized_horz"},
          "_NET_WM_STATE_MAXIMIZED_VERT"},
         {"minimized", "xdotool", {"windowminimize", "%w"}, "_NET_WM_STATE_HIDDEN"},
         {"full screen", "wmctrl", {"-i", "-r", "%w", "-b", "add,fullscreen"}, "_NET_WM_STATE_FULLSCREEN"},
     };
+    // clang-format on
     int remembered = 0;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -220,7 +211,7 @@ TEST_F(WindowMoveX11Test, MaximizedMinimizedAndFullScreenXtermsEndInM2)
         for (const char *state : {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN"})
             EXPECT_FALSE(probe->hasState(term.id, state)) << state;
         EXPECT_EQ(probe->wmState(term.id), 1u); // normal, not iconic
-        EXPECT_EQ(returns->count(), ++remembered);
+        EXPECT_EQ(assembled().windows.returns.count(), ++remembered);
     }
 }
 

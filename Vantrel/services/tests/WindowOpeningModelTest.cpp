@@ -1,11 +1,13 @@
-#include "DisplayKey.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "SimDesktop.h"
-#include "WindowOpeningModel.h"
-#include "WindowReturnService.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -29,35 +31,35 @@ const QString sideKey = QStringLiteral("0B9E4D21-7A6C-4F3E-A5D8-91C2E6B0F437");
 const Rect sideArea{1920, 205, 1440, 875};
 const Rect newWindowFrame{100, 100, 800, 600};
 
-const QString reopenFailed = QStringLiteral("Could not reopen this app. Open it from the Dock and try again.");
+const QString reopenFailed =
+    QStringLiteral("Could not reopen this app. Open it from your desktop's app launcher and try again.");
 
 bool inside(const Rect &frame, const Rect &area)
 {
     return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
-        && frame.maxY() <= area.maxY();
+           && frame.maxY() <= area.maxY();
 }
 
 // One desktop with a windowless application and the model that asks it for a window. `events`
 // records what the owner and the panel see, in order.
 struct Scene {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(notesPid, "Notes");
     SimApp &other = desktop.workspace().addApp(otherPid, "Mail");
-    WindowReturnService returns{desktop.platform()};
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &returns = windows.returns;
     std::unique_ptr<WindowOpeningModel> model;
     QStringList events;
 
     Scene()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid(sideKey)});
         other.addWindow({0, 0, 400, 300});
         app.reopen = SimApp::Reopen::opensWindow;
         app.reopenFrame = newWindowFrame;
-        model = std::make_unique<WindowOpeningModel>(desktop.platform(), returns,
+        model = std::make_unique<WindowOpeningModel>(desktop.platform(), windows.accessibility, windows.move,
                                                      desktop.workspace().application(notesPid), screen(sideDisplay));
         WindowOpeningModel *m = model.get();
         m->onSuccess = [this] { events << QStringLiteral("success"); };
@@ -74,7 +76,6 @@ struct Scene {
         model.reset();
         // Every task ends before the desktop and its clock go.
         drain();
-        L10n::setUserDefaults(nullptr);
     }
 
     Screen screen(std::uint32_t id)
@@ -94,7 +95,8 @@ struct Scene {
     void run()
     {
         model->start();
-        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model || (!model->isWaiting() && !model->isMoving()); }, 60));
+        ASSERT_TRUE(
+            desktop.clock().runUntil([&] { return !model || (!model->isWaiting() && !model->isMoving()); }, 60));
     }
     // Lets everything still scheduled run out (windows that come late, cancelled sleeps).
     void drain()
@@ -130,8 +132,7 @@ TEST(WindowOpeningModelTest, TheNewWindowIsMovedToTheChosenDisplayOnce)
     EXPECT_EQ(scene.app.reopens(), 1);
     ASSERT_EQ(scene.app.windows().size(), 1u);
     EXPECT_TRUE(inside(scene.app.windows().front()->frame, sideArea));
-    EXPECT_EQ(scene.events,
-              QStringList({"moving true", "waiting false", "success", "moving false"}));
+    EXPECT_EQ(scene.events, QStringList({"moving true", "waiting false", "success", "moving false"}));
     EXPECT_FALSE(model.error());
     EXPECT_EQ(scene.returns.count(), 1) << "the move goes through the shared return service";
 
@@ -188,12 +189,12 @@ TEST(WindowOpeningModelTest, EveryWayTheRequestEndsWithoutAMoveHasItsText)
          "No new window appeared within 5 seconds. Waiting has ended. Select the app again to retry.", 1},
         {"the reopen fails after a while", [](Scene &s) { s.app.reopen = SimApp::Reopen::fails; }, reopenFailed, 1},
         {"another process answers", [](Scene &s) { s.app.reopen = SimApp::Reopen::otherProcess; }, reopenFailed, 1},
-        {"the application cannot be asked", [](Scene &s) { s.app.reopen = SimApp::Reopen::unavailable; },
-         reopenFailed, 0},
+        {"the application cannot be asked", [](Scene &s) { s.app.reopen = SimApp::Reopen::unavailable; }, reopenFailed,
+         0},
         {"the application has a window already", [](Scene &s) { s.app.addWindow(newWindowFrame); },
          "The app now has windows. Select a window from the list.", 0},
-        {"the listing fails before the reopen",
-         [](Scene &s) { s.app.windowsReadError = AXError::cannotComplete; }, issue, 0},
+        {"the listing fails before the reopen", [](Scene &s) { s.app.windowsReadError = AXError::cannotComplete; },
+         issue, 0},
         {"the listing fails while waiting",
          [](Scene &s) {
              s.app.reopen = SimApp::Reopen::answersOnly;
@@ -209,8 +210,7 @@ TEST(WindowOpeningModelTest, EveryWayTheRequestEndsWithoutAMoveHasItsText)
         {"the destination display is removed",
          [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().remove(sideDisplay); }); }, unavailable, 1},
         {"the destination display is switched off",
-         [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().setActive(sideDisplay, false); }); }, unavailable,
-         1},
+         [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().setActive(sideDisplay, false); }); }, unavailable, 1},
         {"another display takes the number",
          [](Scene &s) { s.after(0.2, [&s] { s.desktop.displays().setUUID(sideDisplay, QUuid::createUuid()); }); },
          unavailable, 1},
@@ -301,9 +301,8 @@ TEST(WindowOpeningModelTest, TurningToAnotherApplicationCancelsTheWait)
         scene.desktop.workspace().setFrontmost(row.frontmostBefore);
         // Between two polls, so the notice is seen before the next check.
         for (std::size_t i = 0; i < row.activations.size(); ++i)
-            scene.after(0.07 + 0.3 * double(i + 1), [&scene, pid = row.activations[i]] {
-                scene.desktop.workspace().setFrontmost(pid);
-            });
+            scene.after(0.07 + 0.3 * double(i + 1),
+                        [&scene, pid = row.activations[i]] { scene.desktop.workspace().setFrontmost(pid); });
         scene.run();
         scene.drain();
         EXPECT_EQ(scene.events, row.events);
@@ -410,8 +409,8 @@ TEST(WindowOpeningModelTest, DroppingTheModelEndsAWaitSilentlyAndLetsAMoveFinish
             scene.model->start();
             scene.drain();
             EXPECT_FALSE(scene.model);
-            EXPECT_EQ(scene.events, succeeds ? QStringList({"moving true", "waiting false", "success"})
-                                             : QStringList({"cancel"}));
+            EXPECT_EQ(scene.events,
+                      succeeds ? QStringList({"moving true", "waiting false", "success"}) : QStringList({"cancel"}));
         }
     }
 }
@@ -420,9 +419,9 @@ TEST(WindowOpeningModelTest, AnApplicationWithoutANameIsCalledAppInTheInterfaceL
 {
     Scene scene;
     scene.app.name.clear();
-    AppLanguageStore(scene.defaults).save(AppLanguagePreference::japanese);
-    WindowOpeningModel model(scene.desktop.platform(), scene.returns, scene.desktop.workspace().application(notesPid),
-                             scene.screen(mainDisplay));
+    scene.texts.setLanguage(AppLanguagePreference::japanese);
+    WindowOpeningModel model(scene.desktop.platform(), scene.windows.accessibility, scene.windows.move,
+                             scene.desktop.workspace().application(notesPid), scene.screen(mainDisplay));
     EXPECT_EQ(model.name(), L10n::entry("ja", "App"));
     EXPECT_EQ(model.screenName(), "Main");
     EXPECT_EQ(model.screenKey(), DisplayKey::preferenceKey(scene.screen(mainDisplay), scene.desktop.displays()));

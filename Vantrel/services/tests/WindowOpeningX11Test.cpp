@@ -1,10 +1,8 @@
 // A windowless application on a private session bus is asked for a window, which the model moves to M2.
-#include "QtPrinters.h"
-#include "WindowOpeningModel.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +29,7 @@ const Rect secondMonitor{1920, 0, 1920, 1080};
 bool inside(const Rect &frame, const Rect &area)
 {
     return frame.minX() >= area.minX() && frame.minY() >= area.minY() && frame.maxX() <= area.maxX()
-        && frame.maxY() <= area.maxY();
+           && frame.maxY() <= area.maxY();
 }
 
 using WindowOpeningX11Test = X11ServicesTest;
@@ -45,7 +43,8 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
     ASSERT_TRUE(QDir().mkpath(applications));
     QFile entry(applications + QLatin1Char('/') + busName + QStringLiteral(".desktop"));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\nStartupWMClass=ReopenTest\n");
+    entry.write(
+        "[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\nStartupWMClass=ReopenTest\n");
     entry.close();
 
     const QString address = QString::fromStdString(desktop.startSessionBus());
@@ -63,12 +62,10 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
     {
         // This test's backend reaches the private bus and knows the program's desktop file.
         backend = std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(desktop.display())),
-                                               DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
+                                               desktop::DesktopEntries::load({data.path()}, QStringLiteral("en_US")),
                                                QDBusConnection::connectToBus(address, connectionName));
         backend->connection().attachToEventLoop();
-        X11ServicePlatform services(*backend);
-        const Platform platform = services.platform();
-        WindowReturnService returns(platform);
+        WindowServices &windows = assembled().windows;
 
         RunningApplicationPtr app = backend->workspace().application(pid);
         ASSERT_TRUE(app) << "the program answers on the bus without a window";
@@ -78,7 +75,7 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
                 destination = screen;
         ASSERT_TRUE(destination);
 
-        WindowOpeningModel model(platform, returns, app, *destination);
+        WindowOpeningModel model(backend->platform(), windows.accessibility, windows.move, app, *destination);
         EXPECT_EQ(model.name(), QStringLiteral("Reopen Test"));
         QEventLoop loop;
         model.onSuccess = [&] { succeeded = true; };
@@ -95,8 +92,9 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
         error = model.error();
         EXPECT_FALSE(model.isWaiting());
         EXPECT_FALSE(model.isMoving());
-        EXPECT_EQ(returns.count(), 1);
+        EXPECT_EQ(windows.returns.count(), 1);
     }
+    services.reset();
     backend.reset();
     QDBusConnection::disconnectFromBus(connectionName);
 
@@ -109,8 +107,8 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
 
     const std::optional<Rect> frame = probe->frame(window);
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(inside(*frame, secondMonitor)) << frame->x << "," << frame->y << " " << frame->width << "x"
-                                               << frame->height;
+    EXPECT_TRUE(inside(*frame, secondMonitor))
+        << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height;
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });
 }

@@ -1,15 +1,16 @@
 // Putting one remembered window back at a frame on the simulated desktop.
-#include "AccessibilityService.h"
-#include "DorlError.h"
-#include "FullscreenExit.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "SimDesktop.h"
-#include "WindowRestore.h"
-#include "WindowReturnVerification.h"
+#include "core/FullscreenExit.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/WindowReturnVerification.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowRestore.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,18 @@ const QString goneText = QStringLiteral("The window or original display is no lo
 // One window on the side display, remembered from the main display; a desktop of its own, so
 // that rows can change it for good.
 struct Scene {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({2000, 300, 800, 600});
-    AccessibilityService service{desktop.platform()};
+    AccessibilityService accessibility{desktop.platform()};
+    WindowRestore service{desktop.platform(), accessibility};
     WindowRecord record;
     std::function<void()> validate; // none: always passes
     int validations = 0;
 
     Scene()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({2, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
         // As the return service keeps it: the frame from before the move, no title or states.
@@ -48,18 +48,16 @@ struct Scene {
         record.processID = 501;
         record.frame = target;
     }
-    ~Scene() { L10n::setUserDefaults(nullptr); }
 
     void restore(const Rect &frame = target)
     {
-        test::runSync(desktop.clock(),
-                      service.restore(record, desktop.workspace().application(501), frame,
-                                      [this] {
-                                          ++validations;
-                                          if (validate)
-                                              validate();
-                                      },
-                                      {}));
+        test::runSync(desktop.clock(), service.restore(record, desktop.workspace().application(501), frame,
+                                                       [this] {
+                                                           ++validations;
+                                                           if (validate)
+                                                               validate();
+                                                       },
+                                                       {}));
     }
     // How the restore ended: "restored", the failure's name, or the user text of a DorlError.
     QString outcome()
@@ -111,6 +109,7 @@ TEST(WindowRestoreTest, WindowsThatNeedPreparingEndAtTheFrame)
         std::function<void(SimWindow &)> script;
         bool resized; // a size request was needed
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"other size", [](SimWindow &w) { w.frame = {2000, 300, 640, 480}; }, true},
         {"size within two points", [](SimWindow &w) { w.frame = {2000, 300, 801.5, 598}; }, false},
@@ -137,6 +136,7 @@ TEST(WindowRestoreTest, WindowsThatNeedPreparingEndAtTheFrame)
         {"full-screen state unreadable, never in full screen",
          [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::cannotComplete; }, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;
@@ -158,9 +158,10 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
         const char *name;
         std::function<void(Scene &)> script;
         QString outcome;
-        int activations;  // how many times the application was asked to come to the front
-        bool positioned;  // a position request was made
+        int activations; // how many times the application was asked to come to the front
+        bool positioned; // a position request was made
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"application quit before the restore", [](Scene &s) { s.app.terminate(); }, "unavailable", 0, false},
         {"window closed", [](Scene &s) { s.window.close(); }, "unavailable", 0, false},
@@ -209,6 +210,7 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
          },
          goneText, 1, false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;

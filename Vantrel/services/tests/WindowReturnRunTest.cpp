@@ -1,12 +1,14 @@
 // Returning every remembered window to its original display on the simulated desktop.
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "SimDesktop.h"
-#include "WindowReturnService.h"
-#include "runtime/Spawn.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/runtime/Spawn.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +50,16 @@ QString removedText(int n)
 
 // A desktop of its own with two displays, the return service and what it announced.
 struct Scene {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
-    WindowReturnService service{desktop.platform()};
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &service = windows.returns;
     std::vector<bool> restoringNotices;
     QStringList progressNotices;
     std::int32_t nextPid = 501;
 
     Scene()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({mainDisplay, "Main", mainFrame, mainVisible, QUuid(mainKey)});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid(sideKey)});
         QObject::connect(&service, &WindowReturnService::isRestoringChanged,
@@ -66,7 +67,6 @@ struct Scene {
         QObject::connect(&service, &WindowReturnService::progressChanged,
                          [this](const QString &progress) { progressNotices.append(progress); });
     }
-    ~Scene() { L10n::setUserDefaults(nullptr); }
 
     SimApp &app() { return desktop.workspace().addApp(nextPid++, "App"); }
     // A window moved from `original` on the main display to the side display.
@@ -116,6 +116,7 @@ TEST(WindowReturnRunTest, SummaryTable)
         QString summary;
         int remaining;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"nothing remembered", [](Scene &) { return std::vector<std::pair<SimWindow *, Rect>>{}; },
          returnedText(0, 0), 0},
@@ -242,6 +243,7 @@ TEST(WindowReturnRunTest, SummaryTable)
          },
          returnedText(1, 2) + " " + reconnectText(1) + " " + failedText(1) + " " + removedText(1), 2},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;
@@ -327,8 +329,9 @@ TEST(WindowReturnRunTest, WorkAreaChangingAfterTheTargetWasComputed)
         double shrink;      // how far the work area's top edge moves down
         bool beforeAnyMove; // at the application's activation, or once the window shows at its target
         QString summary;
-        Rect frame;         // where the window ends
+        Rect frame; // where the window ends
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"within half a point: the restore goes on", 0.4, true, returnedText(1, 0), {110, 60, 800, 600}},
         {"before the window moved: not restored, not on its display", 1, true,
@@ -336,6 +339,7 @@ TEST(WindowReturnRunTest, WorkAreaChangingAfterTheTargetWasComputed)
         {"after the window reached its target: the restore stops, the display check finds it there", 1, false,
          returnedText(1, 0), {110, 60, 800, 600}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Scene s;
@@ -367,7 +371,7 @@ TEST(WindowReturnRunTest, SummaryIsInTheInterfaceLanguage)
     Scene s;
     s.movedFromSide(s.app());
     s.desktop.displays().remove(sideDisplay);
-    AppLanguageStore(s.defaults).save(AppLanguagePreference::japanese);
+    s.texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(s.restoreAll(), "0 個のウインドウを元のディスプレイに戻しました。残りは 1 個です。 "
                               "1 個のウインドウの元のディスプレイを接続し直してから、もう一度お試しください。");
 }

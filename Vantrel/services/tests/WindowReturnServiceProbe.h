@@ -1,7 +1,7 @@
 // Lets tests hold the return service in the state of a running return.
 #pragma once
 
-#include "WindowReturnService.h"
+#include "Vantrel/services/WindowReturnService.h"
 
 #include <QString>
 
@@ -11,8 +11,7 @@ namespace vantrel {
 
 struct WindowReturnServiceProbe {
     // Runs body while the service is restoring with the given progress line.
-    static void whileRestoring(WindowReturnService &service, const QString &progress,
-                               const std::function<void()> &body)
+    static void whileRestoring(WindowReturnService &service, const QString &progress, const std::function<void()> &body)
     {
         WindowReturnService::RestoringScope scope(service);
         service.setProgress(progress);

@@ -1,10 +1,12 @@
-#include "WindowReturnService.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "QtPrinters.h"
-#include "SimDesktop.h"
-#include "WindowReturnServiceProbe.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/WindowServices.h"
+#include "Vantrel/services/tests/WindowReturnServiceProbe.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +22,24 @@ const QString mainKey = QStringLiteral("6F1C2A4E-9B3D-4C55-8E71-2D0A9F3B6C18");
 const Rect mainArea{0, 25, 1920, 1055}; // the work area in accessibility coordinates
 
 struct WindowReturnServiceTest : ::testing::Test {
-    MemoryUserDefaults defaults;
+    test::EnglishTexts texts;
     SimDesktop desktop;
     SimApp &editor = desktop.workspace().addApp(501, "Editor");
     SimApp &viewer = desktop.workspace().addApp(502, "Viewer");
-    WindowReturnService service{desktop.platform()};
-    std::vector<int> counts;      // every countChanged, in order
+    WindowServices windows{desktop.platform()};
+    WindowReturnService &service = windows.returns;
+    std::vector<int> counts; // every countChanged, in order
     int restoringNotices = 0;
     QStringList progressNotices;
 
     WindowReturnServiceTest()
     {
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid(mainKey)});
         QObject::connect(&service, &WindowReturnService::countChanged, [this](int n) { counts.push_back(n); });
         QObject::connect(&service, &WindowReturnService::isRestoringChanged, [this](bool) { ++restoringNotices; });
         QObject::connect(&service, &WindowReturnService::progressChanged,
                          [this](const QString &p) { progressNotices.append(p); });
     }
-    ~WindowReturnServiceTest() override { L10n::setUserDefaults(nullptr); }
 
     static WindowRecord recordOf(SimWindow &w)
     {
@@ -114,7 +114,7 @@ TEST_F(WindowReturnServiceTest, RemembersWhereTheWindowWasWithAPlainStoredRecord
 
 TEST_F(WindowReturnServiceTest, StoredPreviewTextFollowsTheLanguage)
 {
-    AppLanguageStore(defaults).save(AppLanguagePreference::japanese);
+    texts.setLanguage(AppLanguagePreference::japanese);
     movedWindow(editor);
     ASSERT_EQ(service.remembered().size(), 1u);
     EXPECT_EQ(service.remembered()[0].window.previewMessage, "プレビューを準備中…");
@@ -125,12 +125,13 @@ TEST_F(WindowReturnServiceTest, WindowsThatCannotBeRememberedChangeNothing)
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     struct Row {
         const char *name;
-        Rect now;                   // where the window is when remember runs
+        Rect now; // where the window is when remember runs
         Rect original;
         QString key;
         Rect area;
         std::function<void(SimWindow &)> script;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"within half a point on every value", {110.5, 59.5, 800.5, 599.5}, {110, 60, 800, 600}, mainKey, mainArea, {}},
         {"frame unreadable", {2000, 300, 800, 600}, {110, 60, 800, 600}, mainKey, mainArea,
@@ -141,6 +142,7 @@ TEST_F(WindowReturnServiceTest, WindowsThatCannotBeRememberedChangeNothing)
         {"original frame not finite", {2000, 300, 800, 600}, {nan, 60, 800, 600}, mainKey, mainArea, {}},
         {"work area without width", {2000, 300, 800, 600}, {110, 60, 800, 600}, mainKey, {0, 25, 0, 1055}, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SimWindow &w = editor.addWindow(row.now);

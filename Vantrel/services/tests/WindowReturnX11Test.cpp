@@ -1,11 +1,11 @@
 // Returning moved windows to their own monitors on a private X11 desktop, monitors removed and added.
-#include "AccessibilityService.h"
-#include "QtPrinters.h"
-#include "WindowMoveDiagnostics.h"
-#include "WindowReturnService.h"
-#include "X11Backend.h"
-#include "X11ServicePlatform.h"
-#include "X11ServicesTest.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/WindowMoveDiagnostics.h"
+#include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11support/RunOnEventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ const std::vector<std::string> m2Geometry{"--setmonitor", "M2", "1920/508x1080/2
 bool inside(const Rect &outer, const Rect &inner)
 {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
-        && inner.maxY() <= outer.maxY();
+           && inner.maxY() <= outer.maxY();
 }
 
 std::string text(const Rect &rect)
@@ -41,9 +41,6 @@ protected:
     void SetUp() override
     {
         X11ServicesTest::SetUp();
-        services = std::make_unique<X11ServicePlatform>(*backend);
-        returns = std::make_unique<WindowReturnService>(services->platform());
-        service = std::make_unique<AccessibilityService>(services->platform(), *returns);
         changes = backend->displays().subscribeChanges([this] { ++displayChanges; });
     }
     void TearDown() override
@@ -51,8 +48,6 @@ protected:
         // The next test starts with both monitors.
         if (backend->displays().screens().size() < 2)
             setMonitors(m2Geometry, 2);
-        service.reset();
-        returns.reset();
         X11ServicesTest::TearDown();
     }
 
@@ -77,16 +72,17 @@ protected:
         std::optional<WindowRecord> record;
         backend->connection().sync();
         if (const RunningApplicationPtr app = backend->workspace().application(std::int32_t(windowOwner->pid()))) {
-            for (const WindowRecord &r : service->windows(*app).windows) {
+            for (const WindowRecord &r : assembled().windows.accessibility.windows(*app).windows) {
                 if (r.element.window == id)
                     record = r;
             }
         }
         ASSERT_TRUE(record) << name << " is not listed";
-        const AccessibilityService::MoveResult result = runOnEventLoop(service->move(*record, display(monitor), {}));
+        const AccessibilityService::MoveResult result =
+            runOnEventLoop(assembled().windows.move.move(*record, display(monitor), {}));
         EXPECT_TRUE(result.isMoved()) << result.warning.value_or("").toStdString();
     }
-    QString restoreAll() { return runOnEventLoop(returns->restoreAll(), std::chrono::seconds(30)); }
+    QString restoreAll() { return runOnEventLoop(assembled().windows.returns.restoreAll(), std::chrono::seconds(30)); }
     // Changes the monitors with xrandr and waits for the backend's notice of the change.
     void setMonitors(const std::vector<std::string> &arguments, std::size_t monitors)
     {
@@ -103,9 +99,6 @@ protected:
             << "no display change notice";
     }
 
-    std::unique_ptr<X11ServicePlatform> services;
-    std::unique_ptr<WindowReturnService> returns;
-    std::unique_ptr<AccessibilityService> service;
     TestClient *windowOwner = nullptr;
     Subscription changes;
     int displayChanges = 0;
@@ -115,24 +108,23 @@ protected:
 
 TEST_F(WindowReturnX11Test, EachWindowGoesBackToItsOwnMonitorAtItsOldOffset)
 {
-    openWindows({{"a", "size=640x480 pos=100,120"},
-                 {"b", "size=500x400 pos=1100,500"},
-                 {"c", "size=600x420 pos=2300,200"}});
+    openWindows(
+        {{"a", "size=640x480 pos=100,120"}, {"b", "size=500x400 pos=1100,500"}, {"c", "size=600x420 pos=2300,200"}});
     const std::map<std::string, Rect> before{{"a", frameOf("a")}, {"b", frameOf("b")}, {"c", frameOf("c")}};
     ASSERT_TRUE(inside(m1, before.at("a")) && inside(m1, before.at("b")) && inside(m2, before.at("c")));
 
     moveTo("a", "M2");
     moveTo("b", "M2");
     moveTo("c", "M1");
-    ASSERT_EQ(returns->count(), 3);
+    ASSERT_EQ(assembled().windows.returns.count(), 3);
     EXPECT_TRUE(inside(m2, frameOf("a")) && inside(m2, frameOf("b")) && inside(m1, frameOf("c")));
 
     EXPECT_EQ(restoreAll(), "Returned 3 windows to their original displays. 0 remaining.");
     for (const auto &[name, frame] : before)
         EXPECT_EQ(frameOf(name), frame) << name << " is at " << text(frameOf(name)) << ", was at " << text(frame);
-    EXPECT_EQ(returns->count(), 0);
-    EXPECT_FALSE(returns->isRestoring());
-    EXPECT_EQ(returns->progress(), "");
+    EXPECT_EQ(assembled().windows.returns.count(), 0);
+    EXPECT_FALSE(assembled().windows.returns.isRestoring());
+    EXPECT_EQ(assembled().windows.returns.progress(), "");
 }
 
 TEST_F(WindowReturnX11Test, WindowsOfARemovedMonitorWaitUntilItIsBack)
@@ -148,15 +140,15 @@ TEST_F(WindowReturnX11Test, WindowsOfARemovedMonitorWaitUntilItIsBack)
     setMonitors({"--delmonitor", "M2"}, 1);
     EXPECT_EQ(restoreAll(), "Returned 0 windows to their original displays. 2 remaining. "
                             "Reconnect the original displays for 2 windows, then retry.");
-    EXPECT_EQ(returns->count(), 2);
+    EXPECT_EQ(assembled().windows.returns.count(), 2);
     EXPECT_EQ(frameOf("d"), movedD);
     EXPECT_EQ(frameOf("e"), movedE);
-    EXPECT_FALSE(returns->isRestoring());
-    EXPECT_EQ(returns->progress(), "");
+    EXPECT_FALSE(assembled().windows.returns.isRestoring());
+    EXPECT_EQ(assembled().windows.returns.progress(), "");
 
     setMonitors(m2Geometry, 2);
     EXPECT_EQ(restoreAll(), "Returned 2 windows to their original displays. 0 remaining.");
     EXPECT_EQ(frameOf("d"), d);
     EXPECT_EQ(frameOf("e"), e);
-    EXPECT_EQ(returns->count(), 0);
+    EXPECT_EQ(assembled().windows.returns.count(), 0);
 }

@@ -1,15 +1,15 @@
 // Previews and global shortcuts on a real private desktop: Xvfb with two monitors, openbox, test
 // clients, XTest key presses and a second X client that competes for key grabs.
-#include "AccessibilityService.h"
-#include "GlobalShortcut.h"
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "PreviewService.h"
-#include "QtExecutor.h"
-#include "QtPrinters.h"
-#include "RunSync.h"
-#include "X11ServicesTest.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/QtExecutor.h"
+#include "Vantrel/services/AccessibilityService.h"
+#include "Vantrel/services/GlobalShortcut.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PreviewService.h"
+#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -79,9 +79,9 @@ public:
     // A passive grab on the root; 0 or the X error code.
     int grab(xcb_keycode_t key, std::uint16_t modifiers)
     {
-        xcb_generic_error_t *error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, key, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t *error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, key,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         const int code = error ? error->error_code : 0;
         std::free(error);
         return code;
@@ -113,12 +113,8 @@ protected:
         other = std::make_unique<OtherClient>(s_desktop->display());
     }
 
-    Platform platform()
-    {
-        return Platform{backend->accessibility(), backend->displays(), backend->workspace(), backend->pointer(),
-                        backend->capture(),       backend->hotKeys(),  backend->permissions(), clock,
-                        BundleInfo{}};
-    }
+    // The backend's facilities with the services' waits on the test's clock.
+    Platform platform() { return backend->platform(clock); }
     // Lets the backend read what the server sent, then runs what that posted.
     void deliver()
     {
@@ -145,7 +141,7 @@ protected:
 bool isNear(QRgb actual, QRgb expected)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= 2 && std::abs(qGreen(actual) - qGreen(expected)) <= 2
-        && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
+           && std::abs(qBlue(actual) - qBlue(expected)) <= 2;
 }
 
 const WindowRecord *titled(const std::vector<WindowRecord> &records, const QString &title)
@@ -231,7 +227,7 @@ TEST_F(X11PreviewShortcutTest, ARegisteredCombinationFiresOncePerPress)
     int presses = 0;
     shortcut.onPress = [&] { ++presses; };
     ASSERT_EQ(shortcut.registerBinding(commandShiftK, std::nullopt, true), 0);
-    EXPECT_EQ(shortcut.message(), QString("Shortcut set to ⌘⇧K."));
+    EXPECT_EQ(shortcut.message(), QString("Shortcut set to Super+Shift+K."));
     EXPECT_EQ(backend->hotKeys().lockVariants().size(), 4u);
     const std::vector<xcb_keycode_t> keys = {other->code(superL), other->code(shiftL), other->code(letterK)};
 
@@ -290,7 +286,7 @@ TEST_F(X11PreviewShortcutTest, ACombinationAnotherClientHoldsIsRefused)
     backend->connection().sync();
     EXPECT_TRUE(shortcut.isError());
     EXPECT_EQ(shortcut.message(),
-              QString("⌘⇧K: Another app is using this key combination. Your setting has not changed."));
+              QString("Super+Shift+K: Another app is using this key combination. Your setting has not changed."));
     // All or nothing: the variants that could be grabbed were given back.
     EXPECT_EQ(other->grab(k, mask | XCB_MOD_MASK_LOCK), 0);
     other->ungrab(k, mask | XCB_MOD_MASK_LOCK);

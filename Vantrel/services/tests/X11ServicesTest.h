@@ -1,12 +1,13 @@
 // A fixture for services on the real X11 backend: the shared private desktop, a backend of each
-// test's own made before any of its windows, and English texts.
+// test's own made before any of its windows, English texts, and the program's services assembled
+// on that backend on first use.
 #pragma once
 
-#include "L10n.h"
-#include "LanguagePreference.h"
-#include "MemoryUserDefaults.h"
-#include "X11Backend.h"
-#include "X11DesktopTest.h"
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/x11support/X11DesktopTest.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,15 +19,21 @@ protected:
     void SetUp() override
     {
         X11DesktopTest::SetUp();
-        AppLanguageStore(defaults).save(AppLanguagePreference::english);
-        L10n::setUserDefaults(&defaults);
         backend = std::make_unique<x11::X11Backend>(
-            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), x11::DesktopEntries{});
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
     }
     void TearDown() override
     {
-        L10n::setUserDefaults(nullptr);
+        services.reset();
         X11DesktopTest::TearDown();
+    }
+
+    // The program's services on `backend`, as the program assembles them.
+    AppServices &assembled()
+    {
+        if (!services)
+            services = assembleServices(backend->platform(), texts.defaults);
+        return *services;
     }
 
     // The display number of the monitor with this name ("M1").
@@ -40,8 +47,9 @@ protected:
         return 0;
     }
 
-    MemoryUserDefaults defaults;
+    EnglishTexts texts;
     std::unique_ptr<x11::X11Backend> backend;
+    std::unique_ptr<AppServices> services;
 };
 
 } // namespace vantrel::test

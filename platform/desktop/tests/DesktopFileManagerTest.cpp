@@ -1,9 +1,9 @@
-#include "DesktopFileManager.h"
-#include "FakeFileManager.h"
-#include "PrivateSessionBus.h"
+#include "platform/desktop/DesktopFileManager.h"
+#include "platform/desktop/tests/FakeFileManager.h"
+#include "platform/desktop/tests/PrivateSessionBus.h"
 
-#include "QtApplication.h"
-#include "QtPrinters.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ protected:
     {
         DesktopFileManager::Operations operations = DesktopFileManager::system(m_client);
         operations.showItems = [this, showItems = operations.showItems](const QStringList &uris,
-                                                                         std::function<void(bool)> done) {
+                                                                        std::function<void(bool)> done) {
             showItems(uris, [this, done = std::move(done)](bool accepted) {
                 m_answer = accepted;
                 done(accepted);
@@ -76,8 +76,8 @@ TEST_F(DesktopFileManagerTest, TheFileManagerShowsTheFileSelected)
 
     EXPECT_EQ(m_answer, true);
     ASSERT_EQ(m_fileManager.shown.size(), 1u);
-    const QStringList expected{QUrl::fromLocalFile(QDir(m_dir.path()).absoluteFilePath("Vantrel build ü.bin"))
-                                   .toString(QUrl::FullyEncoded)};
+    const QStringList expected{
+        QUrl::fromLocalFile(QDir(m_dir.path()).absoluteFilePath("Vantrel build ü.bin")).toString(QUrl::FullyEncoded)};
     EXPECT_EQ(m_fileManager.shown[0], expected);
     EXPECT_TRUE(m_fileManager.shown[0][0].startsWith("file:///"));
     EXPECT_TRUE(m_fileManager.shown[0][0].contains("%20")); // sent encoded, as a URI

@@ -1,7 +1,7 @@
 // A file manager on a test bus: records org.freedesktop.FileManager1.ShowItems calls and answers them.
 #pragma once
 
-#include "DesktopFileManager.h"
+#include "platform/desktop/DesktopFileManager.h"
 
 #include <QDBusMessage>
 #include <QDBusVirtualObject>

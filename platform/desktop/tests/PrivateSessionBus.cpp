@@ -1,5 +1,5 @@
 // A private D-Bus session bus for one test: its own dbus-daemon, ended with the object.
-#include "PrivateSessionBus.h"
+#include "platform/desktop/tests/PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

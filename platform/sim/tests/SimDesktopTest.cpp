@@ -1,6 +1,6 @@
-#include "SimDesktop.h"
+#include "platform/sim/SimDesktop.h"
 
-#include "RunSync.h"
+#include "tests/support/RunSync.h"
 
 #include <gtest/gtest.h>
 
@@ -286,11 +286,18 @@ TEST_F(Desk, HotKeysAreExclusiveAndPressesReachTheLatestHandlerFirst)
     std::vector<std::string> calls;
     HotKeys::HandlerRef first = 0;
     HotKeys::HandlerRef second = 0;
-    keys.installHandler([&](HotKeyId) { calls.push_back("first"); return HotKeyStatus::noError; }, first);
-    keys.installHandler([&](HotKeyId id) {
-        calls.push_back("second");
-        return id.id == 2 ? HotKeyStatus::eventNotHandled : HotKeyStatus::noError;
-    }, second);
+    keys.installHandler(
+        [&](HotKeyId) {
+            calls.push_back("first");
+            return HotKeyStatus::noError;
+        },
+        first);
+    keys.installHandler(
+        [&](HotKeyId id) {
+            calls.push_back("second");
+            return id.id == 2 ? HotKeyStatus::eventNotHandled : HotKeyStatus::noError;
+        },
+        second);
     EXPECT_TRUE(keys.press(49, commandShift));
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
     EXPECT_FALSE(keys.press(49, HotKeyModifier::command));

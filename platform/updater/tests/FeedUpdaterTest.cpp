@@ -1,14 +1,14 @@
-#include "FeedUpdater.h"
-#include "MemoryUserDefaults.h"
-#include "PlaceholderText.h"
-#include "TestHttpsServer.h"
-#include "UpdaterTestSupport.h"
-#include "runtime/VirtualClock.h"
+#include "core/MemoryUserDefaults.h"
+#include "core/PlaceholderText.h"
+#include "core/runtime/VirtualClock.h"
+#include "platform/updater/FeedUpdater.h"
+#include "platform/updater/tests/TestHttpsServer.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -351,6 +351,7 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
     };
     const QByteArray huge = QByteArray("<rss><channel>") + QByteArray(UpdateFeed::maximumFeedBytes + 10, ' ')
                             + QByteArray("</channel></rss>");
+    // clang-format off
     const Row rows[] = {
         {"not XML",
          [](Rig &r) { r.server.setRoute(QStringLiteral("/feed.xml"), {200, "<<<this is no feed>>>"}); },
@@ -411,6 +412,7 @@ TEST(FeedUpdaterTest, BadFeedsAndTransfersEndWithAMessageAndNothingOpenedOrKept)
          "could not be downloaded. The connection closed before all data arrived."},
         {"feed missing", [](Rig &) {}, "HTTP status 404"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Rig rig;
@@ -598,8 +600,8 @@ TEST(FeedUpdaterTest, AScheduledUpdateWaitsForTheDelegateUntilAUserCheckShowsIt)
     EXPECT_FALSE(rig.updater->canCheck());
     rig.prompt.answer(false);
 
-    calls.insert(calls.end(), {"mayPerformCheck user", "willHandleShowingUpdate updater 2.0 user",
-                               "willFinishUpdateSession"});
+    calls.insert(calls.end(),
+                 {"mayPerformCheck user", "willHandleShowingUpdate updater 2.0 user", "willFinishUpdateSession"});
     EXPECT_EQ(rig.delegate.calls, calls);
     EXPECT_FALSE(rig.updater->sessionInProgress());
     EXPECT_EQ(rig.server.requestCount(QStringLiteral("/feed.xml")), 1);
@@ -670,8 +672,9 @@ TEST(FeedUpdaterTest, StartRefusesUnsafeSettings)
         return error.value_or(QString());
     };
     EXPECT_EQ(startWith([](FeedUpdater::Settings &) {}), QString());
-    EXPECT_TRUE(startWith([](auto &s) { s.feedUrl = QUrl(QStringLiteral("http://updates.example/feed.xml")); })
-                    .contains(QStringLiteral("https")));
+    EXPECT_TRUE(startWith([](auto &s) {
+                    s.feedUrl = QUrl(QStringLiteral("http://updates.example/feed.xml"));
+                }).contains(QStringLiteral("https")));
     EXPECT_TRUE(startWith([](auto &s) { s.publicKey.chop(1); }).contains(QStringLiteral("32 bytes")));
     EXPECT_TRUE(startWith([](auto &s) { s.runningVersion = QStringLiteral("dev"); }).contains(QStringLiteral("dev")));
     EXPECT_TRUE(rig.delegate.calls.empty());
@@ -713,11 +716,11 @@ struct ScheduleRig {
         settings.publicKey = QByteArray(32, 'k');
         settings.runningVersion = QStringLiteral("1.0");
         settings.downloadDirectory = QStringLiteral("/nonexistent");
-        return std::make_unique<FeedUpdater>(settings,
-                                             FeedUpdater::Environment{&prompt, &defaults, &clock,
-                                                                      [this] { return wallNow(); },
-                                                                      [](const QString &) { return true; }, {}},
-                                             delegate, delegate);
+        return std::make_unique<FeedUpdater>(
+            settings,
+            FeedUpdater::Environment{
+                &prompt, &defaults, &clock, [this] { return wallNow(); }, [](const QString &) { return true; }, {}},
+            delegate, delegate);
     }
 
     long backgroundChecks() const

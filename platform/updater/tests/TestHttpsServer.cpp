@@ -1,5 +1,5 @@
 // A loopback HTTPS server for one test, with a certificate made for it and trusted only by that test.
-#include "TestHttpsServer.h"
+#include "platform/updater/tests/TestHttpsServer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,10 +15,14 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
     }
 }
 

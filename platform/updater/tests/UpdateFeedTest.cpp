@@ -1,5 +1,5 @@
-#include "UpdateFeed.h"
-#include "UpdaterTestSupport.h"
+#include "platform/updater/UpdateFeed.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +42,14 @@ TEST(UpdateVersionTest, OnlyDottedNumbersParse)
         const char *text;
         bool parses;
     };
+    // clang-format off
     const Row rows[] = {
         {"1", true},           {"1.2", true},       {"1.2.10", true},       {"0.1.0.7", true},
         {"1.2.3.4.5", false},  {"v1.2", false},     {"1.2-beta", false},    {"1..2", false},
         {"", false},           {" 1.2", false},     {"1.2.", false},        {"1234567890", false},
         {"-1.2", false},       {"1.2 3", false},    {"\xd9\xa1.2", false},
     };
+    // clang-format on
     for (const Row &row : rows)
         EXPECT_EQ(UpdateFeed::parseVersion(QString::fromUtf8(row.text)).has_value(), row.parses) << row.text;
     EXPECT_EQ(UpdateFeed::parseVersion(QStringLiteral("1.2.10")), QVersionNumber({1, 2, 10}));
@@ -69,13 +71,14 @@ TEST(UpdateFeedTest, ReadsEveryReleaseWithItsDownloadAndSignature)
 
 TEST(UpdateFeedTest, ToleratesWhitespaceUnknownElementsAndAnEmptyChannel)
 {
-    const QByteArray xml = QByteArrayLiteral(
-        "<rss version='2.0' xmlns:vantrel='urn:vantrel:update-feed:1' xmlns:other='urn:other'>"
-        "<channel><link>https://updates.example/</link><other:thing><item>not ours</item></other:thing>"
-        "<item><description><![CDATA[<b>notes</b>]]></description>"
-        "<vantrel:version>\n  2.0\n</vantrel:version>"
-        "<enclosure url=' https://updates.example/a.deb ' vantrel:edSignature='") + signature.toLatin1()
-        + QByteArrayLiteral("'/></item></channel></rss><!-- trailing comment -->");
+    const QByteArray xml =
+        QByteArrayLiteral(
+            "<rss version='2.0' xmlns:vantrel='urn:vantrel:update-feed:1' xmlns:other='urn:other'>"
+            "<channel><link>https://updates.example/</link><other:thing><item>not ours</item></other:thing>"
+            "<item><description><![CDATA[<b>notes</b>]]></description>"
+            "<vantrel:version>\n  2.0\n</vantrel:version>"
+            "<enclosure url=' https://updates.example/a.deb ' vantrel:edSignature='")
+        + signature.toLatin1() + QByteArrayLiteral("'/></item></channel></rss><!-- trailing comment -->");
     const auto releases = parsed(xml);
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_EQ(releases[0].update.version, QStringLiteral("2.0"));
@@ -117,6 +120,7 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
         QByteArray xml;
         const char *reason;
     };
+    // clang-format off
     const Row rows[] = {
         {"empty", "  \n", "empty"},
         {"not XML", "This is not a feed.", "not valid XML"},
@@ -156,6 +160,7 @@ TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)
         {"no signature", feedXml({noSignature}), "no valid signature"},
         {"larger than the limit", QByteArray(UpdateFeed::maximumFeedBytes + 1, ' '), "larger than"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         const QString reason = failureOf(row.xml);
         EXPECT_TRUE(reason.contains(QString::fromUtf8(row.reason))) << row.name << ": " << reason.toStdString();

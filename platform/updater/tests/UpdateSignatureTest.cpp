@@ -1,5 +1,5 @@
-#include "UpdateSignature.h"
-#include "UpdaterTestSupport.h"
+#include "platform/updater/UpdateSignature.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -71,9 +71,9 @@ TEST(UpdateSignatureTest, TheReadmeSigningRecipeVerifies)
 
     run(QStringLiteral("openssl"), {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"),
                                     QStringLiteral("-out"), key});
-    const QByteArray der = run(QStringLiteral("openssl"), {QStringLiteral("pkey"), QStringLiteral("-in"), key,
-                                                           QStringLiteral("-pubout"), QStringLiteral("-outform"),
-                                                           QStringLiteral("DER")});
+    const QByteArray der =
+        run(QStringLiteral("openssl"), {QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"),
+                                        QStringLiteral("-outform"), QStringLiteral("DER")});
     const QByteArray signature =
         run(QStringLiteral("openssl"), {QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-inkey"),
                                         key, QStringLiteral("-rawin"), QStringLiteral("-in"), file});

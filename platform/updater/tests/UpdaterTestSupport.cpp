@@ -1,7 +1,7 @@
 // Shared pieces of the updater tests: a Qt application, signing keys and feed documents.
-#include "UpdaterTestSupport.h"
+#include "platform/updater/tests/UpdaterTestSupport.h"
 
-#include "UpdateFeed.h"
+#include "platform/updater/UpdateFeed.h"
 
 #include <QCoreApplication>
 

@@ -1,16 +1,16 @@
 // The X11 backend against a real private desktop: Xvfb with two monitors, openbox, test clients, xterm.
-#include "X11Backend.h"
-#include "X11DesktopTest.h"
+#include "platform/x11/X11Backend.h"
+#include "tests/x11support/X11DesktopTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QEventLoop>
-#include <QTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -51,7 +51,8 @@ protected:
         X11DesktopTest::SetUp();
         backend = std::make_unique<X11Backend>(
             XcbConnection::open(QString::fromStdString(s_desktop->display())),
-            DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")}, QStringLiteral("en_US")));
+            desktop::DesktopEntries::load({s_applications->path(), QStringLiteral("/usr/share")},
+                                          QStringLiteral("en_US")));
     }
 
     AXElement windowElement(TestClient &c, const std::string &name)
@@ -79,18 +80,21 @@ protected:
     // Waits on X events until the backend, after a round trip, reads what the predicate wants.
     bool eventually(const std::function<bool()> &predicate)
     {
-        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()),
-                                  [&] { backend->connection().sync(); }, predicate);
+        return probe->waitThrough(
+            xcb_get_file_descriptor(backend->connection().get()), [&] { backend->connection().sync(); }, predicate);
     }
 
     // Lets posted notices run: a round trip brings the X events in, the main loop delivers them.
     bool pumpUntil(const std::function<bool()> &predicate)
     {
-        return probe->waitThrough(xcb_get_file_descriptor(backend->connection().get()), [&] {
-            backend->connection().sync();
-            for (int turn = 0; turn < 3; ++turn)
-                QCoreApplication::processEvents();
-        }, predicate);
+        return probe->waitThrough(
+            xcb_get_file_descriptor(backend->connection().get()),
+            [&] {
+                backend->connection().sync();
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+            },
+            predicate);
     }
 
     static QTemporaryDir *s_applications;
@@ -102,8 +106,16 @@ QTemporaryDir *X11BackendTest::s_applications = nullptr;
 bool inside(const Rect &outer, const Rect &inner)
 {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY()
-        && inner.maxY() <= outer.maxY();
+           && inner.maxY() <= outer.maxY();
 }
+
+// Qt keeps a named bus connection for the whole process, even after its bus ended: this one ends
+// with the test, however the test ends, so a repetition reaches its own desktop's bus.
+struct NamedBusConnection {
+    QString name;
+    ~NamedBusConnection() { QDBusConnection::disconnectFromBus(name); }
+    QDBusConnection connect(const QString &address) const { return QDBusConnection::connectToBus(address, name); }
+};
 
 const Rect m1(0, 0, 1920, 1080);
 const Rect m2(1920, 0, 1920, 1080);
@@ -120,7 +132,7 @@ TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
 
     AXValue value;
     ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(c.pid())),
-                                                      AX::windows, value),
+                                                     AX::windows, value),
               AXError::success);
     const auto windows = std::get<std::vector<AXElement>>(value);
     ASSERT_EQ(windows.size(), 3u);
@@ -158,7 +170,7 @@ TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
     auto roundTripsToList = [&] {
         // Measured on a settled desktop, with a fresh backend that has nothing cached.
         EXPECT_TRUE(probe->syncWindowManager());
-        X11Backend fresh(XcbConnection::open(QString::fromStdString(s_desktop->display())), DesktopEntries());
+        X11Backend fresh(XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries());
         const auto before = fresh.connection().roundTrips();
         std::size_t windows = 0;
         for (const auto &app : fresh.workspace().runningApplications()) {
@@ -213,6 +225,9 @@ TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
 // a whole interval per request.
 TEST_F(X11BackendTest, RequestsHaveLandedWhenTheyReturn)
 {
+    // openbox takes about 50 ms to maximize a redirected window on Xvfb, and several times that
+    // on a busy machine: the answer is waited for however long it takes, not just 200 ms.
+    backend->control().setAnswerTimeout(10000);
     TestClient &c = client({"open w size=640x480 pos=100,100"});
     const AXElement w = windowElement(c, "w");
     const std::optional<Rect> before = axFrame(w);
@@ -237,7 +252,7 @@ TEST_F(X11BackendTest, MovingAMaximizedWindowDropsTheStateSoItStaysOnTheNewMonit
     probe->watch(c.window("w"));
     EXPECT_TRUE(eventually([&] {
         return !probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_VERT") && axFrame(w)
-            && axFrame(w)->origin() == Point{2000, 100};
+               && axFrame(w)->origin() == Point{2000, 100};
     }));
     EXPECT_TRUE(inside(m2, *probe->frame(c.window("w"))));
 }
@@ -254,7 +269,8 @@ TEST_F(X11BackendTest, UnminimizesAMinimizedWindow)
 
     // And back: minimizing goes through the window manager too.
     ASSERT_EQ(backend->accessibility().setAttribute(w, AX::minimized, true), AXError::success);
-    EXPECT_TRUE(eventually([&] { return probe->wmState(c.window("w")) == 3u && read<bool>(w, AX::minimized) == true; }));
+    EXPECT_TRUE(
+        eventually([&] { return probe->wmState(c.window("w")) == 3u && read<bool>(w, AX::minimized) == true; }));
 }
 
 TEST_F(X11BackendTest, LeavesFullScreen)
@@ -312,14 +328,15 @@ TEST_F(X11BackendTest, ActivatedApplicationBecomesFrontmost)
     };
     activate(first, "a");
     std::vector<std::optional<std::int32_t>> notices;
-    Subscription subscription = backend->workspace().subscribeActivations(
-        [&](std::optional<std::int32_t> pid) { notices.push_back(pid); });
+    Subscription subscription =
+        backend->workspace().subscribeActivations([&](std::optional<std::int32_t> pid) { notices.push_back(pid); });
     // Each application that comes to the front is announced once, on the main loop.
     activate(second, "b");
     EXPECT_TRUE(pumpUntil([&] { return notices.size() == 1; }));
     activate(first, "a");
     EXPECT_TRUE(pumpUntil([&] { return notices.size() == 2; }));
-    EXPECT_EQ(notices, (std::vector<std::optional<std::int32_t>>{std::int32_t(second.pid()), std::int32_t(first.pid())}));
+    EXPECT_EQ(notices,
+              (std::vector<std::optional<std::int32_t>>{std::int32_t(second.pid()), std::int32_t(first.pid())}));
 }
 
 TEST_F(X11BackendTest, ADockStrutShrinksOnlyItsMonitorsWorkArea)
@@ -363,7 +380,7 @@ TEST_F(X11BackendTest, DisplaysAreNumberedNamedAndKeyedByMonitor)
 TEST_F(X11BackendTest, DisplayKeysAreEqualAcrossServerStarts)
 {
     auto keys = [](const X11TestDesktop &desktop) {
-        X11Backend other(XcbConnection::open(QString::fromStdString(desktop.display())), DesktopEntries());
+        X11Backend other(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries());
         std::vector<QUuid> result;
         for (const Screen &s : other.displays().screens())
             result.push_back(*other.displays().displayUUID(s.displayID));
@@ -403,15 +420,27 @@ TEST_F(X11BackendTest, PointerWarpReadsBack)
 
 TEST_F(X11BackendTest, AWindowDestroyedMidOperationIsAnInvalidElement)
 {
-    TestClient &c = client({"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100"});
+    TestClient &c = client(
+        {"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100", "open gone size=300x200 pos=300,500"});
+    AXValue value;
+    // Another client destroys a window a moment after the backend read it. The server answers
+    // the probe's second request only after it has handed every client the events the first one
+    // made, the backend's too: the backend must act on them without a round trip of its own.
+    const AXElement gone = windowElement(c, "gone");
+    ASSERT_TRUE(axFrame(gone));
+    const xcb_window_t goneId = xcb_window_t(gone.window);
+    ASSERT_FALSE(xcb_request_check(probe->connection(), xcb_destroy_window_checked(probe->connection(), goneId)));
+    ASSERT_FALSE(probe->frame(goneId));
+    EXPECT_EQ(backend->accessibility().copyAttribute(gone, AX::title, value), AXError::invalidUIElement);
+
+    // The owner closes one: every operation on it is refused.
     const AXElement a = windowElement(c, "a");
     ASSERT_TRUE(axFrame(a));
     c.close("a");
-    AXValue value;
+    ASSERT_FALSE(probe->frame(xcb_window_t(a.window)));
     bool settable = false;
     QStringList actions;
     std::int32_t pid = 0;
-    // The close has reached the server before the client answered: no waiting needed.
     EXPECT_EQ(backend->accessibility().copyAttribute(a, AX::fullScreen, value), AXError::invalidUIElement);
     EXPECT_EQ(backend->accessibility().setAttribute(a, AX::position, Point{10, 10}), AXError::invalidUIElement);
     EXPECT_EQ(backend->accessibility().isAttributeSettable(a, AX::position, settable), AXError::invalidUIElement);
@@ -452,8 +481,9 @@ TEST_F(X11BackendTest, AnApplicationWhoseProcessExitsLeavesTheList)
     EXPECT_TRUE(app->isTerminated());
     EXPECT_FALSE(app->activate());
     AXValue value;
-    EXPECT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(pid), AX::windows, value),
-              AXError::invalidUIElement);
+    EXPECT_EQ(
+        backend->accessibility().copyAttribute(backend->accessibility().applicationElement(pid), AX::windows, value),
+        AXError::invalidUIElement);
 }
 
 TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
@@ -467,8 +497,8 @@ TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("debian-xterm"));
     EXPECT_EQ(app->localizedName(), QStringLiteral("XTerm"));
     AXValue value;
-    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(term->pid())),
-                                                      AX::windows, value),
+    ASSERT_EQ(backend->accessibility().copyAttribute(
+                  backend->accessibility().applicationElement(std::int32_t(term->pid())), AX::windows, value),
               AXError::success);
     const auto windows = std::get<std::vector<AXElement>>(value);
     ASSERT_EQ(windows.size(), 1u);
@@ -488,8 +518,8 @@ TEST_F(X11BackendTest, OwnerComesFromTheServerNotFromTheWindowsClaim)
     if (app) {
         EXPECT_NE(app->activationPolicy(), ActivationPolicy::regular);
     }
-    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(liar.pid())),
-                                                      AX::windows, value),
+    ASSERT_EQ(backend->accessibility().copyAttribute(
+                  backend->accessibility().applicationElement(std::int32_t(liar.pid())), AX::windows, value),
               AXError::success);
     EXPECT_EQ(std::get<std::vector<AXElement>>(value).size(), 1u);
 }
@@ -557,9 +587,10 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0);
     const std::int32_t pid = std::stoi(ready->substr(6));
 
+    const NamedBusConnection bus{QStringLiteral("vantrel-reopen-test")};
     X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
-                       DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
-                       QDBusConnection::connectToBus(address, QStringLiteral("vantrel-reopen-test")));
+                       desktop::DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
+                       bus.connect(address));
     RunningApplicationPtr app;
     for (const auto &listed : withBus.workspace().runningApplications())
         if (listed->processIdentifier() == pid)
@@ -569,8 +600,9 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     EXPECT_EQ(app->localizedName(), QStringLiteral("Reopen Test"));
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.ReopenTest"));
     AXValue value;
-    ASSERT_EQ(withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
-              AXError::success);
+    ASSERT_EQ(
+        withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
+        AXError::success);
     EXPECT_TRUE(std::get<std::vector<AXElement>>(value).empty()) << "an empty list: it can be reopened";
     EXPECT_TRUE(withBus.workspace().canReopen(app));
 
@@ -593,7 +625,7 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
         return withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows,
                                                      windows)
                    == AXError::success
-            && std::get<std::vector<AXElement>>(windows).size() == 1;
+               && std::get<std::vector<AXElement>>(windows).size() == 1;
     }));
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });

@@ -1,20 +1,13 @@
-// The backend's pure parts: property readers, /proc parsing, desktop files, work areas, display keys.
-#include "DesktopEntries.h"
-#include "ProcessInfo.h"
-#include "X11Displays.h"
-#include "X11Monitors.h"
-#include "XcbConnection.h"
-#include "XcbProperties.h"
+// The backend's pure parts: property readers, work areas, display keys.
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11Monitors.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbProperties.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 using namespace vantrel;
 using namespace vantrel::x11;
@@ -25,7 +18,8 @@ namespace {
 struct FakeProperty {
     std::vector<unsigned char> storage;
 
-    FakeProperty(xcb_atom_t type, std::uint8_t format, const void *data, std::uint32_t items, std::uint32_t bytesAfter = 0)
+    FakeProperty(xcb_atom_t type, std::uint8_t format, const void *data, std::uint32_t items,
+                 std::uint32_t bytesAfter = 0)
     {
         const std::size_t bytes = std::size_t(items) * (format / 8);
         storage.resize(sizeof(xcb_get_property_reply_t) + bytes + 4);
@@ -71,7 +65,8 @@ TEST(PropertyReaderTest, TextIsDecodedBoundedAndStripped)
     const char latin1[] = "Caf\xe9\0";
     EXPECT_EQ(readText(FakeProperty(XCB_ATOM_STRING, 8, latin1, 5).get(), utf8), QStringLiteral("Café"));
     // Invalid UTF-8 is replaced, not trusted.
-    const char broken[] = "a\xff" "b";
+    const char broken[] = "a\xff"
+                          "b";
     EXPECT_EQ(readText(FakeProperty(utf8, 8, broken, 3).get(), utf8)->size(), 3);
     const std::string huge(20000, 'x');
     EXPECT_EQ(readText(FakeProperty(utf8, 8, huge.data(), std::uint32_t(huge.size())).get(), utf8)->size(),
@@ -129,86 +124,6 @@ TEST(PropertyReaderTest, IconEntriesAreLengthChecked)
     }
 }
 
-TEST(ProcessInfoTest, StatParsingSurvivesOddCommandNames)
-{
-    const QByteArray plain = "1234 (bash) S 1 1234 1234 0 -1 4194560 1 2 3 4 5 6 7 8 20 0 1 0 987654 1000 100";
-    EXPECT_EQ(parseStat(plain)->startTime, 987654u);
-    EXPECT_EQ(parseStat(plain)->state, 'S');
-    const QByteArray odd = "99 (a) b) (c) Z 1 99 99 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 42 0 0";
-    EXPECT_EQ(parseStat(odd)->startTime, 42u);
-    EXPECT_EQ(parseStat(odd)->state, 'Z');
-    EXPECT_EQ(parseStat("12 (short) S 1 2"), std::nullopt);
-    EXPECT_EQ(parseStat("garbage"), std::nullopt);
-}
-
-TEST(ProcessInfoTest, OwnProcessIsAliveAndNoProcessIsNot)
-{
-    const auto start = processStartTime(std::int32_t(::getpid()));
-    ASSERT_TRUE(start);
-    EXPECT_TRUE(isSameProcess(std::int32_t(::getpid()), *start));
-    EXPECT_FALSE(isSameProcess(std::int32_t(::getpid()), *start + 1));
-    EXPECT_EQ(processStartTime(0), std::nullopt);
-    EXPECT_EQ(processStartTime(-5), std::nullopt);
-    EXPECT_FALSE(executablePath(std::int32_t(::getpid())).isEmpty());
-}
-
-TEST(DesktopEntriesTest, ParsesOnlyShownApplications)
-{
-    DesktopEntry entry;
-    EXPECT_TRUE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\n"
-                                      "Icon=notes\nStartupWMClass=NotesApp\n[Desktop Action new]\nName=New\n",
-                                      QStringLiteral("ja_JP"), entry));
-    EXPECT_EQ(entry.name, QStringLiteral("ノート"));
-    EXPECT_EQ(entry.startupWMClass, QStringLiteral("NotesApp"));
-    DesktopEntry english;
-    DesktopEntries::parse("[Desktop Entry]\nType=Application\nName[ja]=X\nName=Notes\n", QStringLiteral("en_US"), english);
-    EXPECT_EQ(english.name, QStringLiteral("Notes"));
-    DesktopEntry hidden;
-    EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=H\nNoDisplay=true\n", {}, hidden));
-    DesktopEntry link;
-    EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Link\nName=L\n", {}, link));
-}
-
-TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
-{
-    QTemporaryDir home, system;
-    const auto write = [](const QString &dir, const QString &relative, const QByteArray &text) {
-        const QString path = dir + QStringLiteral("/applications/") + relative;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
-    write(home.path(), QStringLiteral("org.example.Notes.desktop"),
-          "[Desktop Entry]\nType=Application\nName=My Notes\nIcon=/nonexistent.png\n");
-    write(system.path(), QStringLiteral("org.example.Notes.desktop"), "[Desktop Entry]\nType=Application\nName=Notes\n");
-    write(system.path(), QStringLiteral("kde/editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
-    write(system.path(), QStringLiteral("term.desktop"),
-          "[Desktop Entry]\nType=Application\nName=Terminal\nStartupWMClass=XTerm\n");
-    write(system.path(), QStringLiteral("firefox.desktop"), "[Desktop Entry]\nType=Application\nName=Firefox\n");
-    const DesktopEntries entries = DesktopEntries::load({home.path(), system.path()}, QStringLiteral("en_US"));
-
-    struct Case {
-        QString gtk, kde, instance, cls;
-        QString id; // empty: no match
-    };
-    const Case cases[] = {
-        {QStringLiteral("org.example.Notes"), {}, {}, {}, QStringLiteral("org.example.Notes")},
-        {{}, QStringLiteral("/usr/share/applications/kde-editor.desktop"), {}, {}, QStringLiteral("kde-editor")},
-        {{}, {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
-        {{}, {}, QStringLiteral("Navigator"), QStringLiteral("firefox"), QStringLiteral("firefox")},
-        {QStringLiteral("org.unknown.App"), {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
-        {{}, {}, QStringLiteral("nothing"), QStringLiteral("Nothing"), {}},
-    };
-    for (const Case &c : cases) {
-        const DesktopEntry *entry = entries.match(c.gtk, c.kde, c.instance, c.cls);
-        EXPECT_EQ(entry ? entry->id : QString(), c.id) << c.cls.toStdString();
-    }
-    // The user's own file overrides the system's.
-    EXPECT_EQ(entries.byId(QStringLiteral("org.example.Notes.desktop"))->name, QStringLiteral("My Notes"));
-    EXPECT_TRUE(entries.iconFile(QStringLiteral("/nonexistent.png")).isEmpty());
-}
-
 TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
 {
     const Rect m1(0, 0, 1920, 1080), m2(1920, 0, 1920, 1080);
@@ -217,6 +132,7 @@ TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
         Strut strut;
         Rect m1Area, m2Area;
     };
+    // clang-format off
     const Case cases[] = {
         {"bottom panel on the right monitor", Strut{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 1920, 3839}, m1, {1920, 0, 1920, 1050}},
         {"short top panel on the left monitor", Strut{0, 0, 26, 0, 0, 0, 0, 0, 100, 1000, 0, 0}, {0, 26, 1920, 1054}, m2},
@@ -226,6 +142,7 @@ TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
         {"top panel ending where the right monitor begins", Strut{0, 0, 26, 0, 0, 0, 0, 0, 0, 1919, 0, 0}, {0, 26, 1920, 1054}, m2},
         {"no strut", Strut{}, m1, m2},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const Strut struts[] = {c.strut};
         EXPECT_EQ(workAreaOf(m1, 3840, 1080, struts), c.m1Area) << c.what;
@@ -262,7 +179,8 @@ TEST(DisplayKeyTest, NameBasedUuidsAreStableAndDistinct)
 TEST(DisplayKeyTest, EdidProductNameIsPrintableText)
 {
     QByteArray edid(128, '\0');
-    const unsigned char descriptor[] = {0, 0, 0, 0xFC, 0, 'D', 'E', 'L', 'L', ' ', 'U', '2', '7', '\x01', '\n', ' ', ' ', ' '};
+    const unsigned char descriptor[] = {0,   0,   0,   0xFC, 0,      'D',  'E', 'L', 'L',
+                                        ' ', 'U', '2', '7',  '\x01', '\n', ' ', ' ', ' '};
     std::memcpy(edid.data() + 72, descriptor, sizeof descriptor);
     EXPECT_EQ(edidProductName(edid), QStringLiteral("DELL U27"));
     EXPECT_TRUE(edidProductName(QByteArray(127, '\0')).isEmpty());

@@ -1,9 +1,9 @@
 // Permissions on X11 need no X server: both are granted, settings cannot open, files are shown
 // through the file manager on the session bus.
-#include "FakeFileManager.h"
-#include "PrivateSessionBus.h"
-#include "QtApplication.h"
-#include "X11Permissions.h"
+#include "platform/x11/X11Permissions.h"
+#include "platform/desktop/tests/FakeFileManager.h"
+#include "platform/desktop/tests/PrivateSessionBus.h"
+#include "tests/support/QtApplication.h"
 
 #include <QFile>
 #include <QTemporaryDir>

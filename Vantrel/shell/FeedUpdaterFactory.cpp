@@ -1,7 +1,7 @@
 // Wires the project's own updater into the update service, with its texts in the interface language.
-#include "FeedUpdaterFactory.h"
+#include "Vantrel/shell/FeedUpdaterFactory.h"
 
-#include "L10n.h"
+#include "Vantrel/services/L10n.h"
 
 namespace vantrel {
 

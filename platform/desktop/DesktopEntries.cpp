@@ -1,12 +1,12 @@
 // The installed desktop files: an application's id, name and icon from its window's identity.
-#include "DesktopEntries.h"
+#include "platform/desktop/DesktopEntries.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-namespace vantrel::x11 {
+namespace vantrel::desktop {
 
 namespace {
 
@@ -33,9 +33,9 @@ QStringList DesktopEntries::defaultDataDirs()
     const QString home = qEnvironmentVariable("XDG_DATA_HOME");
     dirs << (home.isEmpty() ? QDir::homePath() + QLatin1String("/.local/share") : home);
     const QString system = qEnvironmentVariable("XDG_DATA_DIRS");
-    const QStringList systemDirs = system.isEmpty() ? QStringList{QStringLiteral("/usr/local/share"),
-                                                                  QStringLiteral("/usr/share")}
-                                                    : system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList systemDirs = system.isEmpty()
+                                       ? QStringList{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}
+                                       : system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     dirs << systemDirs;
     return dirs;
 }
@@ -78,7 +78,8 @@ bool DesktopEntries::parse(const QByteArray &text, const QString &language, Desk
             namePriority = 0;
         } else if (key.startsWith("Name[") && key.endsWith(']')) {
             const QByteArray locale = key.mid(5, key.size() - 6);
-            const int priority = !lang.isEmpty() && locale == lang ? 2 : (!shortLang.isEmpty() && locale == shortLang ? 1 : -1);
+            const int priority =
+                !lang.isEmpty() && locale == lang ? 2 : (!shortLang.isEmpty() && locale == shortLang ? 1 : -1);
             if (priority > namePriority) {
                 entry.name = unescape(value);
                 namePriority = priority;
@@ -167,7 +168,8 @@ QString DesktopEntries::iconFile(const QString &icon) const
     static const char *const sizes[] = {"48x48", "64x64", "32x32", "128x128", "256x256", "24x24", "16x16"};
     for (const QString &dataDir : m_dataDirs) {
         for (const char *size : sizes) {
-            const QString path = QStringLiteral("%1/icons/hicolor/%2/apps/%3.png").arg(dataDir, QLatin1String(size), icon);
+            const QString path =
+                QStringLiteral("%1/icons/hicolor/%2/apps/%3.png").arg(dataDir, QLatin1String(size), icon);
             if (QFileInfo(path).isReadable())
                 return path;
         }
@@ -180,4 +182,4 @@ QString DesktopEntries::iconFile(const QString &icon) const
     return {};
 }
 
-} // namespace vantrel::x11
+} // namespace vantrel::desktop

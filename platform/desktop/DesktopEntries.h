@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace vantrel::x11 {
+namespace vantrel::desktop {
 
 struct DesktopEntry {
     QString id;   // desktop-file id without ".desktop" (sub-folders joined with '-')
@@ -29,8 +29,8 @@ public:
 
     // The entry for a window: _GTK_APPLICATION_ID, then _KDE_NET_WM_DESKTOP_FILE, then WM_CLASS
     // against StartupWMClass, then WM_CLASS against the file's id. Null when none matches.
-    const DesktopEntry *match(const QString &gtkApplicationId, const QString &kdeDesktopFile,
-                              const QString &wmInstance, const QString &wmClass) const;
+    const DesktopEntry *match(const QString &gtkApplicationId, const QString &kdeDesktopFile, const QString &wmInstance,
+                              const QString &wmClass) const;
     const DesktopEntry *byId(QString id) const;
     // A readable image file for the entry's icon; empty when none is found.
     QString iconFile(const QString &icon) const;
@@ -40,8 +40,8 @@ private:
     std::vector<DesktopEntry> m_entries;
     QStringList m_dataDirs;
     QHash<QString, std::size_t> m_byId;
-    QHash<QString, std::size_t> m_byWmClass;    // StartupWMClass, lower case
-    QHash<QString, std::size_t> m_byLowerId;    // id, lower case
+    QHash<QString, std::size_t> m_byWmClass; // StartupWMClass, lower case
+    QHash<QString, std::size_t> m_byLowerId; // id, lower case
 };
 
-} // namespace vantrel::x11
+} // namespace vantrel::desktop

@@ -1,12 +1,9 @@
-// The services' platform over the X11 backend on the Qt main loop, for tests and benchmarks that
-// run window services on a private desktop.
+// Runs a task on the Qt main loop, which also reads the X connection, for tests and benchmarks
+// that run window services on a private desktop.
 #pragma once
 
-#include "Platform.h"
-#include "QtExecutor.h"
-#include "X11Backend.h"
-#include "runtime/Spawn.h"
-#include "runtime/Task.h"
+#include "core/runtime/Spawn.h"
+#include "core/runtime/Task.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -18,24 +15,6 @@
 #include <stdexcept>
 
 namespace vantrel::test {
-
-// Owns the Qt executor the services sleep on; the facilities are the backend's.
-class X11ServicePlatform final {
-public:
-    explicit X11ServicePlatform(x11::X11Backend &backend) : m_backend(backend) {}
-
-    Platform platform()
-    {
-        return Platform{m_backend.accessibility(), m_backend.displays(), m_backend.workspace(),
-                        m_backend.pointer(),       m_backend.capture(),  m_backend.hotKeys(),
-                        m_backend.permissions(),   m_executor,           BundleInfo{}};
-    }
-    QtExecutor &executor() { return m_executor; }
-
-private:
-    x11::X11Backend &m_backend;
-    QtExecutor m_executor;
-};
 
 namespace detail {
 template<typename T>

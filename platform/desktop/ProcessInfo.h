@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-namespace vantrel::x11 {
+namespace vantrel::desktop {
 
 struct ProcessStat {
-    char state = '?';           // 'R', 'S', ... 'Z' for a zombie
+    char state = '?';            // 'R', 'S', ... 'Z' for a zombie
     std::uint64_t startTime = 0; // clock ticks after boot
 };
 // The fields we need from the text of /proc/PID/stat; none when malformed.
@@ -22,4 +22,4 @@ bool isSameProcess(std::int32_t pid, std::uint64_t startTime);
 // The executable's path; empty when it cannot be read (another user's process, or gone).
 QString executablePath(std::int32_t pid);
 
-} // namespace vantrel::x11
+} // namespace vantrel::desktop

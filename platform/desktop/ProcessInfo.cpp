@@ -1,10 +1,10 @@
 // What /proc tells about a process: start time (to tell a reused pid apart) and executable.
-#include "ProcessInfo.h"
+#include "platform/desktop/ProcessInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace vantrel::x11 {
+namespace vantrel::desktop {
 
 std::optional<ProcessStat> parseStat(const QByteArray &statText)
 {
@@ -50,4 +50,4 @@ QString executablePath(std::int32_t pid)
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
 }
 
-} // namespace vantrel::x11
+} // namespace vantrel::desktop

@@ -1,8 +1,8 @@
 // Wires the project's own updater into the update service, with its texts in the interface language.
 #pragma once
 
-#include "FeedUpdater.h"
-#include "UpdateService.h"
+#include "platform/updater/FeedUpdater.h"
+#include "Vantrel/services/UpdateService.h"
 
 #include <QString>
 

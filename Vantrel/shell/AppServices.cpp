@@ -1,0 +1,55 @@
+// Where the program is assembled: every service on one platform, made and wired in start-up order.
+#include "Vantrel/shell/AppServices.h"
+
+#include "platform/desktop/DesktopOpener.h"
+#include "platform/updater/UpdateBuildSettings.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/shell/FeedUpdaterFactory.h"
+#include "Vantrel/shell/Translations.h"
+
+namespace vantrel {
+
+namespace {
+
+BundleInfo withReleaseFeed(BundleInfo bundle)
+{
+    bundle.updateFeedURL = UpdateBuildSettings::feedURL();
+    bundle.updatePublicKey = UpdateBuildSettings::publicKey();
+    return bundle;
+}
+
+} // namespace
+
+AppServices::Texts::Texts(UserDefaults &defaults)
+{
+    Translations::install();
+    L10n::setUserDefaults(&defaults);
+}
+
+AppServices::Texts::~Texts()
+{
+    L10n::setUserDefaults(nullptr);
+}
+
+AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)
+    : m_texts(defaults),
+      bundle(withReleaseFeed(platform.bundle)),
+      windows(platform),
+      previews(platform),
+      updates(platform.executor,
+              feedUpdaterFactory({prompt, &defaults, &platform.executor, {}, &desktop::openWithDesktopDefault, {}},
+                                 UpdateBuildSettings::runningVersion())),
+      release(bundle),
+      permissions(platform.permissions, bundle.path),
+      launcherShortcut(platform.hotKeys, platform.executor, GlobalShortcut::launcherSignature),
+      displayShortcut(platform.hotKeys, platform.executor, GlobalShortcut::displaySignature),
+      settings(defaults, platform.displays)
+{
+}
+
+std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)
+{
+    return std::make_unique<AppServices>(platform, defaults, prompt);
+}
+
+} // namespace vantrel

@@ -1,0 +1,39 @@
+// Running applications on the session bus: who owns a name, and asking one for a new window.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vantrel::desktop {
+
+// Programs whose desktop file says DBusActivatable=true own their desktop id on the session bus
+// and answer org.freedesktop.Application there. A disconnected bus answers nothing.
+class ApplicationBus final {
+public:
+    explicit ApplicationBus(QDBusConnection bus);
+
+    bool isConnected() const { return m_bus.isConnected(); }
+    // The process that owns the name now; none when nobody does or the bus cannot tell.
+    std::optional<std::int32_t> owner(const QString &name) const;
+    // The well-known names registered now (unique ":1.42" names left out); empty when unknown.
+    QStringList names() const;
+    // Sends org.freedesktop.Application.Activate to the name's owner. `done` runs later on the
+    // main loop, never after `context` is gone: with none when the application accepted, else
+    // with the bus's error text.
+    void activate(const QString &name, QObject *context,
+                  std::function<void(const std::optional<QString> &error)> done) const;
+
+    // The application's object path for its desktop id: dots become slashes, dashes underscores.
+    static QString objectPath(const QString &name);
+
+private:
+    QDBusConnection m_bus;
+};
+
+} // namespace vantrel::desktop
