@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -251,6 +252,16 @@ void ShortcutSettingsSection::changeEvent(QEvent *event)
     // The status symbol is drawn in the palette's colours.
     if (event->type() == QEvent::PaletteChange && m_closingNote)
         refresh();
+}
+
+void ShortcutSettingsSection::showEvent(QShowEvent *event)
+{
+    // Not when the window comes back from being minimized: the composed keys are still wanted then.
+    if (!event->spontaneous()) {
+        m_draft = m_current;
+        applyDraftToControls();
+    }
+    QGroupBox::showEvent(event);
 }
 
 } // namespace vantrel

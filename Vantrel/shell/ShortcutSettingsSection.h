@@ -60,6 +60,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Each time the window opens, the key list starts from the current combination again.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The binding becomes the draft and goes to `apply`.

@@ -103,6 +103,21 @@ TEST_F(SectionTest, TheListShowsTheSectionsOwnCombination)
     EXPECT_EQ(section->recorder().accessibleName(), "Record Launcher shortcut");
 }
 
+TEST_F(SectionTest, ReopeningForgetsKeysComposedButNotApplied)
+{
+    expand();
+    QTest::mouseClick(find<QCheckBox>("shortcut.ctrlBox"), Qt::LeftButton);
+    choose(99);
+    ASSERT_NE(section->draft(), ShortcutBinding::standard);
+
+    // Closed and opened again: the list starts from the current combination.
+    section->hide();
+    section->show();
+    EXPECT_EQ(section->draft(), ShortcutBinding::standard);
+    EXPECT_EQ(shown(), ShortcutBinding::standard);
+    EXPECT_TRUE(applied.empty());
+}
+
 TEST_F(SectionTest, NothingIsAppliedUntilApplyShortcut)
 {
     expand();
