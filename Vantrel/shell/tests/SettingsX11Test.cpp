@@ -130,6 +130,28 @@ TEST_F(SettingsX11Test, ARecordedLauncherShortcutIsAppliedAndFires)
     input->ungrab(key(space), superShift);
 }
 
+TEST_F(SettingsX11Test, EscapeEndsRecordingAndBothShortcutsAreGrabbedAgain)
+{
+    const std::uint16_t superShift = XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT;
+    RecorderButton &recorder = view->displaySection().recorder();
+    click(recorder);
+    ASSERT_TRUE(waitFor([&] { return recorder.isRecording(); }));
+    // Paused at the server: another client may take the launcher's combination meanwhile.
+    ASSERT_EQ(input->grab(key(space), superShift), 0);
+    input->ungrab(key(space), superShift);
+
+    input->press({key(0xff1b)}); // Escape
+    ASSERT_TRUE(waitFor([&] { return !recorder.isRecording(); }));
+    EXPECT_TRUE(launcher->isRegistered());
+    EXPECT_TRUE(display->isRegistered());
+    EXPECT_EQ(settings->cursorDestination().selectionShortcut, ShortcutBinding::displaySelection);
+    EXPECT_NE(input->grab(key(space), superShift), 0);
+
+    input->press({key(superL), key(shiftL), key(space)});
+    ASSERT_TRUE(waitFor([&] { return launcherPresses == 1; }));
+    EXPECT_EQ(displayPresses, 0);
+}
+
 TEST_F(SettingsX11Test, ShiftWithADigitIsRecordedAsTheDigit)
 {
     RecorderButton &recorder = view->displaySection().recorder();
