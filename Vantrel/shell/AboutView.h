@@ -30,9 +30,8 @@ public:
 
     // `checkForUpdates` runs for "Check for Updates…". `noticesPath`: the notices file the sheet
     // shows. The services outlive the view.
-    AboutView(AppSettings &settings, UpdateService &updates, AppReleaseInfo info,
-              std::function<void()> checkForUpdates, QString noticesPath = QString::fromLatin1(builtInNotices),
-              QWidget *parent = nullptr);
+    AboutView(AppSettings &settings, UpdateService &updates, AppReleaseInfo info, std::function<void()> checkForUpdates,
+              QString noticesPath = QString::fromLatin1(builtInNotices), QWidget *parent = nullptr);
 
     // The sheet's text: a line naming the updater and its version, an empty line, then the
     // notices file as it stands; "Could not load license information." when the file is missing,

@@ -1,8 +1,8 @@
 // A titled group whose content shows only while the user has it open.
 #include "Vantrel/shell/InfoDisclosureGroup.h"
 
-#include "Vantrel/shell/InfoText.h"
 #include "Vantrel/launcher/SymbolImage.h"
+#include "Vantrel/shell/InfoText.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +16,6 @@ InfoDisclosureGroup::InfoDisclosureGroup(const QString &name, QWidget *content, 
 {
     setObjectName(name);
     m_toggle->setObjectName(name + QStringLiteral(".toggle"));
-    m_toggle->setCheckable(true);
     m_toggle->setAutoRaise(true);
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toggle->setFont(InfoText::font(TextRole::callout, QApplication::font(this)));
@@ -27,7 +26,8 @@ InfoDisclosureGroup::InfoDisclosureGroup(const QString &name, QWidget *content, 
     layout->setSpacing(0);
     layout->addWidget(m_toggle, 0, Qt::AlignLeft);
     layout->addWidget(m_content);
-    connect(m_toggle, &QToolButton::toggled, this, &InfoDisclosureGroup::applyState);
+    // Not a checkable button: a checked tool button draws itself pressed in.
+    connect(m_toggle, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     applyState();
 }
 
@@ -42,14 +42,12 @@ QString InfoDisclosureGroup::title() const
     return QString(m_toggle->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-bool InfoDisclosureGroup::isExpanded() const
-{
-    return m_toggle->isChecked();
-}
-
 void InfoDisclosureGroup::setExpanded(bool expanded)
 {
-    m_toggle->setChecked(expanded);
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    applyState();
 }
 
 void InfoDisclosureGroup::changeEvent(QEvent *event)
@@ -61,11 +59,10 @@ void InfoDisclosureGroup::changeEvent(QEvent *event)
 
 void InfoDisclosureGroup::applyState()
 {
-    const bool expanded = m_toggle->isChecked();
-    if (const auto chevron = SymbolImage::named(expanded ? QStringLiteral("chevron.down")
-                                                          : QStringLiteral("chevron.right")))
+    if (const auto chevron =
+            SymbolImage::named(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")))
         m_toggle->setIcon(chevron->icon(InfoText::colour(Tint::secondary, palette())));
-    m_content->setVisible(expanded);
+    m_content->setVisible(m_expanded);
 }
 
 } // namespace vantrel

@@ -17,7 +17,7 @@ public:
 
     void setTitle(const QString &title);
     QString title() const;
-    bool isExpanded() const;
+    bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
     QWidget &content() const { return *m_content; }
 
@@ -29,6 +29,7 @@ private:
 
     QToolButton *m_toggle;
     QWidget *m_content;
+    bool m_expanded = false;
 };
 
 } // namespace vantrel

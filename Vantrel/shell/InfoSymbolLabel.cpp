@@ -56,8 +56,11 @@ InfoSymbolLabel::InfoSymbolLabel(const QString &symbol, TextRole role, Tint tint
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(m_icon, 0, Qt::AlignTop);
-    layout->addWidget(m_label, 1);
+    // The symbol stands beside the first line of a wrapping text, else beside the one line.
+    const Qt::Alignment line = wraps ? Qt::AlignTop : Qt::AlignVCenter;
+    m_label->setAlignment(Qt::AlignLeft | line);
+    layout->addWidget(m_icon, 0, line);
+    layout->addWidget(m_label, 1, line);
     setSymbol(symbol);
 }
 

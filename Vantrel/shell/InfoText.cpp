@@ -68,8 +68,7 @@ QColor colour(Tint tint, const QPalette &palette)
 
 } // namespace InfoText
 
-InfoLabel::InfoLabel(TextRole role, Tint tint, bool wraps, QWidget *parent)
-    : QLabel(parent), m_role(role), m_tint(tint)
+InfoLabel::InfoLabel(TextRole role, Tint tint, bool wraps, QWidget *parent) : QLabel(parent), m_role(role), m_tint(tint)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(wraps);

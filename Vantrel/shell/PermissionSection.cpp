@@ -131,8 +131,8 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
     m_revealButton = new QPushButton;
     m_revealButton->setObjectName(name + QStringLiteral(".revealButton"));
     for (QPushButton *button : {m_requestButton, m_revealButton}) {
+        // Buttons keep the body font: a caption-sized button is hard to read and to hit.
         button->setAutoDefault(false);
-        button->setFont(InfoText::font(TextRole::caption, button->font()));
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
@@ -172,8 +172,8 @@ void PermissionSection::render(const Texts &texts, bool granted)
     if (screenCapture) {
         m_mainButton->setText(m_permissions.screenCaptureRequested() ? L10n::tr("Open Screen Recording settings")
                                                                      : L10n::tr("Set up preview permission"));
-        m_mainButton->setAccessibleDescription(L10n::tr(
-            "Requests Screen Recording permission from macOS the first time. Complete the permission dialog yourself."));
+        m_mainButton->setAccessibleDescription(L10n::tr("Requests Screen Recording permission from macOS the first "
+                                                        "time. Complete the permission dialog yourself."));
         m_renameNote->setText(L10n::tr("Depending on your macOS version, this may be called “Screen & System Audio "
                                        "Recording”. Follow any “Quit & Reopen” prompt. If permission is still not "
                                        "detected, quit Vantrel from its menu bar menu and reopen it."));

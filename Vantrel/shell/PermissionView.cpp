@@ -27,6 +27,13 @@ constexpr double smallestHeight = 400;
 constexpr double largestHeight = 760;
 constexpr double screenMargin = 100;
 
+// The scrolled column: its height comes from its width, as its texts wrap. The scroll area would
+// otherwise make it as tall as each text's narrowest form needs.
+class WrappingColumn final : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 void run(const std::function<void()> &action)
 {
     if (action)
@@ -51,19 +58,20 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
     m_timer.setInterval(refreshInterval);
     connect(&m_timer, &QTimer::timeout, this, &PermissionView::refreshPermissions);
 
-    auto *sections = new QWidget;
+    auto *sections = new WrappingColumn;
     auto *column = new QVBoxLayout(sections);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(22);
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->addWidget(makeHeader());
-    m_accessibility = new PermissionSection(QStringLiteral("permissions.accessibility"), 1,
-                                            PermissionService::accessibilityAnchor, m_permissions,
-                                            [this] { m_permissions.requestAccessibility(); });
+    m_accessibility =
+        new PermissionSection(QStringLiteral("permissions.accessibility"), 1, PermissionService::accessibilityAnchor,
+                              m_permissions, [this] { m_permissions.requestAccessibility(); });
     column->addWidget(m_accessibility);
     column->addWidget(new InfoDivider);
-    m_screenCapture = new PermissionSection(QStringLiteral("permissions.screenCapture"), 2,
-                                            PermissionService::screenCaptureAnchor, m_permissions,
-                                            [this] { m_permissions.requestScreenCapture(); });
+    m_screenCapture =
+        new PermissionSection(QStringLiteral("permissions.screenCapture"), 2, PermissionService::screenCaptureAnchor,
+                              m_permissions, [this] { m_permissions.requestScreenCapture(); });
     column->addWidget(m_screenCapture);
     m_privacyNote = new InfoSymbolLabel(QStringLiteral("lock.shield"), TextRole::caption, Tint::secondary, true);
     m_privacyNote->setObjectName(QStringLiteral("permissions.privacyNote"));

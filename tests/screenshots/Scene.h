@@ -60,5 +60,6 @@ std::vector<Scene> allScenes();
 
 std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
+std::vector<Scene> infoWindowScenes();
 
 } // namespace vantrel::screenshots

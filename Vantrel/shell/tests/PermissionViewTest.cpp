@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         LauncherTestDesktop::SetUp();
-        permissions = std::make_unique<PermissionService>(desktop.permissions(), QStringLiteral("/opt/vantrel/vantrel"));
+        permissions =
+            std::make_unique<PermissionService>(desktop.permissions(), QStringLiteral("/opt/vantrel/vantrel"));
     }
 
     // Grants as given, reads the flags, and makes a new view as its window would.
@@ -38,8 +39,7 @@ protected:
     {
         grant(accessibility, screenCapture);
         return std::make_unique<PermissionView>(
-            *permissions, *settings, [this] { ++starts; }, [this] { ++laters; }, std::move(shortcut), 900.0,
-            interval);
+            *permissions, *settings, [this] { ++starts; }, [this] { ++laters; }, std::move(shortcut), 900.0, interval);
     }
     void grant(bool accessibility, bool screenCapture)
     {
@@ -288,8 +288,8 @@ TEST_F(PermissionViewTest, TheTimerRefreshesOnlyWhileShown)
 TEST_F(PermissionViewTest, ItsSizeFollowsTheScreen)
 {
     const std::pair<std::optional<double>, QSize> rows[] = {
-        {450.0, {620, 400}}, {1000.0, {620, 760}}, {700.0, {620, 600}},
-        {std::nullopt, {620, 760}}, {NAN, {620, 400}}, {-5.0, {620, 400}},
+        {450.0, {620, 400}},        {1000.0, {620, 760}}, {700.0, {620, 600}},
+        {std::nullopt, {620, 760}}, {NAN, {620, 400}},    {-5.0, {620, 400}},
     };
     for (const auto &[height, size] : rows)
         EXPECT_EQ(PermissionView::frameSize(height), size) << (height ? *height : -1);
