@@ -60,6 +60,10 @@
         <translation>When you return from the privacy settings, click “Check settings”.</translation>
     </message>
     <message>
+        <source>Back to apps (Esc or ⌘[)</source>
+        <translation>Back to apps (Esc or Super+[)</translation>
+    </message>
+    <message>
         <source>Could not reopen this app. Open it from the Dock and try again.</source>
         <translation>Could not reopen this app. Open it from your desktop's app launcher and try again.</translation>
     </message>

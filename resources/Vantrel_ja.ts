@@ -611,5 +611,137 @@
         <source>Waiting for a new window</source>
         <translation>新しいウインドウを待っています</translation>
     </message>
+    <message>
+        <source>Destination: %1$@</source>
+        <translation>移動先: %1$@</translation>
+    </message>
+    <message>
+        <source>Back to apps (Esc or ⌘[)</source>
+        <translation>アプリ一覧に戻る（Esc または Super+[）</translation>
+    </message>
+    <message>
+        <source>Back to apps</source>
+        <translation>アプリ一覧に戻る</translation>
+    </message>
+    <message>
+        <source>Refresh list</source>
+        <translation>リストを更新</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Search apps</source>
+        <translation>アプリを検索</translation>
+    </message>
+    <message>
+        <source>Search windows</source>
+        <translation>ウインドウを検索</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>検索をクリア</translation>
+    </message>
+    <message>
+        <source>Checking running apps…</source>
+        <translation>実行中のアプリを確認しています…</translation>
+    </message>
+    <message>
+        <source>Return all recalled windows to their original displays. Restore positions and sizes where possible.</source>
+        <translation>記録したすべてのウインドウを元のディスプレイに戻します。可能な場合は位置とサイズも元に戻します。</translation>
+    </message>
+    <message>
+        <source>Moving…</source>
+        <translation>移動しています…</translation>
+    </message>
+    <message>
+        <source>↑↓ Select   ↩ Show windows   esc Close</source>
+        <translation>↑↓ 選択   ↩ ウインドウを表示   esc 閉じる</translation>
+    </message>
+    <message>
+        <source>↑↓←→ Select   ↩ Bring here   esc Back</source>
+        <translation>↑↓←→ 選択   ↩ ここに移動   esc 戻る</translation>
+    </message>
+    <message>
+        <source>↑↓ Select   ↩ Bring here   esc Back</source>
+        <translation>↑↓ 選択   ↩ ここに移動   esc 戻る</translation>
+    </message>
+    <message>
+        <source>Permissions and help</source>
+        <translation>権限とヘルプ</translation>
+    </message>
+    <message>
+        <source>Allow window control to continue</source>
+        <translation>続けるにはウインドウの操作を許可してください</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility to select windows from running apps and move them to this display.</source>
+        <translation>アクセシビリティを許可すると、実行中のアプリのウインドウを選んでこのディスプレイに移動できます。</translation>
+    </message>
+    <message>
+        <source>Open permission settings</source>
+        <translation>権限の設定を開く</translation>
+    </message>
+    <message>
+        <source>Check permission again</source>
+        <translation>権限をもう一度確認</translation>
+    </message>
+    <message>
+        <source>No matching apps</source>
+        <translation>一致するアプリはありません</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>よく使う項目</translation>
+    </message>
+    <message>
+        <source>Other apps</source>
+        <translation>その他のアプリ</translation>
+    </message>
+    <message>
+        <source>Information unavailable</source>
+        <translation>情報を取得できません</translation>
+    </message>
+    <message>
+        <source>%1$@ window</source>
+        <translation>ウインドウ %1$@ 個</translation>
+    </message>
+    <message>
+        <source>%1$@ windows</source>
+        <translation>ウインドウ %1$@ 個</translation>
+    </message>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>よく使う項目から削除</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>よく使う項目に追加</translation>
+    </message>
+    <message>
+        <source>Remove %1$@ from favorites</source>
+        <translation>%1$@ をよく使う項目から削除</translation>
+    </message>
+    <message>
+        <source>Add %1$@ to favorites</source>
+        <translation>%1$@ をよく使う項目に追加</translation>
+    </message>
+    <message>
+        <source>Untitled window</source>
+        <translation>名称未設定のウインドウ</translation>
+    </message>
+    <message>
+        <source>Move %1$@ to %2$@</source>
+        <translation>%1$@ を %2$@ に移動</translation>
+    </message>
+    <message>
+        <source>No available windows</source>
+        <translation>利用できるウインドウはありません</translation>
+    </message>
+    <message>
+        <source>No matching windows</source>
+        <translation>一致するウインドウはありません</translation>
+    </message>
 </context>
 </TS>
