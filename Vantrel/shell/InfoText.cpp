@@ -2,52 +2,32 @@
 #include "Vantrel/shell/InfoText.h"
 
 #include "Vantrel/launcher/LauncherListAppearance.h"
+#include "Vantrel/launcher/LauncherStyle.h"
 
 #include <QApplication>
 #include <QEvent>
-
-#include <algorithm>
 
 namespace vantrel {
 
 namespace InfoText {
 
-namespace {
-
-// Below this a caption is no longer comfortable to read on a typical desktop font.
-constexpr double smallestPointSize = 8;
-
-double scaled(const QFont &base, double factor)
-{
-    const double size = base.pointSizeF() > 0 ? base.pointSizeF() : 10;
-    return std::max(size * factor, smallestPointSize);
-}
-
-} // namespace
-
 QFont font(TextRole role, const QFont &base)
 {
-    QFont font = base;
     switch (role) {
     case TextRole::body:
         break;
     case TextRole::title:
-        font.setPointSizeF(scaled(base, 1.6));
-        break;
+        return LauncherStyle::title(base);
     case TextRole::title2:
-        font.setPointSizeF(scaled(base, 1.3));
-        break;
+        return LauncherStyle::title2(base);
     case TextRole::headline:
-        font.setWeight(QFont::DemiBold);
-        break;
+        return LauncherStyle::headline(base);
     case TextRole::callout:
-        font.setPointSizeF(scaled(base, 0.95));
-        break;
+        return LauncherStyle::callout(base);
     case TextRole::caption:
-        font.setPointSizeF(scaled(base, 0.85));
-        break;
+        return LauncherStyle::caption(base);
     }
-    return font;
+    return base;
 }
 
 QColor colour(Tint tint, const QPalette &palette)

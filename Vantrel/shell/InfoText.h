@@ -17,8 +17,8 @@ enum class Tint { primary, secondary, warning, granted };
 
 namespace InfoText {
 
-// The application font made into the role: titles larger, captions smaller (never below a
-// readable size), headlines semibold.
+// The application font made into the role, as the launcher's views make it: titles larger,
+// captions smaller (never below a readable size), headlines bold.
 QFont font(TextRole role, const QFont &base);
 // primary: the text colour; secondary: the placeholder colour; warning: orange; granted: green
 // (each a shade that reads on the palette's window colour).

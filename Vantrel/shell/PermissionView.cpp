@@ -26,6 +26,9 @@ namespace {
 constexpr double smallestHeight = 400;
 constexpr double largestHeight = 760;
 constexpr double screenMargin = 100;
+// Semibold drawn bold: the desktop's Japanese fonts have no semibold face, and fontconfig
+// makes up only a bold one, so a semibold title would come out regular in Japanese.
+constexpr QFont::Weight semibold = QFont::Bold;
 
 // The scrolled column: its height comes from its width, as its texts wrap. The scroll area would
 // otherwise make it as tall as each text's narrowest form needs.
@@ -163,13 +166,13 @@ QWidget *PermissionView::makeHeader()
     product->addWidget(new VantrelMark(32));
     // The product name stands as it is in every language.
     auto *name = new InfoLabel(TextRole::title2, Tint::primary, false);
-    name->setWeight(QFont::DemiBold);
+    name->setWeight(semibold);
     name->setText(QStringLiteral("Vantrel"));
     product->addWidget(name);
     product->addStretch(1);
     column->addLayout(product);
     m_title = new InfoLabel(TextRole::title, Tint::primary, true);
-    m_title->setWeight(QFont::DemiBold);
+    m_title->setWeight(semibold);
     m_title->setObjectName(QStringLiteral("permissions.title"));
     column->addWidget(m_title);
     m_subtitle = new InfoLabel(TextRole::body, Tint::secondary, true);

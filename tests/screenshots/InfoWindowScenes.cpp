@@ -23,17 +23,6 @@ namespace {
 
 const QString ownFile = QStringLiteral("/usr/bin/vantrel");
 
-// Services a scene makes for its window, released with the window.
-template<typename T>
-struct Held final : QObject {
-    template<typename... Args>
-    explicit Held(QObject *owner, Args &&...args) : value(std::forward<Args>(args)...)
-    {
-        setParent(owner);
-    }
-    T value;
-};
-
 // Permissions that a simulated desktop grants or not, with the service that reads them.
 struct SimulatedPermissions {
     SimulatedPermissions(bool accessibility, bool screenCapture)
@@ -65,25 +54,22 @@ void keepCentred(SceneContext &context, std::unique_ptr<QWidget> window)
     context.cropAround(QStringLiteral("window"), context.keep(std::move(window)), 24);
 }
 
-// The help window with a view on the permissions `makeService` makes (owned by the window).
-PermissionView &permissionWindow(SceneContext &context,
-                                 const std::function<PermissionService &(QObject &)> &makeService, QString shortcut)
+// The help window with a view on `permissions` (held by the scene).
+PermissionView &permissionWindow(SceneContext &context, PermissionService &permissions, QString shortcut)
 {
     auto window = std::make_unique<InfoWindow>(&InfoWindow::permissionsTitle);
     auto *view = new PermissionView(
-        makeService(*window), context.settings, [] {}, [] {}, std::move(shortcut),
-        context.screens.front().visibleFrame.height);
+        permissions, context.settings, [] {}, [] {}, std::move(shortcut), context.screens.front().visibleFrame.height);
     window->setView(view);
     keepCentred(context, std::move(window));
     return *view;
 }
 
-// The version window on `updates`, made by `makeUpdates` (owned by the window).
-void aboutWindow(SceneContext &context, const std::function<UpdateService &(QObject &)> &makeUpdates)
+// The version window on `updates` (held by the scene).
+void aboutWindow(SceneContext &context, UpdateService &updates)
 {
     auto window = std::make_unique<InfoWindow>(&InfoWindow::aboutTitle);
-    window->setView(
-        new AboutView(context.settings, makeUpdates(*window), AppReleaseInfo(context.platform.bundle), [] {}));
+    window->setView(new AboutView(context.settings, updates, AppReleaseInfo(context.platform.bundle), [] {}));
     keepCentred(context, std::move(window));
 }
 
@@ -96,34 +82,23 @@ std::vector<Scene> infoWindowScenes()
          QStringLiteral("Permissions and help on X11: both permissions read granted, setup complete"),
          [](SceneContext &context) {
              permissionWindow(
-                 context,
-                 [&](QObject &owner) -> PermissionService & {
-                     return (new Held<PermissionService>(&owner, context.platform.permissions, ownFile))->value;
-                 },
-                 {});
+                 context, context.hold(std::make_unique<PermissionService>(context.platform.permissions, ownFile)), {});
          }},
         {QStringLiteral("permissions-missing"),
          QStringLiteral("Permissions and help on a simulated desktop: neither permission granted"),
          [](SceneContext &context) {
-             permissionWindow(context,
-                              [](QObject &owner) -> PermissionService & {
-                                  return (new Held<SimulatedPermissions>(&owner, false, false))->value.service;
-                              },
-                              {});
+             permissionWindow(context, context.hold(std::make_unique<SimulatedPermissions>(false, false)).service, {});
          }},
         {QStringLiteral("permissions-warnings"),
          QStringLiteral("Permissions and help, simulated: previews asked for once, the settings page failed to "
                         "open, both shortcuts taken; scrolled to the end with the help group open"),
          [](SceneContext &context) {
+             auto &permissions = context.hold(std::make_unique<SimulatedPermissions>(true, false));
+             permissions.sim.settingsOpen = false;
+             permissions.service.requestScreenCapture();
+             permissions.service.openSettings(PermissionService::screenCaptureAnchor);
              PermissionView &view = permissionWindow(
-                 context,
-                 [](QObject &owner) -> PermissionService & {
-                     auto *held = new Held<SimulatedPermissions>(&owner, true, false);
-                     held->value.sim.settingsOpen = false;
-                     held->value.service.requestScreenCapture();
-                     held->value.service.openSettings(PermissionService::screenCaptureAnchor);
-                     return held->value.service;
-                 },
+                 context, permissions.service,
                  QStringLiteral("Another app is using this key combination.\nThe display shortcut could not be "
                                 "registered: another app is using this key combination."));
              view.findChild<InfoDisclosureGroup *>(QStringLiteral("permissions.screenCapture.missing"))
@@ -137,21 +112,17 @@ std::vector<Scene> infoWindowScenes()
          }},
         {QStringLiteral("about"), QStringLiteral("Version information of this build: updates not configured"),
          [](SceneContext &context) {
-             aboutWindow(context, [&](QObject &owner) -> UpdateService & {
-                 // Never started: no feed, so no updates.
-                 return (new Held<UpdateService>(&owner, context.platform.executor, UpdateService::UpdaterFactory{}))
-                     ->value;
-             });
+             // Never started: no feed, so no updates.
+             aboutWindow(context, context.hold(std::make_unique<UpdateService>(context.platform.executor,
+                                                                               UpdateService::UpdaterFactory{})));
          }},
         {QStringLiteral("about-updates"),
          QStringLiteral("Version information with updates configured, automatic checks on"),
          [](SceneContext &context) {
-             aboutWindow(context, [&](QObject &owner) -> UpdateService & {
-                 auto *held = new Held<test::ScriptedUpdates>(&owner, context.platform.executor);
-                 held->value.configure();
-                 held->value.updater->setAutomaticallyChecks(true);
-                 return held->value.service;
-             });
+             auto &updates = context.hold(std::make_unique<test::ScriptedUpdates>(context.platform.executor));
+             updates.configure();
+             updates.updater->setAutomaticallyChecks(true);
+             aboutWindow(context, updates.service);
          }},
         {QStringLiteral("about-licenses"), QStringLiteral("the open-source licence notices"),
          [](SceneContext &context) {
