@@ -74,6 +74,11 @@ TEST_F(AboutViewTest, WithoutUpdatesTheSectionSaysSoAndOffersNothing)
               "Once updates are available, you can check for and install them here.");
     EXPECT_FALSE(shows(view, "about.checkButton"));
     EXPECT_FALSE(shows(view, "about.automaticToggle"));
+    // A flip that reaches the hidden box anyway changes nothing: it shows the service's setting.
+    auto &toggle = part<QCheckBox>(view, "about.automaticToggle");
+    toggle.click();
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_FALSE(updates->service.automaticallyChecks());
 
     // Configured later (the section follows the service).
     updates->configure();
@@ -188,6 +193,14 @@ TEST_F(AboutViewTest, TheNoticesSheetShowsSelectableTextAndEscClosesIt)
     EXPECT_TRUE(text.isReadOnly());
     EXPECT_TRUE(text.textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_TRUE(text.toPlainText().startsWith(FeedUpdater::nameAndVersion()));
+    // Selected and copied from the keyboard, the notices reach the clipboard as they stand.
+    QGuiApplication::clipboard()->clear();
+    for (const QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy}) {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(const_cast<QPlainTextEdit *>(&text), &press);
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text.toPlainText());
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&sheet, &escape);

@@ -296,6 +296,39 @@ TEST_F(PermissionViewTest, ItsSizeFollowsTheScreen)
     EXPECT_EQ(view(false, false)->size(), QSize(620, 760));
 }
 
+// Every wrapping text shows all its lines within the width, in the longest state: nothing granted, both help
+// groups open, both warnings, in either language.
+TEST_F(PermissionViewTest, WrappingTextsAreNeverCut)
+{
+    for (const AppLanguagePreference language : {AppLanguagePreference::english, AppLanguagePreference::japanese}) {
+        SCOPED_TRACE(int(language));
+        useLanguage(language);
+        desktop.permissions().settingsOpen = false;
+        InfoWindow window(&InfoWindow::permissionsTitle);
+        auto *v =
+            view(false, false, "The launcher shortcut could not be registered.\nAnother app is using it.").release();
+        window.setView(v);
+        permissions->openSettings(PermissionService::accessibilityAnchor);
+        for (const char *group : {"permissions.accessibility.missing", "permissions.screenCapture.missing"})
+            part<InfoDisclosureGroup>(*v, group).setExpanded(true);
+        window.show();
+        QCoreApplication::processEvents();
+        int wrapping = 0;
+        for (const InfoLabel *label : v->findChildren<InfoLabel *>()) {
+            if (!label->wordWrap() || !label->isVisibleTo(v) || label->text().isEmpty())
+                continue;
+            ++wrapping;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_GT(label->width(), 0);
+            // Nor runs past the right edge: the column scrolls only up and down.
+            EXPECT_LE(label->mapTo(v, QPoint(label->width(), 0)).x(), PermissionView::width)
+                << label->text().toStdString();
+        }
+        EXPECT_GE(wrapping, 10);
+        window.close();
+    }
+}
+
 TEST_F(PermissionViewTest, ALanguageChangeShowsAtOnce)
 {
     auto v = view(true, false);
