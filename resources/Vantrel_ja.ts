@@ -216,10 +216,6 @@
         <translation>オープンソースライセンス</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
         <source>Could not load license information.</source>
         <translation>ライセンス情報を読み込めませんでした。</translation>
     </message>
