@@ -23,6 +23,7 @@ public:
         int floatingRequests = 0;
         bool acceptsFocus = true; // a new native window takes focus
         double opacity = 1.0;
+        int geometryRequests = 0;
     };
     // None for a window nothing was asked of.
     const Record *record(const QWindow &window) const;
@@ -30,6 +31,7 @@ public:
     void makeFloating(QWindow &window) override;
     void setAcceptsFocus(QWindow &window, bool accepts) override;
     void setOpacity(QWindow &window, double opacity) override;
+    void requestGeometry(QWindow &window, const Rect &rootGeometry) override;
     Rect primaryRootFrame() override;
 
 private:
