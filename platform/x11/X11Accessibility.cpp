@@ -179,6 +179,18 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
     if (!info)
         return AXError::invalidUIElement;
     const Atoms &a = m_connection.atoms();
+    // Placing, restoring or activating a window on another desktop brings it here first, rather
+    // than taking the user to its desktop.
+    const bool bringsHere = attribute == AX::position || attribute == AX::size || attribute == AX::main
+                            || (attribute == AX::minimized && valueAs<bool>(value) && !*valueAs<bool>(value));
+    if (bringsHere && info->onOtherDesktop) {
+        if (const auto current = m_windows.currentDesktop())
+            m_control.setDesktop(info->id, *current);
+        // The wait for the window manager read events: the window may be gone by now.
+        info = liveWindow(element);
+        if (!info)
+            return AXError::invalidUIElement;
+    }
     if (attribute == AX::position) {
         const Point *p = valueAs<Point>(value);
         if (!p)
@@ -198,6 +210,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         m_control.moveResize(*info, std::nullopt, *s);
         return AXError::success;
     }
+    const xcb_window_t id = info->id;
     if (attribute == AX::minimized) {
         const bool *minimize = valueAs<bool>(value);
         if (!minimize)
@@ -205,9 +218,9 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         if (*minimize && !info->minimized) {
             if (!info->allows(a._NET_WM_ACTION_MINIMIZE))
                 return AXError::cannotComplete;
-            m_control.iconify(info->id);
+            m_control.iconify(id);
         } else if (!*minimize && info->minimized) {
-            m_control.activate(info->id);
+            m_control.activate(id);
         }
         return AXError::success;
     }
@@ -218,14 +231,14 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         if (!fullScreenSupported(*info))
             return AXError::attributeUnsupported;
         if (*fullscreen != info->fullscreen)
-            m_control.changeState(info->id, *fullscreen, a._NET_WM_STATE_FULLSCREEN);
+            m_control.changeState(id, *fullscreen, a._NET_WM_STATE_FULLSCREEN);
         return AXError::success;
     }
     if (attribute == AX::main) {
         const bool *main = valueAs<bool>(value);
         if (!main || !*main)
             return AXError::illegalArgument;
-        m_control.activate(info->id);
+        m_control.activate(id);
         return AXError::success;
     }
     if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole || attribute == AX::fullScreenButton

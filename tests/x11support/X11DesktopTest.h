@@ -46,6 +46,27 @@ protected:
         return *clients.back();
     }
 
+    // The outer frame the window manager gives a client maximized in `area`. openbox and fluxbox
+    // fill the area; icewm keeps a maximized window's borders beyond it (its title bar stays, the
+    // frame is the area grown by the border width on every side).
+    Rect maximizedFrame(const Rect &area, xcb_window_t client)
+    {
+        if (s_desktop->windowManager() != "icewm")
+            return area;
+        const std::vector<std::uint32_t> extents = probe->cardinals(client, "_NET_FRAME_EXTENTS");
+        const double border = extents.size() == 4 ? extents[0] : 0;
+        return Rect(area.x - border, area.y - border, area.width + 2 * border, area.height + 2 * border);
+    }
+
+    // Asks the window manager to add a state, as a user or another tool would, and waits for it.
+    // A window started in a state has no other size to go back to under every window manager.
+    bool addState(xcb_window_t client, const char *first, const char *second = nullptr)
+    {
+        probe->watch(client);
+        probe->request(client, "_NET_WM_STATE", {1, probe->atom(first), second ? probe->atom(second) : 0, 1});
+        return probe->waitFor([&] { return probe->hasState(client, first); });
+    }
+
     static inline X11TestDesktop *s_desktop = nullptr;
     std::unique_ptr<X11Probe> probe;
     std::vector<std::unique_ptr<TestClient>> clients;
