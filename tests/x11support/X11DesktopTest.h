@@ -46,18 +46,6 @@ protected:
         return *clients.back();
     }
 
-    // The outer frame the window manager gives a client maximized in `area`. openbox and fluxbox
-    // fill the area; icewm keeps a maximized window's borders beyond it (its title bar stays, the
-    // frame is the area grown by the border width on every side).
-    Rect maximizedFrame(const Rect &area, xcb_window_t client)
-    {
-        if (s_desktop->windowManager() != "icewm")
-            return area;
-        const std::vector<std::uint32_t> extents = probe->cardinals(client, "_NET_FRAME_EXTENTS");
-        const double border = extents.size() == 4 ? extents[0] : 0;
-        return Rect(area.x - border, area.y - border, area.width + 2 * border, area.height + 2 * border);
-    }
-
     // Asks the window manager to add a state, as a user or another tool would, and waits for it.
     // A window started in a state has no other size to go back to under every window manager.
     bool addState(xcb_window_t client, const char *first, const char *second = nullptr)

@@ -143,6 +143,20 @@ protected:
         return probe->frame(window.id);
     }
 
+    // Whether the frame fits the area; icewm keeps a maximized window's borders (no more) beyond it.
+    bool fitsIn(const Rect &frame, const Rect &area, const Window &window)
+    {
+        if (WindowGeometry::fits(frame, area))
+            return true;
+        if (s_desktop->windowManager() != "icewm" || !probe->hasState(window.id, "_NET_WM_STATE_MAXIMIZED_VERT"))
+            return false;
+        const std::vector<std::uint32_t> e = probe->cardinals(window.id, "_NET_FRAME_EXTENTS");
+        if (e.size() != 4)
+            return false;
+        const Rect grown(area.x - e[0], area.y - e[2], area.width + e[0] + e[1], area.height + e[2] + e[3]);
+        return WindowGeometry::fits(frame, grown);
+    }
+
     std::vector<std::unique_ptr<ChildProcess>> terminals;
 };
 
@@ -238,7 +252,7 @@ TEST_F(WindowMoveX11Test, WindowsLargerThanM2AreFitted)
         EXPECT_TRUE(result.isMoved()) << result.warning.value_or("").toStdString();
         const std::optional<Rect> after = frameOf(window);
         ASSERT_TRUE(after);
-        EXPECT_TRUE(WindowGeometry::fits(*after, m2)) << WindowMoveDiagnostics::rectangle(*after).toStdString();
+        EXPECT_TRUE(fitsIn(*after, m2, window)) << WindowMoveDiagnostics::rectangle(*after).toStdString();
         const QStringList trace = WindowMoveDiagnostics::shared().events();
         EXPECT_TRUE(trace.contains("Normal maximize accepted=true")) << trace.join('\n').toStdString();
         // Back to M1: the large window comes back as it is, whole and inside M1.
