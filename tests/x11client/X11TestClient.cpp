@@ -14,6 +14,9 @@
 //   on-configure NAME destroy|unmap   from now on, the window's next ConfigureNotify makes the
 //                client destroy it (answers "destroyed NAME") or withdraw it ("unmapped NAME");
 //                answers "armed NAME"
+//   redirect     takes the window manager's place (SubstructureRedirect on the root) and never
+//                answers a request: a window manager that has hung. Answers "redirecting", or
+//                "refused" when a window manager runs
 //   close NAME   destroys the window, answers "closed NAME"
 //   sync         answers "synced" after a round trip
 //   exit         ends the client
@@ -39,8 +42,8 @@ namespace {
 xcb_connection_t *connection = nullptr;
 xcb_screen_t *screen = nullptr;
 std::map<std::string, xcb_window_t> windows;
-std::map<xcb_window_t, std::string> waiting; // opened, not yet managed
-std::set<xcb_window_t> stateSet;             // waiting windows that have WM_STATE
+std::map<xcb_window_t, std::string> waiting;     // opened, not yet managed
+std::set<xcb_window_t> stateSet;                 // waiting windows that have WM_STATE
 std::map<xcb_window_t, std::string> onConfigure; // what a ConfigureNotify does to the window
 
 xcb_atom_t atom(const char *name)
@@ -241,6 +244,12 @@ bool command(const std::string &line)
         in >> action;
         onConfigure[windows[name]] = action;
         reply("armed " + name);
+    } else if (verb == "redirect") {
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        xcb_generic_error_t *error = xcb_request_check(
+            connection, xcb_change_window_attributes_checked(connection, screen->root, XCB_CW_EVENT_MASK, &mask));
+        reply(error ? "refused" : "redirecting");
+        std::free(error);
     } else if (verb == "close" && windows.count(name)) {
         xcb_destroy_window(connection, windows[name]);
         waiting.erase(windows[name]);

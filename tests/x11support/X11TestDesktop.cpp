@@ -7,12 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #ifndef VANTREL_X11CLIENT_PATH
@@ -46,19 +46,74 @@ std::string openboxConfig(int desktops)
 
 // icewm binds these itself (preferences "Key..."); every one is cleared.
 const char *const icewmKeys[] = {
-    "KeySysAddressBar", "KeySysArrange", "KeySysArrangeIcons", "KeySysCascade", "KeySysCollapseTaskBar",
-    "KeySysDialog", "KeySysHideAll", "KeySysKeyboardNext", "KeySysMenu", "KeySysMinimizeAll", "KeySysShowDesktop",
-    "KeySysSwitchClass", "KeySysSwitchLast", "KeySysSwitchNext", "KeySysTileHorizontal", "KeySysTileVertical",
-    "KeySysUndoArrange", "KeySysWinListMenu", "KeySysWinMenu", "KeySysWinNext", "KeySysWinPrev",
-    "KeySysWindowList", "KeySysWorkspaceLast", "KeySysWorkspaceLastTakeWin", "KeySysWorkspaceNext",
-    "KeySysWorkspaceNextTakeWin", "KeySysWorkspacePrev", "KeySysWorkspacePrevTakeWin", "KeyTaskBarMoveNext",
-    "KeyTaskBarMovePrev", "KeyTaskBarSwitchNext", "KeyTaskBarSwitchPrev", "KeyWinArrangeC", "KeyWinArrangeE",
-    "KeyWinArrangeN", "KeyWinArrangeNE", "KeyWinArrangeNW", "KeyWinArrangeS", "KeyWinArrangeSE",
-    "KeyWinArrangeSW", "KeyWinArrangeW", "KeyWinClose", "KeyWinFullscreen", "KeyWinHide", "KeyWinLower",
-    "KeyWinMaximize", "KeyWinMaximizeHoriz", "KeyWinMaximizeVert", "KeyWinMenu", "KeyWinMinimize", "KeyWinMove",
-    "KeyWinNext", "KeyWinOccupyAll", "KeyWinPrev", "KeyWinRaise", "KeyWinRestore", "KeyWinRollup", "KeyWinSize",
-    "KeyWinSmartPlace", "KeyWinTileBottom", "KeyWinTileBottomLeft", "KeyWinTileBottomRight", "KeyWinTileCenter",
-    "KeyWinTileLeft", "KeyWinTileRight", "KeyWinTileTop", "KeyWinTileTopLeft", "KeyWinTileTopRight",
+    "KeySysAddressBar",
+    "KeySysArrange",
+    "KeySysArrangeIcons",
+    "KeySysCascade",
+    "KeySysCollapseTaskBar",
+    "KeySysDialog",
+    "KeySysHideAll",
+    "KeySysKeyboardNext",
+    "KeySysMenu",
+    "KeySysMinimizeAll",
+    "KeySysShowDesktop",
+    "KeySysSwitchClass",
+    "KeySysSwitchLast",
+    "KeySysSwitchNext",
+    "KeySysTileHorizontal",
+    "KeySysTileVertical",
+    "KeySysUndoArrange",
+    "KeySysWinListMenu",
+    "KeySysWinMenu",
+    "KeySysWinNext",
+    "KeySysWinPrev",
+    "KeySysWindowList",
+    "KeySysWorkspaceLast",
+    "KeySysWorkspaceLastTakeWin",
+    "KeySysWorkspaceNext",
+    "KeySysWorkspaceNextTakeWin",
+    "KeySysWorkspacePrev",
+    "KeySysWorkspacePrevTakeWin",
+    "KeyTaskBarMoveNext",
+    "KeyTaskBarMovePrev",
+    "KeyTaskBarSwitchNext",
+    "KeyTaskBarSwitchPrev",
+    "KeyWinArrangeC",
+    "KeyWinArrangeE",
+    "KeyWinArrangeN",
+    "KeyWinArrangeNE",
+    "KeyWinArrangeNW",
+    "KeyWinArrangeS",
+    "KeyWinArrangeSE",
+    "KeyWinArrangeSW",
+    "KeyWinArrangeW",
+    "KeyWinClose",
+    "KeyWinFullscreen",
+    "KeyWinHide",
+    "KeyWinLower",
+    "KeyWinMaximize",
+    "KeyWinMaximizeHoriz",
+    "KeyWinMaximizeVert",
+    "KeyWinMenu",
+    "KeyWinMinimize",
+    "KeyWinMove",
+    "KeyWinNext",
+    "KeyWinOccupyAll",
+    "KeyWinPrev",
+    "KeyWinRaise",
+    "KeyWinRestore",
+    "KeyWinRollup",
+    "KeyWinSize",
+    "KeyWinSmartPlace",
+    "KeyWinTileBottom",
+    "KeyWinTileBottomLeft",
+    "KeyWinTileBottomRight",
+    "KeyWinTileCenter",
+    "KeyWinTileLeft",
+    "KeyWinTileRight",
+    "KeyWinTileTop",
+    "KeyWinTileTopLeft",
+    "KeyWinTileTopRight",
 };
 
 std::string icewmPreferences(int desktops, bool panel)
@@ -79,10 +134,9 @@ std::string fluxboxInit(const std::string &folder, int desktops, bool panel)
 {
     return "session.configVersion: 13\nsession.keyFile: " + folder + "/keys\nsession.appsFile: " + folder
            + "/apps\nsession.menuFile: " + folder
-           + "/menu\nsession.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian\nsession.styleOverlay: "
-           + folder + "/overlay\nsession.screen0.workspaces: " + std::to_string(desktops)
-           + "\nsession.screen0.toolbar.visible: " + (panel ? "true" : "false")
-           + "\nsession.screen0.toolbar.maxOver: " + (panel ? "false" : "true")
+           + "/menu\nsession.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian\nsession.styleOverlay: " + folder
+           + "/overlay\nsession.screen0.workspaces: " + std::to_string(desktops) + "\nsession.screen0.toolbar.visible: "
+           + (panel ? "true" : "false") + "\nsession.screen0.toolbar.maxOver: " + (panel ? "false" : "true")
            + "\nsession.screen0.toolbar.onhead: 1\nsession.screen0.toolbar.placement: BottomCenter\n"
              "session.screen0.focusNewWindows: true\nsession.screen0.tabs.usePixmap: false\n";
 }
@@ -106,6 +160,12 @@ std::string monitorGeometry(const MonitorSpec &m)
 }
 
 } // namespace
+
+void X11TestDesktop::killServer()
+{
+    if (m_server)
+        m_server->terminate(std::chrono::milliseconds(0));
+}
 
 std::string X11TestDesktop::defaultWindowManager()
 {
@@ -279,8 +339,8 @@ void X11TestDesktop::awaitWindowManager()
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 64, 64, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     const auto listed = [&] {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
         bool found = false;
         if (reply) {
             const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));

@@ -49,6 +49,8 @@ public:
     X11TestDesktop &operator=(const X11TestDesktop &) = delete;
 
     const std::string &display() const { return m_display; }
+    // Ends the X server at once, as a crash or a closed session would; its clients lose it.
+    void killServer();
     const std::string &windowManager() const { return m_windowManagerName; }
     // DISPLAY and a private XDG_RUNTIME_DIR, for processes started on this desktop.
     std::vector<std::string> environment() const;

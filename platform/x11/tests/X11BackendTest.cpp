@@ -426,8 +426,11 @@ TEST_F(X11BackendTest, AddingAMonitorIsNoticedAndListed)
     Subscription subscription = backend->displays().subscribeChanges([&] { ++changes; });
     ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M3", "960/254x540/143+0+540", "none"}), 0);
     EXPECT_TRUE(pumpUntil([&] { return changes > 0 && backend->displays().screens().size() == 3; }));
+    // Not every window manager republishes the work area when a monitor goes: the server's own
+    // notice is enough.
+    const int added = changes;
     ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M3"}), 0);
-    EXPECT_TRUE(eventually([&] { return backend->displays().screens().size() == 2; }));
+    EXPECT_TRUE(pumpUntil([&] { return changes > added && backend->displays().screens().size() == 2; }));
 }
 
 TEST_F(X11BackendTest, PointerWarpReadsBack)
@@ -674,4 +677,117 @@ TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
     EXPECT_EQ(resident->displays().screens().size(), 3u);
     ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M4"}), 0);
     EXPECT_TRUE(eventually([&] { return backend->displays().screens().size() == 2; }));
+}
+
+// Clients that end or withdraw their window while it is being moved: the backend must not read
+// a cache entry that went away under it (the sanitizer build would abort).
+TEST_F(X11BackendTest, AWindowThatGoesAwayWhenConfiguredLeavesAnInvalidElement)
+{
+    for (const char *action : {"destroy", "unmap"}) {
+        SCOPED_TRACE(action);
+        TestClient &c = client({"open w size=500x300 pos=100,100"});
+        const AXElement w = windowElement(c, "w");
+        ASSERT_TRUE(axFrame(w));
+        c.ask(std::string("on-configure w ") + action, "armed w");
+        const int moved = backend->accessibility().setAttribute(w, AX::position, Point{2200, 200});
+        EXPECT_TRUE(moved == AXError::success || moved == AXError::invalidUIElement) << moved;
+        c.expectReport(std::string(action == std::string("destroy") ? "destroyed" : "unmapped") + " w");
+        EXPECT_TRUE(eventually([&] {
+            AXValue value;
+            return backend->accessibility().copyAttribute(w, AX::position, value) == AXError::invalidUIElement;
+        }));
+        // A size request on the gone window is refused the same way.
+        EXPECT_EQ(backend->accessibility().setAttribute(w, AX::size, Size{400, 300}), AXError::invalidUIElement);
+    }
+}
+
+TEST_F(X11BackendTest, WhenTheServerGoesAwayTheOwnerIsToldOnceAndNothingIsListed)
+{
+    X11TestDesktop::Options options;
+    options.windowManager.clear();
+    X11TestDesktop own(options);
+    X11Backend other(XcbConnection::open(QString::fromStdString(own.display())), desktop::DesktopEntries());
+    other.connection().attachToEventLoop(); // as the program's own backend reads it
+    ASSERT_EQ(other.displays().screens().size(), 2u);
+    std::vector<QString> messages;
+    other.onConnectionLost = [&](const QString &message) { messages.push_back(message); };
+
+    own.killServer();
+    QEventLoop loop;
+    QTimer bound;
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(5000); // a bound, not a wait: the notice ends the loop
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!messages.empty())
+            loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front(), X11Backend::connectionLostMessage());
+    EXPECT_TRUE(other.connection().isLost());
+    EXPECT_TRUE(other.displays().screens().empty());
+    for (const auto &app : other.workspace().runningApplications())
+        EXPECT_EQ(app->processIdentifier(), std::int32_t(QCoreApplication::applicationPid())) << "only this program";
+    // Later reads and turns of the loop neither read the dead socket nor tell the owner again.
+    other.connection().sync();
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(X11BackendTest, AnActiveWindowPublishedWithMoreValuesStillNamesTheFrontmostApplication)
+{
+    TestClient &c = client({"open w size=400x300 pos=100,100"});
+    // Some window managers publish _NET_ACTIVE_WINDOW with two values.
+    const std::uint32_t values[] = {c.window("w"), 0};
+    xcb_change_property(probe->connection(), XCB_PROP_MODE_REPLACE, probe->root(), probe->atom("_NET_ACTIVE_WINDOW"),
+                        XCB_ATOM_WINDOW, 32, 2, values);
+    xcb_flush(probe->connection());
+    EXPECT_TRUE(eventually([&] {
+        const auto front = backend->workspace().frontmostApplication();
+        return front && front->processIdentifier() == std::int32_t(c.pid());
+    }));
+}
+
+TEST_F(X11BackendTest, OnlyTheChosenWindowOfAnApplicationIsShown)
+{
+    TestClient &c = client({"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100 state=minimized",
+                            "open c size=400x300 pos=200,500"});
+    ASSERT_TRUE(probe->waitFor([&] { return probe->wmState(c.window("b")) == 3; }));
+    ASSERT_EQ(backend->accessibility().setAttribute(windowElement(c, "c"), AX::minimized, true), AXError::success);
+    ASSERT_TRUE(probe->waitFor([&] { return probe->wmState(c.window("c")) == 3; }));
+    const auto app = backend->workspace().application(std::int32_t(c.pid()));
+    ASSERT_TRUE(app);
+    // What a move does before it resizes: unhide, activate, then the window's own request.
+    EXPECT_TRUE(app->unhide());
+    EXPECT_TRUE(app->activate());
+    ASSERT_EQ(backend->accessibility().setAttribute(windowElement(c, "c"), AX::minimized, false), AXError::success);
+    ASSERT_TRUE(probe->waitFor([&] { return probe->wmState(c.window("c")) == 1; }));
+    ASSERT_TRUE(probe->syncWindowManager());
+    EXPECT_EQ(probe->wmState(c.window("b")), 3u) << "the user's own minimized window stays minimized";
+    EXPECT_EQ(read<bool>(windowElement(c, "b"), AX::minimized), true);
+}
+
+TEST_F(X11BackendTest, AnOversizedFirstIconEntryGivesWayToAReadableOne)
+{
+    TestClient &c = client({"open w size=300x200 pos=100,100 class=big/Big icon=16 icon-first=1100x1100"});
+    const auto app = backend->workspace().application(std::int32_t(c.pid()));
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->icon().size(), QSize(16, 16));
+    EXPECT_EQ(app->icon().pixel(3, 3), 0xff3366ccu);
+}
+
+TEST_F(X11BackendTest, AWindowManagerThatNeverAnswersIsWaitedForOnce)
+{
+    X11TestDesktop::Options options;
+    options.windowManager.clear();
+    X11TestDesktop own(options);
+    auto hung = own.startClient();
+    ASSERT_EQ(hung->ask("redirect", "re"), "redirecting");
+    X11Backend other(XcbConnection::open(QString::fromStdString(own.display())), desktop::DesktopEntries());
+    for (int request = 0; request < 3; ++request)
+        EXPECT_FALSE(other.connection().syncWindowManager(200));
+    EXPECT_EQ(other.connection().windowManagerTimeouts(), 1u);
 }
