@@ -791,3 +791,35 @@ TEST_F(X11BackendTest, AWindowManagerThatNeverAnswersIsWaitedForOnce)
         EXPECT_FALSE(other.connection().syncWindowManager(200));
     EXPECT_EQ(other.connection().windowManagerTimeouts(), 1u);
 }
+
+// A desktop with two workspaces: a window on the other one is not minimized, and a move brings it
+// to the workspace the user is on.
+TEST_F(X11BackendTest, AWindowOnAnotherWorkspaceIsBroughtHereByAMove)
+{
+    X11TestDesktop::Options options;
+    options.desktops = 2;
+    X11TestDesktop own(options);
+    X11Probe ownProbe(own.display());
+    auto c = own.startClient({"open w size=500x300 pos=100,100"});
+    const xcb_window_t id = c->window("w");
+    ownProbe.watch(id);
+    ownProbe.request(id, "_NET_WM_DESKTOP", {1, 2});
+    ASSERT_TRUE(
+        ownProbe.waitFor([&] { return ownProbe.cardinals(id, "_NET_WM_DESKTOP") == std::vector<std::uint32_t>{1}; }));
+    ASSERT_TRUE(ownProbe.syncWindowManager());
+
+    X11Backend other(XcbConnection::open(QString::fromStdString(own.display())), desktop::DesktopEntries());
+    other.control().setAnswerTimeout(5000);
+    const AXElement w{Kind::window, std::int32_t(c->pid()), id};
+    AXValue minimized;
+    ASSERT_EQ(other.accessibility().copyAttribute(w, AX::minimized, minimized), AXError::success);
+    EXPECT_EQ(std::get<bool>(minimized), false);
+
+    ASSERT_EQ(other.accessibility().setAttribute(w, AX::position, Point{2000, 100}), AXError::success);
+    EXPECT_TRUE(ownProbe.waitFor([&] {
+        const auto frame = ownProbe.frame(id);
+        return ownProbe.cardinals(id, "_NET_WM_DESKTOP") == std::vector<std::uint32_t>{0} && frame
+               && frame->origin() == Point{2000, 100};
+    })) << testing::PrintToString(ownProbe.frame(id));
+    EXPECT_EQ(ownProbe.wmState(id), 1u) << "shown, not iconic";
+}
