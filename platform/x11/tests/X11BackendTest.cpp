@@ -823,3 +823,37 @@ TEST_F(X11BackendTest, AWindowOnAnotherWorkspaceIsBroughtHereByAMove)
     })) << testing::PrintToString(ownProbe.frame(id));
     EXPECT_EQ(ownProbe.wmState(id), 1u) << "shown, not iconic";
 }
+
+// icewm's task bar and fluxbox's toolbar are drawn by the window manager itself, with no strut
+// to read: a maximized window shows the work area the window manager keeps free of them.
+TEST_F(X11BackendTest, TheWindowManagersOwnPanelIsLeftOutOfTheWorkArea)
+{
+    if (s_desktop->windowManager() == "openbox")
+        GTEST_SKIP() << "openbox draws no panel of its own";
+    X11TestDesktop::Options options;
+    options.windowManagerPanel = true;
+    X11TestDesktop own(options);
+    X11Probe ownProbe(own.display());
+    auto c = own.startClient({"open w size=500x300 pos=100,100"});
+    const xcb_window_t id = c->window("w");
+    X11Backend other(XcbConnection::open(QString::fromStdString(own.display())), desktop::DesktopEntries());
+    const Rect area = other.displays().monitors().front().workArea;
+    EXPECT_LT(area.height, 1080) << testing::PrintToString(area);
+
+    ownProbe.watch(id);
+    ownProbe.request(
+        id, "_NET_WM_STATE",
+        {1, ownProbe.atom("_NET_WM_STATE_MAXIMIZED_VERT"), ownProbe.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
+    const AXElement w{Kind::window, std::int32_t(c->pid()), id};
+    const auto frame = [&]() -> std::optional<Rect> {
+        AXValue p, s;
+        if (other.accessibility().copyAttribute(w, AX::position, p) != AXError::success
+            || other.accessibility().copyAttribute(w, AX::size, s) != AXError::success)
+            return std::nullopt;
+        return Rect(std::get<Point>(p), std::get<Size>(s));
+    };
+    EXPECT_TRUE(ownProbe.waitThrough(
+        xcb_get_file_descriptor(other.connection().get()), [&] { other.connection().sync(); },
+        [&] { return frame() == area; }))
+        << testing::PrintToString(frame()) << " in " << testing::PrintToString(area);
+}
