@@ -262,3 +262,24 @@ TEST_F(WindowMoveX11Test, WindowsLargerThanM2AreFitted)
         EXPECT_TRUE(inside(m1, *back)) << WindowMoveDiagnostics::rectangle(*back).toStdString();
     }
 }
+
+// A window that asks not to become smaller than M2 still moves there, as far as the window manager
+// lets it: maximized to M2 where the window manager overrides the hint (icewm, fluxbox), else
+// left larger, with the warning that it sticks out. No window manager makes that an error.
+TEST_F(WindowMoveX11Test, AWindowWhoseMinimumSizeExceedsM2StillMoves)
+{
+    const Window window = testClientWindow("size=1800x1000 pos=40,30 min-size=1800x1000");
+    const MoveResult result = move(listed(window), display("M2"));
+    const std::optional<Rect> after = frameOf(window);
+    ASSERT_TRUE(after);
+    const std::string trace = WindowMoveDiagnostics::shared().events().join('\n').toStdString();
+    if (result.isMoved()) {
+        EXPECT_TRUE(fitsIn(*after, m2, window)) << trace;
+    } else {
+        EXPECT_EQ(result.warning, QString("The window moved, but it still extends beyond the destination screen. "
+                                          "Close this list using the × at the top right to adjust it manually."))
+            << trace;
+        EXPECT_GE(after->width, 1800);
+        EXPECT_GT(after->maxX(), m2.minX() + m2.width / 2) << trace;
+    }
+}

@@ -857,3 +857,18 @@ TEST_F(X11BackendTest, TheWindowManagersOwnPanelIsLeftOutOfTheWorkArea)
         [&] { return frame() == area; }))
         << testing::PrintToString(frame()) << " in " << testing::PrintToString(area);
 }
+
+TEST_F(X11BackendTest, HugeAndBrokenTitlesAreReadBoundedAsPlainText)
+{
+    TestClient &c = client(
+        {"open long size=300x200 pos=100,100 title-bytes=100000", "open broken size=300x200 pos=500,100 bad-utf8"});
+    const auto longTitle = read<QString>(windowElement(c, "long"), AX::title);
+    ASSERT_TRUE(longTitle);
+    EXPECT_GT(longTitle->size(), 1000);
+    EXPECT_LE(longTitle->toUtf8().size(), 4096);
+    const auto broken = read<QString>(windowElement(c, "broken"), AX::title);
+    ASSERT_TRUE(broken);
+    EXPECT_TRUE(broken->startsWith(QStringLiteral("bad "))) << broken->toStdString();
+    EXPECT_TRUE(broken->endsWith(QStringLiteral(" end"))) << broken->toStdString();
+    EXPECT_TRUE(broken->contains(QChar::ReplacementCharacter));
+}
