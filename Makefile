@@ -38,6 +38,7 @@ bench: build
 	build/default/bench/vantrel-bench-x11-previews
 	build/default/bench/vantrel-bench-window-move
 	build/default/bench/vantrel-bench-launcher-model
+	build/default/bench/vantrel-bench-launcher-view
 
 screenshots: build
 	build/default/tests/screenshots/vantrel-screenshots build/screenshots

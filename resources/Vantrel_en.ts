@@ -8,12 +8,28 @@
         <translation>Japanese</translation>
     </message>
     <message>
+        <source>Back to apps (Esc or ⌘[)</source>
+        <translation>Back to apps (Esc or Super+[)</translation>
+    </message>
+    <message>
         <source>Could not reopen this app. Open it from the Dock and try again.</source>
         <translation>Could not reopen this app. Open it from your desktop's app launcher and try again.</translation>
     </message>
     <message>
         <source>%1$@ is assigned to a macOS shortcut. Choose another combination.</source>
         <translation>%1$@ is assigned to a system shortcut. Choose another combination.</translation>
+    </message>
+    <message>
+        <source>Follow Mac settings</source>
+        <translation>Follow system language</translation>
+    </message>
+    <message>
+        <source>Press a key with ⌘, ⌃, or ⌥. Both shortcuts are paused while recording.</source>
+        <translation>Press a key with Super, Ctrl, or Alt. Both shortcuts are paused while recording.</translation>
+    </message>
+    <message>
+        <source>Use this list if macOS handles a key before it can be recorded.</source>
+        <translation>Use this list if your desktop handles a key before it can be recorded.</translation>
     </message>
     <message>
         <source>Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported key.</source>

@@ -39,11 +39,22 @@ struct SceneContext {
         crops.push_back({name, &window, margin});
     }
 
+    // Keeps an object (a simulated desktop, a model) alive until the scene's windows are gone.
+    template<typename T>
+    T &hold(std::unique_ptr<T> object)
+    {
+        T &held = *object;
+        holdings.push_back(std::shared_ptr<T>(std::move(object)));
+        return held;
+    }
+
     struct Crop {
         QString name;
         const QWidget *window;
         int margin;
     };
+    // Declared before the windows, so released after them.
+    std::vector<std::shared_ptr<void>> holdings;
     std::vector<std::unique_ptr<QWidget>> windows;
     std::vector<Crop> crops;
 };
@@ -60,5 +71,7 @@ std::vector<Scene> allScenes();
 
 std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
+std::vector<Scene> launcherListScenes();
+std::vector<Scene> settingsScenes();
 
 } // namespace vantrel::screenshots

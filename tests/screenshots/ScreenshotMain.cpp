@@ -157,7 +157,7 @@ int main(int argc, char **argv)
                     services->settings.setLanguagePreference(preference);
                     QApplication::setPalette(themePalette(theme.dark));
                     SceneContext context{
-                        backend->platform(), services->settings, backend->displays().screens(), {}, {}};
+                        backend->platform(), services->settings, backend->displays().screens(), {}, {}, {}};
                     scene.build(context);
                     std::vector<xcb_window_t> windows;
                     for (const auto &window : context.windows) {

@@ -2,12 +2,7 @@
 // one list model on the side display whose hooks and signals are recorded.
 #pragma once
 
-#include "platform/sim/SimDesktop.h"
-#include "Vantrel/services/AppSettings.h"
-#include "Vantrel/services/PermissionService.h"
-#include "Vantrel/services/WindowReturnService.h"
-#include "Vantrel/services/WindowServices.h"
-#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/tests/SimLauncherWorld.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 
@@ -16,7 +11,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 namespace vantrel::test {
 
@@ -31,19 +25,17 @@ inline bool inside(const Rect &frame, const Rect &area)
            && frame.maxY() <= area.maxY();
 }
 
-struct LauncherScene {
+// Made before the world, so that its settings keep the language choice where the texts read it.
+struct WithEnglishTexts {
     EnglishTexts texts;
-    sim::SimDesktop desktop;
-    PermissionService permissions{desktop.permissions(), QStringLiteral("/usr/bin/vantrel")};
-    AppSettings settings{texts.defaults, desktop.displays()};
-    WindowServices windows{desktop.platform()};
-    WindowReturnService &returns = windows.returns;
-    std::unique_ptr<LauncherModel> model;
+};
+
+struct LauncherScene : WithEnglishTexts, SimLauncherWorld {
     // What the owner sees through the hooks, in order.
     QStringList hooks;
     int appsPublished = 0;
 
-    LauncherScene()
+    LauncherScene() : SimLauncherWorld(texts.defaults)
     {
         desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
@@ -53,24 +45,6 @@ struct LauncherScene {
         model->showPermissions = [this] { hooks << QStringLiteral("permissions"); };
         model->openWindowlessApp = [this](const RunningApp &app) { hooks << QStringLiteral("reopen ") + app.name; };
         QObject::connect(model.get(), &LauncherModel::appsChanged, model.get(), [this] { ++appsPublished; });
-    }
-    ~LauncherScene()
-    {
-        model.reset();
-        // Every task ends before the desktop and its clock go.
-        drain();
-    }
-    LauncherScene(const LauncherScene &) = delete;
-    LauncherScene &operator=(const LauncherScene &) = delete;
-
-    std::unique_ptr<LauncherModel> makeModel(std::uint32_t display)
-    {
-        Screen screen;
-        for (const Screen &s : desktop.displays().screens()) {
-            if (s.displayID == display)
-                screen = s;
-        }
-        return std::make_unique<LauncherModel>(desktop.platform(), screen, permissions, settings, windows);
     }
 
     sim::SimApp &app(std::int32_t pid, const QString &name, int windows = 1)
@@ -83,30 +57,9 @@ struct LauncherScene {
     }
 
     // Lists and runs the clock until the listing has been published.
-    void list()
-    {
-        model->refresh();
-        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model->isLoading(); }, 60));
-    }
-    // Enters the application and lets its previews load.
-    void enter(std::int32_t pid)
-    {
-        for (const RunningApp &row : model->apps()) {
-            if (row.processID == pid)
-                model->selectApp(row);
-        }
-        desktop.clock().runUntilIdle();
-    }
-    // Lets everything still scheduled run out.
-    void drain()
-    {
-        desktop.clock().runUntil([] { return false; }, 600);
-    }
-    // Runs the clock until the model's move or return has ended.
-    void finishMoving()
-    {
-        ASSERT_TRUE(desktop.clock().runUntil([&] { return !model->isMoving(); }, 600));
-    }
+    void list() { ASSERT_TRUE(listNow()); }
+    void enter(std::int32_t pid) { enterNow(pid); }
+    void finishMoving() { ASSERT_TRUE(finishMovingNow()); }
 
     QStringList names(const std::vector<RunningApp> &rows) const
     {

@@ -1,0 +1,99 @@
+// A launcher list view over the list model of LauncherScene, shown offscreen, with its two
+// callbacks recorded and helpers to type, settle and read what it shows.
+#pragma once
+
+#include "Vantrel/launcher/ActivityIndicator.h"
+#include "Vantrel/launcher/ElidedLabel.h"
+#include "Vantrel/launcher/LauncherAppList.h"
+#include "Vantrel/launcher/LauncherContent.h"
+#include "Vantrel/launcher/LauncherFooter.h"
+#include "Vantrel/launcher/LauncherSearchRow.h"
+#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/LauncherViewHeader.h"
+#include "Vantrel/launcher/LauncherWindowGrid.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/tests/LauncherScene.h"
+#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace vantrel::test {
+
+struct LauncherViewScene : LauncherScene {
+    int dismissed = 0;
+    int dragsFinished = 0;
+    std::unique_ptr<LauncherView> view;
+
+    LauncherViewScene() { widgetsApplication(); }
+    ~LauncherViewScene() { view.reset(); }
+
+    // Makes the view at the list panel's usual size, shows it and lets it settle.
+    LauncherView &show(int width = 560, int height = 640)
+    {
+        view = std::make_unique<LauncherView>(
+            settings, *model, permissions, [this] { ++dragsFinished; }, [this] { ++dismissed; });
+        view->resize(width, height);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        settle();
+        return *view;
+    }
+    // Runs the event loop's pending work: the view's deferred refresh among it.
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // Lists on the simulated desktop, then lets the view catch up.
+    void listShown()
+    {
+        list();
+        settle();
+    }
+    void enterShown(std::int32_t pid)
+    {
+        enter(pid);
+        settle();
+    }
+
+    // Types text into the search field as key presses.
+    void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&view->searchField(), &press);
+        }
+        settle();
+    }
+    void key(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view->searchField(), &press);
+        settle();
+    }
+
+    LauncherAppList &appList() const { return view->content().appList(); }
+    LauncherWindowGrid &grid() const { return view->content().windowGrid(); }
+    QScrollBar &scrollBar() const { return *view->content().verticalScrollBar(); }
+    QString hints() const { return view->footer().status().text(); }
+    QStringList details() const
+    {
+        QStringList list;
+        for (const LauncherAppRow *row : appList().shownRows())
+            list << row->content().detail;
+        return list;
+    }
+    QStringList rowNames() const
+    {
+        QStringList list;
+        for (const LauncherAppRow *row : appList().shownRows())
+            list << row->content().name;
+        return list;
+    }
+};
+
+} // namespace vantrel::test
