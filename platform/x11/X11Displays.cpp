@@ -14,10 +14,13 @@ X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows, Exe
     m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) {
         const int type = event.response_type & ~0x80;
         if (type == XCB_PROPERTY_NOTIFY) {
-            // A panel that appears or leaves changes the work areas. Not every window manager
-            // announces that through _NET_WORKAREA: compare the struts once the loop turns.
+            // A panel that appears, leaves or changes its strut changes the work areas. Not every
+            // window manager announces that through _NET_WORKAREA: compare the struts once the
+            // loop turns.
             const auto &e = reinterpret_cast<const xcb_property_notify_event_t &>(event);
-            if (e.window == m_connection.root() && e.atom == m_connection.atoms()._NET_CLIENT_LIST)
+            const Atoms &a = m_connection.atoms();
+            if ((e.window == m_connection.root() && e.atom == a._NET_CLIENT_LIST) || e.atom == a._NET_WM_STRUT_PARTIAL
+                || e.atom == a._NET_WM_STRUT)
                 m_strutCheck.postLatest(m_executor);
             return;
         }

@@ -50,7 +50,7 @@ private:
     Executor &m_executor;
     int m_subscription = 0;
     std::optional<std::vector<Monitor>> m_monitors;
-    Panels m_panels; // as they were when m_monitors was read
+    Panels m_panels;             // as they were when m_monitors was read
     ObserverList<> m_notices;    // one notice per turn for a burst of RandR events
     ObserverList<> m_strutCheck; // one comparison per turn for a burst of client-list changes
     Subscription m_strutSubscription;

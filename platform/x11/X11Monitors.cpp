@@ -123,8 +123,8 @@ void assignDisplayKeys(std::vector<Monitor> &monitors)
     for (Monitor &monitor : monitors) {
         const bool shared =
             !monitor.edid.isEmpty() && std::count_if(monitors.begin(), monitors.end(), [&](const Monitor &other) {
-                return other.edid == monitor.edid;
-            }) > 1;
+                                           return other.edid == monitor.edid;
+                                       }) > 1;
         if (!shared) {
             monitor.uuid = monitorUuid(monitor.edid, monitor.nameText);
             continue;
@@ -210,18 +210,20 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
     // Connector names are needed only to tell monitors with one EDID apart.
     std::vector<std::pair<std::size_t, Reply<&xcb_randr_get_output_info_reply>>> connectors;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const bool shared = !monitors[i].edid.isEmpty()
-                            && std::count_if(monitors.begin(), monitors.end(),
-                                             [&](const Monitor &m) { return m.edid == monitors[i].edid; })
-                                   > 1;
+        const bool shared =
+            !monitors[i].edid.isEmpty() && std::count_if(monitors.begin(), monitors.end(), [&](const Monitor &m) {
+                                               return m.edid == monitors[i].edid;
+                                           }) > 1;
         if (shared && !pending[i].outputs.empty())
-            connectors.emplace_back(i, Reply<&xcb_randr_get_output_info_reply>(
-                                           c, xcb_randr_get_output_info(c, pending[i].outputs.front(), XCB_CURRENT_TIME)));
+            connectors.emplace_back(i,
+                                    Reply<&xcb_randr_get_output_info_reply>(
+                                        c, xcb_randr_get_output_info(c, pending[i].outputs.front(), XCB_CURRENT_TIME)));
     }
     for (auto &[i, reply] : connectors) {
         if (const auto *info = reply.get())
-            monitors[i].connector = QString::fromLatin1(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info)),
-                                                        xcb_randr_get_output_info_name_length(info));
+            monitors[i].connector =
+                QString::fromLatin1(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info)),
+                                    xcb_randr_get_output_info_name_length(info));
     }
     if (!connectors.empty())
         connection.countRoundTrip();

@@ -137,9 +137,10 @@ struct WindowBatch {
         // openbox and fluxbox make a window on another desktop iconic without hiding it: only
         // _NET_WM_STATE_HIDDEN, or an iconic window on the current desktop, is minimized.
         info.desktop = readCardinal(desktop.get(), XCB_ATOM_CARDINAL);
-        info.onOtherDesktop = info.desktop && *info.desktop != allDesktops && currentDesktop
-                              && *info.desktop != *currentDesktop;
-        info.minimized = info.hasState(a._NET_WM_STATE_HIDDEN) || (managed->front() == iconicState && !info.onOtherDesktop);
+        info.onOtherDesktop =
+            info.desktop && *info.desktop != allDesktops && currentDesktop && *info.desktop != *currentDesktop;
+        info.minimized =
+            info.hasState(a._NET_WM_STATE_HIDDEN) || (managed->front() == iconicState && !info.onOtherDesktop);
         info.fullscreen = info.hasState(a._NET_WM_STATE_FULLSCREEN);
         info.maximized = info.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) && info.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
         info.skipTaskbar = info.hasState(a._NET_WM_STATE_SKIP_TASKBAR);
@@ -372,8 +373,8 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
         auto it = m_entries.find(w);
         WindowInfo info;
         info.id = w;
-        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels,
-                          m_currentDesktop, info)) {
+        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, m_currentDesktop,
+                          info)) {
             it->second.info = std::move(info);
             it->second.stale = false;
             if (!it->second.info.pidFromServer && m_connection.hasClientIds())
@@ -525,8 +526,8 @@ void X11WindowCache::prefetchIcons(const std::vector<xcb_window_t> &ids, std::ui
             const bool again = p.reader.take(p.reply.get());
             if (again && piece + 1 < maxPieces) {
                 const std::uint32_t next = p.reader.next();
-                more.push_back({p.window, p.reader, requestProperty(c, p.window, property, XCB_ATOM_CARDINAL,
-                                                                    maxIconLongs, next)});
+                more.push_back({p.window, p.reader,
+                                requestProperty(c, p.window, property, XCB_ATOM_CARDINAL, maxIconLongs, next)});
             } else if (const auto it = m_entries.find(p.window); it != m_entries.end()) {
                 it->second.icon = p.reader.result();
             }

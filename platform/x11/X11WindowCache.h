@@ -43,9 +43,9 @@ struct WindowInfo {
     WindowKind kind = WindowKind::normal;
     std::vector<xcb_atom_t> states;
     std::optional<std::vector<xcb_atom_t>> allowedActions; // none when the WM publishes none
-    bool minimized = false;      // iconified (hidden), not merely on another desktop
-    bool onOtherDesktop = false; // on a desktop (workspace) other than the current one
-    std::optional<std::uint32_t> desktop; // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
+    bool minimized = false;                                // iconified (hidden), not merely on another desktop
+    bool onOtherDesktop = false;                           // on a desktop (workspace) other than the current one
+    std::optional<std::uint32_t> desktop;                  // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
     bool fullscreen = false;
     bool maximized = false; // both directions
     bool skipTaskbar = false;
@@ -96,7 +96,7 @@ private:
         WindowInfo info;
         bool stale = true;
         bool watched = false;
-        bool destroyed = false; // erased at the next read, not under a caller's feet
+        bool destroyed = false;                        // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
     };
 

@@ -97,8 +97,7 @@ bool IconReader::scan(std::span<const std::uint32_t> data, std::uint64_t total)
         }
         if (usable) {
             const std::uint32_t best = m_best ? m_best->width : 0;
-            const bool better =
-                !m_best || (best < m_preferred ? width > best : (width >= m_preferred && width < best));
+            const bool better = !m_best || (best < m_preferred ? width > best : (width >= m_preferred && width < best));
             if (better) {
                 IconPixels icon;
                 icon.width = std::uint32_t(width);

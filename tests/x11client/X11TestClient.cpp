@@ -14,6 +14,7 @@
 //   on-configure NAME destroy|unmap   from now on, the window's next ConfigureNotify makes the
 //                client destroy it (answers "destroyed NAME") or withdraw it ("unmapped NAME");
 //                answers "armed NAME"
+//   strut NAME EDGE:WIDTH:START:END   gives the window another strut; answers "strut NAME"
 //   redirect     takes the window manager's place (SubstructureRedirect on the root) and never
 //                answers a request: a window manager that has hung. Answers "redirecting", or
 //                "refused" when a window manager runs
@@ -85,6 +86,23 @@ std::map<std::string, std::string> options(std::istringstream &in, std::string &
         result[word.substr(0, eq)] = eq == std::string::npos ? std::string() : word.substr(eq + 1);
     }
     return result;
+}
+
+// EDGE:WIDTH:START:END, e.g. bottom:30:1920:3839
+void setStrut(xcb_window_t w, const std::string &spec)
+{
+    char edge[16] = {};
+    unsigned thickness = 0, start = 0, end = 0;
+    std::sscanf(spec.c_str(), "%15[a-z]:%u:%u:%u", edge, &thickness, &start, &end);
+    std::uint32_t strut[12] = {};
+    const std::string e = edge;
+    const int index = e == "left" ? 0 : e == "right" ? 1 : e == "top" ? 2 : 3;
+    strut[index] = thickness;
+    strut[4 + 2 * index] = start;
+    strut[5 + 2 * index] = end;
+    setProperty(w, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL, 32, strut, 12);
+    // Panels set the older whole-edge form too: fluxbox reads only that one.
+    setProperty(w, "_NET_WM_STRUT", XCB_ATOM_CARDINAL, 32, strut, 4);
 }
 
 void open(const std::string &name, std::istringstream &in)
@@ -172,21 +190,8 @@ void open(const std::string &name, std::istringstream &in)
     else if (state == "fullscreen")
         setAtoms(w, "_NET_WM_STATE", {atom("_NET_WM_STATE_FULLSCREEN")});
 
-    if (opts.count("strut")) {
-        // EDGE:WIDTH:START:END, e.g. bottom:30:1920:3839
-        char edge[16] = {};
-        unsigned thickness = 0, start = 0, end = 0;
-        std::sscanf(opts["strut"].c_str(), "%15[a-z]:%u:%u:%u", edge, &thickness, &start, &end);
-        std::uint32_t strut[12] = {};
-        const std::string e = edge;
-        const int index = e == "left" ? 0 : e == "right" ? 1 : e == "top" ? 2 : 3;
-        strut[index] = thickness;
-        strut[4 + 2 * index] = start;
-        strut[5 + 2 * index] = end;
-        setProperty(w, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL, 32, strut, 12);
-        // Panels set the older whole-edge form too: fluxbox reads only that one.
-        setProperty(w, "_NET_WM_STRUT", XCB_ATOM_CARDINAL, 32, strut, 4);
-    }
+    if (opts.count("strut"))
+        setStrut(w, opts["strut"]);
     if (opts.count("icon")) {
         std::vector<std::uint32_t> icon;
         if (opts.count("icon-first")) {
@@ -244,6 +249,12 @@ bool command(const std::string &line)
         in >> action;
         onConfigure[windows[name]] = action;
         reply("armed " + name);
+    } else if (verb == "strut" && windows.count(name)) {
+        std::string spec;
+        in >> spec;
+        setStrut(windows[name], spec);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        reply("strut " + name);
     } else if (verb == "redirect") {
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
         xcb_generic_error_t *error = xcb_request_check(

@@ -374,7 +374,6 @@ TEST_F(X11BackendTest, ADockStrutShrinksOnlyItsMonitorsWorkArea)
     Subscription subscription = backend->displays().subscribeChanges([&] { ++changes; });
 
     TestClient &panel = client({"open dock size=1920x40 pos=1920,0 type=dock strut=top:40:1920:3839"});
-    (void)panel;
     EXPECT_TRUE(pumpUntil([&] {
         const auto screens = backend->displays().screens();
         // Screen coordinates: y up from the primary's bottom; the top band cuts the height.
@@ -384,6 +383,14 @@ TEST_F(X11BackendTest, ADockStrutShrinksOnlyItsMonitorsWorkArea)
     EXPECT_EQ(after[0].visibleFrame, after[0].frame);
     EXPECT_EQ(after[1].frame, before[1].frame);
     EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
+
+    // A panel that grows is a display change too, whether or not the window manager says so.
+    const int seen = changes;
+    panel.ask("strut dock top:60:1920:3839", "strut dock");
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto screens = backend->displays().screens();
+        return changes > seen && screens.size() == 2 && screens[1].visibleFrame == Rect(1920, 0, 1920, 1020);
+    })) << changes - seen;
 }
 
 TEST_F(X11BackendTest, DisplaysAreNumberedNamedAndKeyedByMonitor)
