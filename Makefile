@@ -1,6 +1,6 @@
 # The two commands: `make run` and `make test`; `make bench` runs the benchmarks, `make screenshots`
 # writes pictures of the windows to build/screenshots/.
-.PHONY: run test deps build build-asan test-default test-asan bench test-repeat desktop screenshots clean
+.PHONY: run test deps build build-asan test-default test-asan test-wm bench test-repeat desktop screenshots clean
 
 JOBS ?= $(shell nproc)
 
@@ -22,6 +22,11 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 test: test-default test-asan
+
+# The real-X11 tests under every window manager the test desktop offers: openbox, icewm and
+# fluxbox (`make test` runs openbox and icewm).
+test-wm: build
+	ctest --test-dir build/default -L x11 -j $(JOBS) --output-on-failure --timeout 600
 
 # Every x11 and e2e test executable 20 times in a row in one process, in both builds; lists each
 # test that failed at least once.

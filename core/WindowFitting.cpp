@@ -42,7 +42,10 @@ bool near(const Rect &f, Point p)
     return std::fabs(f.minX() - p.x) <= tolerance && std::fabs(f.minY() - p.y) <= tolerance;
 }
 
-Task<Rect> place(Point target, const Context *ctx)
+// Requests the position and polls until the window is there; returns the last frame read. It
+// stops early once the window holds still after the window manager moved it elsewhere (held
+// back at the screen's edge, given as `asNear`) or after it took another size.
+Task<Rect> place(Point target, Rect from, bool asNear, const Context *ctx)
 {
     checkCancellation(ctx->stop);
     ctx->ops->validate();
@@ -52,9 +55,20 @@ Task<Rect> place(Point target, const Context *ctx)
         if (near(f, target))
             continue;
         co_await ctx->ops->wait();
+        const Rect previous = f;
         f = ctx->guardedRead();
+        const bool settled = f == previous && ((asNear && !(f == from)) || !(f.size() == from.size()));
+        if (settled)
+            break;
     }
-    if (!near(f, target))
+    co_return f;
+}
+
+// Places the window at the work area's origin; not reaching it ends the fit.
+Task<Rect> pin(Rect from, const Context *ctx)
+{
+    const Rect f = co_await place(ctx->areaOrigin(), from, false, ctx);
+    if (!ctx->originNear(f))
         throw Error(Failure::positionNotReached);
     co_return f;
 }
@@ -100,10 +114,32 @@ Task<Result> fit(Rect workArea, Operations operations, std::stop_token stop)
     const Context ctx{workArea, &operations, stop};
 
     Rect f = ctx.guardedRead();
-    const Point target = ctx.sizeFits(f)
-                             ? Point{workArea.midX() - f.absWidth() * 0.5, workArea.midY() - f.absHeight() * 0.5}
-                             : ctx.areaOrigin();
-    co_await place(target, &ctx);
+    bool heldBack = false;
+    for (bool aimedAgain = false;;) {
+        const Rect initial = f;
+        const bool oversized = !ctx.sizeFits(f);
+        const Point target = oversized
+                                 ? ctx.areaOrigin()
+                                 : Point{workArea.midX() - f.absWidth() * 0.5, workArea.midY() - f.absHeight() * 0.5};
+        // Window managers that keep windows on screen stop a window larger than the area short
+        // of its origin: it is pinned as near as it goes, made smaller, then pinned again.
+        f = co_await place(target, initial, oversized, &ctx);
+        const bool resized = !(f.size() == initial.size());
+        if (near(f, target) && !resized)
+            break;
+        // A maximized window given back its own size on the way: aimed again, once, for that size.
+        if (!aimedAgain && resized) {
+            aimedAgain = true;
+            continue;
+        }
+        if (near(f, target))
+            break;
+        // One that did not move at all did not take the request.
+        if (!oversized || near(f, initial.origin()))
+            throw Error(Failure::positionNotReached);
+        heldBack = true;
+        break;
+    }
 
     operations.validate();
     operations.prepareForResize();
@@ -113,8 +149,8 @@ Task<Result> fit(Rect workArea, Operations operations, std::stop_token stop)
     if (ctx.sizeFits(f))
         co_return ctx.result(f, NotFitReason::resizeNotApplied);
 
-    if (!ctx.originNear(f))
-        co_await place(ctx.areaOrigin(), &ctx);
+    if (!ctx.originNear(f) && !heldBack)
+        f = co_await pin(f, &ctx);
 
     operations.validate();
     const bool maximized = operations.maximize();
@@ -124,8 +160,8 @@ Task<Result> fit(Rect workArea, Operations operations, std::stop_token stop)
     if (ctx.close(f))
         co_return ctx.result(f, NotFitReason::resizeNotApplied);
 
-    if (!ctx.originNear(f))
-        co_await place(ctx.areaOrigin(), &ctx);
+    if (!ctx.originNear(f) && !heldBack)
+        f = co_await pin(f, &ctx);
 
     operations.validate();
     const bool accepted = operations.setSize(workArea.size());

@@ -15,6 +15,7 @@ inline constexpr int noError = 0;
 inline constexpr int eventNotHandled = -9874; // a handler passes a press on to the next one
 inline constexpr int hotKeyExists = -9878;    // another client holds the combination (X11: BadAccess)
 inline constexpr int paramError = -50;        // a combination that cannot be registered
+inline constexpr int keyUnavailable = -9880;  // no key of the current keyboard layout makes it (X11)
 } // namespace HotKeyStatus
 
 // The modifier mask hot keys are registered with, in the bit values of the hot-key interface the

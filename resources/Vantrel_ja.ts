@@ -380,6 +380,10 @@
         <translation>別のアプリがこのキーの組み合わせを使用しています。</translation>
     </message>
     <message>
+        <source>The current keyboard layout has no key for this combination.</source>
+        <translation>現在のキーボード配列には、この組み合わせのキーがありません。</translation>
+    </message>
+    <message>
         <source>Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported key.</source>
         <translation>Super、Ctrl、Alt のいずれかと、文字、数字、Space、矢印キー、ファンクションキー、またはその他の対応キーを組み合わせてください。</translation>
     </message>

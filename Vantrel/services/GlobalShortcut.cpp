@@ -86,11 +86,15 @@ qint32 GlobalShortcut::registerBinding(const ShortcutBinding &binding, const std
                   announce ? std::optional(L10n::tr("Shortcut set to %1$@.", {binding.displayText()})) : std::nullopt);
         return status;
     }
-    const QString reason = status == HotKeyStatus::hotKeyExists
-                               ? L10n::tr("Another app is using this key combination.")
-                               : L10n::tr("Could not register this shortcut with macOS (%1$@). "
-                                          "Check shortcuts in System Settings and other apps.",
-                                          {QString::number(status)});
+    QString reason;
+    if (status == HotKeyStatus::hotKeyExists)
+        reason = L10n::tr("Another app is using this key combination.");
+    else if (status == HotKeyStatus::keyUnavailable)
+        reason = L10n::tr("The current keyboard layout has no key for this combination.");
+    else
+        reason = L10n::tr("Could not register this shortcut with macOS (%1$@). "
+                          "Check shortcuts in System Settings and other apps.",
+                          {QString::number(status)});
     setStatus(true, L10n::tr("%1$@: %2$@ Your setting has not changed.", {binding.displayText(), reason}));
     return status;
 }

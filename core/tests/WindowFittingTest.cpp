@@ -171,6 +171,37 @@ TEST(WindowFittingTest, AWindowTooLargeIsCheckedBeforeEveryRequest)
     EXPECT_EQ(window.log(), expected);
 }
 
+TEST(WindowFittingTest, AWindowLargerThanTheAreaIsFittedWhereTheWindowManagerKeepsItOnScreen)
+{
+    // The area is the right monitor; the window manager stops a wide window at the screen's edge.
+    const Rect right{1920, 0, 1280, 800};
+    struct Row {
+        const char *name;
+        Rect start;
+        std::optional<Size> minimumSize;
+        bool fits;
+    };
+    const Row rows[] = {
+        {"shrinks once pinned as near as it goes", {40, 30, 1810, 1029}, std::nullopt, true},
+        {"cannot shrink enough: left where it stopped", {40, 30, 1810, 1029}, Size{1810, 1029}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeWindow window(row.start);
+        window.keptOn = Rect{0, 0, 3200, 1080};
+        window.minimumSize = row.minimumSize;
+        FitRun run;
+        const auto result = run.fit(window, right);
+        EXPECT_EQ(result.fits, row.fits);
+        if (row.fits)
+            EXPECT_EQ(result.frame, right);
+        else
+            EXPECT_EQ(result.reason, NotFitReason::resizeNotApplied);
+        // The window stopped short of the origin is not waited for in vain.
+        EXPECT_LE(window.count("wait"), row.fits ? 2 : 9);
+    }
+}
+
 TEST(WindowFittingTest, WindowIgnoringPositionRequestsIsNotReached)
 {
     FakeWindow window({100, 100, 800, 600});

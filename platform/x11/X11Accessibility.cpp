@@ -3,9 +3,11 @@
 
 #include "platform/desktop/ProcessInfo.h"
 #include "platform/x11/X11Displays.h"
+
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
 #include "platform/x11/XcbConnection.h"
+#include <algorithm>
 
 namespace vantrel::x11 {
 
@@ -35,6 +37,32 @@ const T *valueAs(const AXValue &value)
 }
 
 } // namespace
+
+Rect X11Accessibility::shownFrame(const WindowInfo &info)
+{
+    // Copies first: reading the monitors may take in events that end the window's cache entry.
+    const Rect frame = info.frame;
+    const Extents extents = info.frameExtents;
+    if (!info.maximized)
+        return frame;
+    // icewm keeps a maximized window's borders beyond the work area (on the next monitor or off
+    // screen): what lies in its monitor's work area is the frame shown.
+    for (const Monitor &monitor : m_displays.monitors()) {
+        const Rect &area = monitor.workArea;
+        const bool holdsCentre = frame.midX() >= area.minX() && frame.midX() < area.maxX()
+                                 && frame.midY() >= area.minY() && frame.midY() < area.maxY();
+        if (!holdsCentre)
+            continue;
+        const bool bordersOnly =
+            area.minX() - frame.minX() <= extents.left && frame.maxX() - area.maxX() <= extents.right
+            && area.minY() - frame.minY() <= extents.top && frame.maxY() - area.maxY() <= extents.bottom;
+        if (!bordersOnly)
+            return frame;
+        const double left = std::max(frame.minX(), area.minX()), top = std::max(frame.minY(), area.minY());
+        return Rect(left, top, std::min(frame.maxX(), area.maxX()) - left, std::min(frame.maxY(), area.maxY()) - top);
+    }
+    return frame;
+}
 
 bool isListedWindow(const WindowInfo &info)
 {
@@ -121,10 +149,11 @@ int X11Accessibility::copyWindowAttribute(const WindowInfo &info, const AXElemen
             return AXError::attributeUnsupported;
         value = info.fullscreen;
     } else if (attribute == AX::position) {
+        const Rect frame = shownFrame(info);
         const Point origin = m_displays.primaryOrigin();
-        value = Point{info.frame.x - origin.x, info.frame.y - origin.y};
+        value = Point{frame.x - origin.x, frame.y - origin.y};
     } else if (attribute == AX::size) {
-        value = Size{info.frame.width, info.frame.height};
+        value = shownFrame(info).size();
     } else if (attribute == AX::role) {
         value = QString(AX::windowRole);
     } else if (attribute == AX::subrole) {
@@ -179,6 +208,18 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
     if (!info)
         return AXError::invalidUIElement;
     const Atoms &a = m_connection.atoms();
+    // Placing, restoring or activating a window on another desktop brings it here first, rather
+    // than taking the user to its desktop.
+    const bool bringsHere = attribute == AX::position || attribute == AX::size || attribute == AX::main
+                            || (attribute == AX::minimized && valueAs<bool>(value) && !*valueAs<bool>(value));
+    if (bringsHere && info->onOtherDesktop) {
+        if (const auto current = m_windows.currentDesktop())
+            m_control.setDesktop(info->id, *current);
+        // The wait for the window manager read events: the window may be gone by now.
+        info = liveWindow(element);
+        if (!info)
+            return AXError::invalidUIElement;
+    }
     if (attribute == AX::position) {
         const Point *p = valueAs<Point>(value);
         if (!p)
@@ -198,6 +239,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         m_control.moveResize(*info, std::nullopt, *s);
         return AXError::success;
     }
+    const xcb_window_t id = info->id;
     if (attribute == AX::minimized) {
         const bool *minimize = valueAs<bool>(value);
         if (!minimize)
@@ -205,9 +247,9 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         if (*minimize && !info->minimized) {
             if (!info->allows(a._NET_WM_ACTION_MINIMIZE))
                 return AXError::cannotComplete;
-            m_control.iconify(info->id);
+            m_control.iconify(id);
         } else if (!*minimize && info->minimized) {
-            m_control.activate(info->id);
+            m_control.activate(id);
         }
         return AXError::success;
     }
@@ -218,14 +260,14 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         if (!fullScreenSupported(*info))
             return AXError::attributeUnsupported;
         if (*fullscreen != info->fullscreen)
-            m_control.changeState(info->id, *fullscreen, a._NET_WM_STATE_FULLSCREEN);
+            m_control.changeState(id, *fullscreen, a._NET_WM_STATE_FULLSCREEN);
         return AXError::success;
     }
     if (attribute == AX::main) {
         const bool *main = valueAs<bool>(value);
         if (!main || !*main)
             return AXError::illegalArgument;
-        m_control.activate(info->id);
+        m_control.activate(id);
         return AXError::success;
     }
     if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole || attribute == AX::fullScreenButton

@@ -41,6 +41,8 @@ private:
     int copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value);
     int copyWindowAttribute(const WindowInfo &info, const AXElement &element, QLatin1String attribute, AXValue &value);
     bool fullScreenSupported(const WindowInfo &info);
+    // The window's outer frame as the user sees it on its monitor.
+    Rect shownFrame(const WindowInfo &info);
     bool zoomSupported(const WindowInfo &info);
 
     XcbConnection &m_connection;

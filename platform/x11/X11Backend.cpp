@@ -30,6 +30,12 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
       m_hotKeys(*m_connection),
       m_panelWindows(*m_connection, m_displays, m_control)
 {
+    m_connection->onLost = [this] {
+        m_executor.post([this] {
+            if (onConnectionLost)
+                onConnectionLost(connectionLostMessage());
+        });
+    };
     // A process without windows can be offered a reopen only when the workspace can reach it.
     m_accessibility.canReopen = [this](std::int32_t pid) {
         const auto app = m_workspace.application(pid);
@@ -38,6 +44,11 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
 }
 
 X11Backend::~X11Backend() = default;
+
+QString X11Backend::connectionLostMessage()
+{
+    return QStringLiteral("Vantrel lost its connection to the X server and has to stop.");
+}
 
 Platform X11Backend::platform(Executor &executor)
 {

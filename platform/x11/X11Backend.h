@@ -15,6 +15,9 @@
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace vantrel::x11 {
@@ -49,6 +52,12 @@ public:
     X11PanelWindows &panelWindows() { return m_panelWindows; }
     // The main loop, which also reads the connection; the backend's notices are posted to it.
     QtExecutor &executor() { return m_executor; }
+
+    // Told once, on a later turn of the main loop, when the X server went away (the connection
+    // broke): from then on the backend lists no windows and no displays and reads nothing. The
+    // program shows the message and ends with a non-zero status.
+    std::function<void(const QString &message)> onConnectionLost;
+    static QString connectionLostMessage();
 
 private:
     QtExecutor m_executor;

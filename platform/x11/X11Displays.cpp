@@ -14,10 +14,21 @@ X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows, Exe
     m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) {
         const int type = event.response_type & ~0x80;
         if (type == XCB_PROPERTY_NOTIFY) {
-            // A panel that appears or leaves changes the work areas; _NET_WORKAREA announces it.
+            // A panel that appears, leaves or changes its strut changes the work areas. Not every
+            // window manager announces that through _NET_WORKAREA: compare the struts once the
+            // loop turns.
             const auto &e = reinterpret_cast<const xcb_property_notify_event_t &>(event);
-            if (e.window == m_connection.root() && e.atom == m_connection.atoms()._NET_CLIENT_LIST)
-                m_monitors.reset();
+            const Atoms &a = m_connection.atoms();
+            if ((e.window == m_connection.root() && e.atom == a._NET_CLIENT_LIST) || e.atom == a._NET_WM_STRUT_PARTIAL
+                || e.atom == a._NET_WM_STRUT)
+                m_strutCheck.postLatest(m_executor);
+            return;
+        }
+        if (type == XCB_CONFIGURE_NOTIFY) {
+            // RandR 1.5 monitors set or deleted (xrandr --setmonitor) reach clients only as a
+            // ConfigureNotify of the root, even when its size stays.
+            if (reinterpret_cast<const xcb_configure_notify_event_t &>(event).window == m_connection.root())
+                changed();
             return;
         }
         if (m_connection.randrEventBase() == 0)
@@ -27,6 +38,10 @@ X11Displays::X11Displays(XcbConnection &connection, X11WindowCache &windows, Exe
             changed();
     });
     m_windows.onWorkAreaChanged = [this] { changed(); };
+    m_strutSubscription = m_strutCheck.subscribe([this] {
+        if (m_monitors && !(currentPanels() == m_panels))
+            changed();
+    });
 }
 
 X11Displays::~X11Displays()
@@ -41,12 +56,23 @@ void X11Displays::changed()
     m_notices.postLatest(m_executor);
 }
 
+X11Displays::Panels X11Displays::currentPanels()
+{
+    return Panels{m_windows.struts(), m_windows.reportedWorkArea()};
+}
+
 const std::vector<Monitor> &X11Displays::monitors()
 {
     const XcbConnection::CatchUp catchUp(m_connection);
+    if (m_connection.isLost()) {
+        // No server, no displays: nothing is shown as if it were still there.
+        m_monitors.reset();
+        static const std::vector<Monitor> none;
+        return none;
+    }
     if (!m_monitors) {
-        const std::vector<Strut> struts = m_windows.struts();
-        m_monitors = readMonitors(m_connection, struts);
+        m_panels = currentPanels();
+        m_monitors = readMonitors(m_connection, m_panels.struts, m_panels.reportedWorkArea);
     }
     return *m_monitors;
 }

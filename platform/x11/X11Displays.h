@@ -36,13 +36,24 @@ public:
 
 private:
     void changed();
+    // What the work areas are made of: the clients' struts and the work area the window manager
+    // reports (which also leaves out its own panels).
+    struct Panels {
+        std::vector<Strut> struts;
+        std::optional<Rect> reportedWorkArea;
+        friend bool operator==(const Panels &, const Panels &) = default;
+    };
+    Panels currentPanels();
 
     XcbConnection &m_connection;
     X11WindowCache &m_windows;
     Executor &m_executor;
     int m_subscription = 0;
     std::optional<std::vector<Monitor>> m_monitors;
-    ObserverList<> m_notices; // one notice per turn for a burst of RandR events
+    Panels m_panels;             // as they were when m_monitors was read
+    ObserverList<> m_notices;    // one notice per turn for a burst of RandR events
+    ObserverList<> m_strutCheck; // one comparison per turn for a burst of client-list changes
+    Subscription m_strutSubscription;
 };
 
 } // namespace vantrel::x11

@@ -137,7 +137,7 @@ int X11HotKeys::grabAll(std::uint32_t keyCode, std::uint32_t modifiers, std::vec
 {
     const std::vector<xcb_keycode_t> keys = keycodes(keyCode);
     if (keys.empty())
-        return HotKeyStatus::paramError;
+        return ShortcutBinding::key(keyCode) ? HotKeyStatus::keyUnavailable : HotKeyStatus::paramError;
     xcb_connection_t *c = m_connection.get();
     const std::uint16_t mask = xModifiers(modifiers);
     // Every request first, then every answer: one round trip for all variants.

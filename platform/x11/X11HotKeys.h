@@ -24,7 +24,8 @@ std::uint16_t xModifiers(std::uint32_t hotKeyModifiers);
 
 // Status codes: hotKeyExists when another client grabbed any variant (BadAccess) or this program
 // already holds the combination (refused without asking the server); paramError for a key code
-// outside the key table or a key this keyboard lacks; the negated X error code otherwise.
+// outside the key table; keyUnavailable for a key the current keyboard layout lacks; the negated
+// X error code otherwise.
 class X11HotKeys final : public HotKeys {
 public:
     explicit X11HotKeys(XcbConnection &connection);

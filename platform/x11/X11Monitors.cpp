@@ -64,6 +64,31 @@ Rect workAreaOf(const Rect &monitor, std::uint32_t screenWidth, std::uint32_t sc
     return {left, top, right - left, bottom - top};
 }
 
+std::optional<Strut> windowManagerStrut(const Rect &reported, std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                        std::span<const Strut> clientStruts)
+{
+    if (screenWidth == 0 || screenHeight == 0 || !(reported.width > 0) || !(reported.height > 0))
+        return std::nullopt;
+    std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
+    for (const Strut &s : clientStruts) {
+        left = std::max(left, s.left);
+        right = std::max(right, s.right);
+        top = std::max(top, s.top);
+        bottom = std::max(bottom, s.bottom);
+    }
+    const double width = screenWidth, height = screenHeight;
+    const auto band = [](double reserved, std::uint32_t explained, double edge) -> std::uint32_t {
+        if (!(reserved > explained) || reserved > edge / 4)
+            return 0;
+        return std::uint32_t(reserved);
+    };
+    const std::uint32_t values[] = {band(reported.minX(), left, width), band(width - reported.maxX(), right, width),
+                                    band(reported.minY(), top, height), band(height - reported.maxY(), bottom, height)};
+    if (values[0] == 0 && values[1] == 0 && values[2] == 0 && values[3] == 0)
+        return std::nullopt;
+    return Strut::fromFull(values, screenWidth, screenHeight);
+}
+
 QUuid monitorUuid(const QByteArray &edid, const QString &name)
 {
     if (!edid.isEmpty())
@@ -93,7 +118,24 @@ QString edidProductName(const QByteArray &edid)
     return {};
 }
 
-std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Strut> struts)
+void assignDisplayKeys(std::vector<Monitor> &monitors)
+{
+    for (Monitor &monitor : monitors) {
+        const bool shared =
+            !monitor.edid.isEmpty() && std::count_if(monitors.begin(), monitors.end(), [&](const Monitor &other) {
+                                           return other.edid == monitor.edid;
+                                       }) > 1;
+        if (!shared) {
+            monitor.uuid = monitorUuid(monitor.edid, monitor.nameText);
+            continue;
+        }
+        const QString place = monitor.connector.isEmpty() ? monitor.nameText : monitor.connector;
+        monitor.uuid = QUuid::createUuidV5(displayNamespace, monitor.edid + QByteArray("connector:") + place.toUtf8());
+    }
+}
+
+std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Strut> clientStruts,
+                                  std::optional<Rect> reportedWorkArea)
 {
     xcb_connection_t *c = connection.get();
     Reply<&xcb_get_geometry_reply> rootGeometry(c, xcb_get_geometry(c, connection.root()));
@@ -104,6 +146,11 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
     connection.countRoundTrip();
     const std::uint32_t screenWidth = rootGeometry ? rootGeometry->width : connection.screen()->width_in_pixels;
     const std::uint32_t screenHeight = rootGeometry ? rootGeometry->height : connection.screen()->height_in_pixels;
+    std::vector<Strut> struts(clientStruts.begin(), clientStruts.end());
+    if (reportedWorkArea) {
+        if (const auto own = windowManagerStrut(*reportedWorkArea, screenWidth, screenHeight, clientStruts))
+            struts.push_back(*own);
+    }
 
     std::vector<Monitor> monitors;
     if (!monitorsReply) {
@@ -122,6 +169,7 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
     struct Pending {
         Reply<&xcb_get_atom_name_reply> name;
         std::vector<Reply<&xcb_randr_get_output_property_reply>> edids;
+        std::vector<xcb_randr_output_t> outputs;
     };
     std::vector<Pending> pending;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitorsReply.get()); it.rem;
@@ -133,11 +181,13 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
         monitor.frame = Rect(info->x, info->y, info->width, info->height);
         monitor.workArea = workAreaOf(monitor.frame, screenWidth, screenHeight, struts);
         monitors.push_back(monitor);
-        Pending p{{c, xcb_get_atom_name(c, info->name)}, {}};
+        Pending p{{c, xcb_get_atom_name(c, info->name)}, {}, {}};
         const xcb_randr_output_t *outputs = xcb_randr_monitor_info_outputs(info);
-        for (int i = 0; i < xcb_randr_monitor_info_outputs_length(info); ++i)
+        for (int i = 0; i < xcb_randr_monitor_info_outputs_length(info); ++i) {
+            p.outputs.push_back(outputs[i]);
             p.edids.emplace_back(
                 c, xcb_randr_get_output_property(c, outputs[i], connection.atoms().EDID, XCB_ATOM_ANY, 0, 256, 0, 0));
+        }
         pending.push_back(std::move(p));
     }
     if (!pending.empty())
@@ -154,10 +204,30 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
                                       int(reply->num_items));
             break;
         }
-        monitor.uuid = monitorUuid(monitor.edid, monitor.nameText);
         const QString product = edidProductName(monitor.edid);
         monitor.localizedName = product.isEmpty() ? monitor.nameText : product;
     }
+    // Connector names are needed only to tell monitors with one EDID apart.
+    std::vector<std::pair<std::size_t, Reply<&xcb_randr_get_output_info_reply>>> connectors;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const bool shared =
+            !monitors[i].edid.isEmpty() && std::count_if(monitors.begin(), monitors.end(), [&](const Monitor &m) {
+                                               return m.edid == monitors[i].edid;
+                                           }) > 1;
+        if (shared && !pending[i].outputs.empty())
+            connectors.emplace_back(i,
+                                    Reply<&xcb_randr_get_output_info_reply>(
+                                        c, xcb_randr_get_output_info(c, pending[i].outputs.front(), XCB_CURRENT_TIME)));
+    }
+    for (auto &[i, reply] : connectors) {
+        if (const auto *info = reply.get())
+            monitors[i].connector =
+                QString::fromLatin1(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info)),
+                                    xcb_randr_get_output_info_name_length(info));
+    }
+    if (!connectors.empty())
+        connection.countRoundTrip();
+    assignDisplayKeys(monitors);
     // The RandR primary first, else keep the server's first; the rest in server order.
     std::stable_partition(monitors.begin(), monitors.end(), [](const Monitor &m) { return m.primary; });
     return monitors;

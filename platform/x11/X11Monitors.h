@@ -36,6 +36,13 @@ struct Strut {
 Rect workAreaOf(const Rect &monitor, std::uint32_t screenWidth, std::uint32_t screenHeight,
                 std::span<const Strut> struts);
 
+// The bands a window manager keeps for panels it draws itself (no client, so no strut to read):
+// what its one-rectangle _NET_WORKAREA leaves out beyond the clients' struts, each band along
+// its whole screen edge. None when the clients' struts explain it all; bands thicker than a
+// quarter of the screen are not believed.
+std::optional<Strut> windowManagerStrut(const Rect &reported, std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                        std::span<const Strut> clientStruts);
+
 // The display key: a name-based UUID from the EDID when there is one, else from the monitor name.
 QUuid monitorUuid(const QByteArray &edid, const QString &name);
 // The monitor name stored in an EDID, or empty.
@@ -48,12 +55,20 @@ struct Monitor {
     Rect frame;    // root coordinates
     Rect workArea; // root coordinates
     QByteArray edid;
+    QString connector; // the first output's name ("HDMI-1"); empty without outputs
     QUuid uuid;
     QString localizedName;
 };
 
-// The active monitors, the primary first (the RandR primary, else the first); two round trips.
-// Without RandR 1.5 the whole screen is one monitor.
-std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Strut> struts);
+// Gives each monitor its display key: monitorUuid() of its EDID, or of its name without one.
+// Monitors of one model can have byte-identical EDIDs: those are told apart by connector (else
+// name), so keys stay unique among connected monitors and the same across restarts.
+void assignDisplayKeys(std::vector<Monitor> &monitors);
+
+// The active monitors, the primary first (the RandR primary, else the first); two round trips,
+// three when monitors share an EDID. Without RandR 1.5 the whole screen is one monitor. Work
+// areas leave out the struts and what the window manager reports it keeps for itself.
+std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Strut> struts,
+                                  std::optional<Rect> reportedWorkArea = std::nullopt);
 
 } // namespace vantrel::x11

@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t watchMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t textLongs = maxTextBytes / 4;
+constexpr std::uint32_t allDesktops = 0xffffffffu;
 
 // Every request one window needs, sent together; the replies are read after the whole batch.
 struct WindowBatch {
@@ -24,7 +25,7 @@ struct WindowBatch {
     Reply<&xcb_translate_coordinates_reply> translate;
     Reply<&xcb_res_query_client_ids_reply> clientIds;
     PropertyReply pid, machine, frameExtents, gtkExtents, state, type, allowed, netName, visibleName, wmName, wmClass,
-        wmState, transient, strutPartial, strut, gtkAppId, kdeFile;
+        wmState, transient, strutPartial, strut, gtkAppId, kdeFile, desktop;
 
     WindowBatch(XcbConnection &connection, xcb_window_t w)
     {
@@ -54,6 +55,7 @@ struct WindowBatch {
         strut = requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
         gtkAppId = requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs);
         kdeFile = requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs);
+        desktop = requestProperty(c, w, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1);
     }
 
     void requestClaim(XcbConnection &connection, xcb_window_t w)
@@ -75,7 +77,7 @@ struct WindowBatch {
 
     // False when the window is gone or no longer managed.
     bool collect(XcbConnection &connection, const QString &hostName, std::uint32_t screenWidth,
-                 std::uint32_t screenHeight, WindowInfo &info)
+                 std::uint32_t screenHeight, std::optional<std::uint32_t> currentDesktop, WindowInfo &info)
     {
         const Atoms &a = connection.atoms();
         const auto *geo = geometry.get();
@@ -102,6 +104,7 @@ struct WindowBatch {
         const double border = geo->border_width;
         info.client =
             Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border, geo->height + 2 * border);
+        info.clientSize = Size{double(geo->width), double(geo->height)};
         const auto extents = readCardinals(frameExtents.get(), XCB_ATOM_CARDINAL, 4);
         info.frameExtents = extents ? Extents{double((*extents)[0]), double((*extents)[1]), double((*extents)[2]),
                                               double((*extents)[3])}
@@ -131,7 +134,13 @@ struct WindowBatch {
         info.states = states.value_or(std::vector<std::uint32_t>{});
         const auto actions = readCardinals(allowed.get(), XCB_ATOM_ATOM);
         info.allowedActions = actions;
-        info.minimized = managed->front() == iconicState || info.hasState(a._NET_WM_STATE_HIDDEN);
+        // openbox and fluxbox make a window on another desktop iconic without hiding it: only
+        // _NET_WM_STATE_HIDDEN, or an iconic window on the current desktop, is minimized.
+        info.desktop = readCardinal(desktop.get(), XCB_ATOM_CARDINAL);
+        info.onOtherDesktop =
+            info.desktop && *info.desktop != allDesktops && currentDesktop && *info.desktop != *currentDesktop;
+        info.minimized =
+            info.hasState(a._NET_WM_STATE_HIDDEN) || (managed->front() == iconicState && !info.onOtherDesktop);
         info.fullscreen = info.hasState(a._NET_WM_STATE_FULLSCREEN);
         info.maximized = info.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) && info.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
         info.skipTaskbar = info.hasState(a._NET_WM_STATE_SKIP_TASKBAR);
@@ -191,7 +200,9 @@ bool WindowInfo::allows(xcb_atom_t action) const
 X11WindowCache::X11WindowCache(XcbConnection &connection) : m_connection(connection)
 {
     m_hostName = QSysInfo::machineHostName();
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Structure changes of the root tell X11Displays that the monitors changed (RandR 1.5
+    // monitors set or deleted come only as a root ConfigureNotify).
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection.get(), connection.root(), XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection.get());
     m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) { handleEvent(event); });
@@ -224,7 +235,14 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
                     onActiveWindowChanged();
             } else if (e.atom == a._NET_SUPPORTED) {
                 m_supportedStale = true;
+            } else if (e.atom == a._NET_CURRENT_DESKTOP) {
+                // Which windows are on another desktop changed with it.
+                m_listStale = true;
+                m_desktopStale = true;
+                for (auto &[id, entry] : m_entries)
+                    entry.stale = true;
             } else if (e.atom == a._NET_WORKAREA) {
+                m_listStale = true;
                 if (onWorkAreaChanged)
                     onWorkAreaChanged();
             }
@@ -260,10 +278,10 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
     case XCB_DESTROY_NOTIFY: {
         const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window;
         const auto it = m_entries.find(w);
-        if (it != m_entries.end()) {
+        if (it != m_entries.end() && !it->second.destroyed) {
+            // Kept until the next read: a caller may still hold its WindowInfo.
             const bool hadStrut = it->second.info.strut.has_value();
-            m_entries.erase(it);
-            m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+            it->second.destroyed = true;
             m_listStale = true;
             if (hadStrut && onWorkAreaChanged)
                 onWorkAreaChanged();
@@ -280,11 +298,14 @@ void X11WindowCache::refreshRoot()
     xcb_connection_t *c = m_connection.get();
     const Atoms &a = m_connection.atoms();
     const xcb_window_t root = m_connection.root();
-    // Enough for 16,384 windows; a longer list is cut, not trusted.
+    // Enough for 16,384 windows; a longer list is cut to its first ones.
     constexpr std::uint32_t listLongs = 16384;
+    constexpr std::uint32_t workAreaLongs = 4 * 64; // one rectangle per desktop
     PropertyReply list = requestProperty(c, root, a._NET_CLIENT_LIST, XCB_ATOM_WINDOW, listLongs);
     PropertyReply stacking = requestProperty(c, root, a._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, listLongs);
     PropertyReply active = requestProperty(c, root, a._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1);
+    PropertyReply current = requestProperty(c, root, a._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
+    PropertyReply workArea = requestProperty(c, root, a._NET_WORKAREA, XCB_ATOM_CARDINAL, workAreaLongs);
     PropertyReply supported;
     if (m_supportedStale)
         supported = requestProperty(c, root, a._NET_SUPPORTED, XCB_ATOM_ATOM, 1024);
@@ -292,6 +313,14 @@ void X11WindowCache::refreshRoot()
     const auto clients = readCardinals(list.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
     const auto stack = readCardinals(stacking.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
     m_active = readCardinal(active.get(), XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
+    m_currentDesktop = readCardinal(current.get(), XCB_ATOM_CARDINAL);
+    m_desktopStale = false;
+    m_reportedWorkArea.reset();
+    if (const auto areas = readCardinals(workArea.get(), XCB_ATOM_CARDINAL)) {
+        const std::size_t at = 4 * std::size_t(m_currentDesktop.value_or(0));
+        if (at + 4 <= areas->size() && (*areas)[at + 2] > 0 && (*areas)[at + 3] > 0)
+            m_reportedWorkArea = Rect((*areas)[at], (*areas)[at + 1], (*areas)[at + 2], (*areas)[at + 3]);
+    }
     if (m_supportedStale) {
         m_supported = readCardinals(supported.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
         m_supportedStale = false;
@@ -307,14 +336,16 @@ void X11WindowCache::refreshRoot()
         std::remove_if(order.begin(), order.end(),
                        [&](xcb_window_t w) { return std::find(clients.begin(), clients.end(), w) == clients.end(); }),
         order.end());
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (std::find(order.begin(), order.end(), it->first) == order.end())
-            it = m_entries.erase(it);
-        else
-            ++it;
+    for (auto &[id, entry] : m_entries)
+        if (std::find(order.begin(), order.end(), id) == order.end())
+            entry.destroyed = true;
+    for (xcb_window_t w : order) {
+        const auto [it, added] = m_entries.try_emplace(w);
+        if (!added && it->second.destroyed) {
+            // Listed again after it seemed gone (a reused id): read it afresh.
+            it->second = Entry{};
+        }
     }
-    for (xcb_window_t w : order)
-        m_entries.try_emplace(w);
     m_order = std::move(order);
     m_listStale = false;
 }
@@ -325,7 +356,7 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
     std::vector<std::pair<xcb_window_t, WindowBatch>> batches;
     for (xcb_window_t w : ids) {
         auto it = m_entries.find(w);
-        if (it == m_entries.end() || !it->second.stale)
+        if (it == m_entries.end() || it->second.destroyed || !it->second.stale)
             continue;
         if (!it->second.watched) {
             // Selected before the reads: a change after them is sure to come as an event.
@@ -342,14 +373,14 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
         auto it = m_entries.find(w);
         WindowInfo info;
         info.id = w;
-        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, info)) {
+        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, m_currentDesktop,
+                          info)) {
             it->second.info = std::move(info);
             it->second.stale = false;
             if (!it->second.info.pidFromServer && m_connection.hasClientIds())
                 unowned.emplace_back(w, &batch);
         } else {
-            m_entries.erase(it);
-            m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+            it->second.destroyed = true;
         }
     }
     m_connection.countRoundTrip();
@@ -364,9 +395,23 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
     m_connection.countRoundTrip();
 }
 
+void X11WindowCache::purge()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.destroyed) {
+            m_order.erase(std::remove(m_order.begin(), m_order.end(), it->first), m_order.end());
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 std::vector<const WindowInfo *> X11WindowCache::windows()
 {
     const XcbConnection::CatchUp catchUp(m_connection);
+    if (catchUp.outermost())
+        purge();
     if (m_listStale)
         refreshRoot();
     refreshStale(m_order);
@@ -375,7 +420,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
     std::vector<const WindowInfo *> result;
     result.reserve(m_order.size());
     for (xcb_window_t w : m_order)
-        if (const auto it = m_entries.find(w); it != m_entries.end())
+        if (const auto it = m_entries.find(w); it != m_entries.end() && !it->second.destroyed)
             result.push_back(&it->second.info);
     return result;
 }
@@ -383,15 +428,18 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
 const WindowInfo *X11WindowCache::window(xcb_window_t id)
 {
     const XcbConnection::CatchUp catchUp(m_connection);
-    if (m_listStale && !m_entries.contains(id))
+    if (catchUp.outermost())
+        purge();
+    const auto known = m_entries.find(id);
+    if ((m_listStale && (known == m_entries.end() || known->second.destroyed)) || m_desktopStale)
         refreshRoot();
     const auto it = m_entries.find(id);
-    if (it == m_entries.end())
+    if (it == m_entries.end() || it->second.destroyed)
         return nullptr;
     if (it->second.stale)
         refreshStale({id});
     const auto fresh = m_entries.find(id);
-    return fresh == m_entries.end() ? nullptr : &fresh->second.info;
+    return fresh == m_entries.end() || fresh->second.destroyed ? nullptr : &fresh->second.info;
 }
 
 xcb_window_t X11WindowCache::activeWindow()
@@ -400,6 +448,22 @@ xcb_window_t X11WindowCache::activeWindow()
     if (m_listStale)
         refreshRoot();
     return m_active;
+}
+
+std::optional<std::uint32_t> X11WindowCache::currentDesktop()
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (m_listStale)
+        refreshRoot();
+    return m_currentDesktop;
+}
+
+std::optional<Rect> X11WindowCache::reportedWorkArea()
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (m_listStale)
+        refreshRoot();
+    return m_reportedWorkArea;
 }
 
 bool X11WindowCache::supports(xcb_atom_t atom)
@@ -439,29 +503,45 @@ void X11WindowCache::invalidateAll()
 void X11WindowCache::prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred)
 {
     xcb_connection_t *c = m_connection.get();
-    std::vector<std::pair<xcb_window_t, PropertyReply>> pending;
+    const xcb_atom_t property = m_connection.atoms()._NET_WM_ICON;
+    struct Pending {
+        xcb_window_t window;
+        IconReader reader;
+        PropertyReply reply;
+    };
+    std::vector<Pending> pending;
     for (xcb_window_t w : ids) {
         const auto it = m_entries.find(w);
-        if (it == m_entries.end() || it->second.icon)
+        if (it == m_entries.end() || it->second.destroyed || it->second.icon)
             continue;
-        pending.emplace_back(w,
-                             requestProperty(c, w, m_connection.atoms()._NET_WM_ICON, XCB_ATOM_CARDINAL, maxIconLongs));
+        IconReader reader(preferred);
+        pending.push_back({w, reader, requestProperty(c, w, property, XCB_ATOM_CARDINAL, maxIconLongs)});
     }
-    if (pending.empty())
-        return;
-    for (auto &[w, reply] : pending) {
-        const auto it = m_entries.find(w);
-        if (it != m_entries.end())
-            it->second.icon = readIcon(reply.get(), preferred);
+    // A few pieces at most, each a batch for every window still reading: an oversized entry is
+    // skipped by reading on after it.
+    constexpr int maxPieces = 4;
+    for (int piece = 0; piece < maxPieces && !pending.empty(); ++piece) {
+        std::vector<Pending> more;
+        for (Pending &p : pending) {
+            const bool again = p.reader.take(p.reply.get());
+            if (again && piece + 1 < maxPieces) {
+                const std::uint32_t next = p.reader.next();
+                more.push_back({p.window, p.reader,
+                                requestProperty(c, p.window, property, XCB_ATOM_CARDINAL, maxIconLongs, next)});
+            } else if (const auto it = m_entries.find(p.window); it != m_entries.end()) {
+                it->second.icon = p.reader.result();
+            }
+        }
+        m_connection.countRoundTrip();
+        pending = std::move(more);
     }
-    m_connection.countRoundTrip();
 }
 
 std::optional<IconPixels> X11WindowCache::icon(xcb_window_t id, std::uint32_t preferred)
 {
     prefetchIcons({id}, preferred);
     const auto it = m_entries.find(id);
-    if (it == m_entries.end() || !it->second.icon)
+    if (it == m_entries.end() || it->second.destroyed || !it->second.icon)
         return std::nullopt;
     return *it->second.icon;
 }

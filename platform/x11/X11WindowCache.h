@@ -31,7 +31,8 @@ struct WindowInfo {
     xcb_window_t id = XCB_WINDOW_NONE;
     std::int32_t pid = 0;       // owning process; 0 when unknown
     bool pidFromServer = false; // from the X server (XRes), not from the client's own claim
-    Rect client;                // the client window in root coordinates
+    Rect client;                // the client window in root coordinates, border included
+    Size clientSize;            // the client window's own size, as configure requests give it
     Extents frameExtents;       // _NET_FRAME_EXTENTS
     Extents clientSideExtents;  // _GTK_FRAME_EXTENTS (shadows drawn by the client)
     Rect frame;                 // the outer frame in root coordinates
@@ -42,7 +43,9 @@ struct WindowInfo {
     WindowKind kind = WindowKind::normal;
     std::vector<xcb_atom_t> states;
     std::optional<std::vector<xcb_atom_t>> allowedActions; // none when the WM publishes none
-    bool minimized = false;
+    bool minimized = false;                                // iconified (hidden), not merely on another desktop
+    bool onOtherDesktop = false;                           // on a desktop (workspace) other than the current one
+    std::optional<std::uint32_t> desktop;                  // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
     bool fullscreen = false;
     bool maximized = false; // both directions
     bool skipTaskbar = false;
@@ -65,9 +68,14 @@ public:
     // One managed window, fresh (at most one round trip); null once it is gone or unmanaged.
     const WindowInfo *window(xcb_window_t id);
     xcb_window_t activeWindow();
+    // The desktop (workspace) shown now; none when the window manager does not say.
+    std::optional<std::uint32_t> currentDesktop();
+    // The work area the window manager reports for the current desktop (_NET_WORKAREA): one
+    // rectangle for the whole screen, which also leaves out panels the window manager draws.
+    std::optional<Rect> reportedWorkArea();
     // Whether the window manager announces this hint (_NET_SUPPORTED).
     bool supports(xcb_atom_t atom);
-    // Struts of every managed window.
+    // Struts of every managed window (panels that are clients).
     std::vector<Strut> struts();
     // ARGB icons read in one batch for windows whose icon is not cached yet.
     void prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred);
@@ -88,21 +96,28 @@ private:
         WindowInfo info;
         bool stale = true;
         bool watched = false;
+        bool destroyed = false;                        // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
     };
 
     void handleEvent(const xcb_generic_event_t &event);
     void refreshRoot();
     void refreshStale(const std::vector<xcb_window_t> &ids);
+    // Drops windows found gone; only the outermost read does, so a WindowInfo a caller holds
+    // stays readable while it waits for the window manager.
+    void purge();
 
     XcbConnection &m_connection;
     int m_subscription = 0;
     bool m_listStale = true;
     bool m_supportedStale = true;
+    bool m_desktopStale = true;
     std::vector<xcb_window_t> m_order; // topmost first
     std::unordered_map<xcb_window_t, Entry> m_entries;
     std::vector<xcb_atom_t> m_supported;
     xcb_window_t m_active = XCB_WINDOW_NONE;
+    std::optional<std::uint32_t> m_currentDesktop;
+    std::optional<Rect> m_reportedWorkArea;
     QString m_hostName;
 };
 

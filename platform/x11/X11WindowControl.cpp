@@ -43,30 +43,42 @@ void X11WindowControl::sendToRoot(xcb_window_t window, xcb_atom_t type, std::uin
                    reinterpret_cast<const char *>(&event));
 }
 
-void X11WindowControl::moveResize(const WindowInfo &window, std::optional<Point> frameOrigin,
-                                  std::optional<Size> frameSize)
+void X11WindowControl::moveResize(WindowInfo window, std::optional<Point> frameOrigin, std::optional<Size> frameSize)
 {
     const Atoms &a = m_connection.atoms();
-    if (window.fullscreen)
-        sendToRoot(window.id, a._NET_WM_STATE, stateRemove, a._NET_WM_STATE_FULLSCREEN, 0, sourcePager);
-    if (window.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) || window.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ))
-        sendToRoot(window.id, a._NET_WM_STATE, stateRemove, a._NET_WM_STATE_MAXIMIZED_VERT,
-                   a._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager);
+    const bool maximized =
+        window.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) || window.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
+    if (window.fullscreen || maximized) {
+        if (window.fullscreen)
+            sendToRoot(window.id, a._NET_WM_STATE, stateRemove, a._NET_WM_STATE_FULLSCREEN, 0, sourcePager);
+        if (maximized)
+            sendToRoot(window.id, a._NET_WM_STATE, stateRemove, a._NET_WM_STATE_MAXIMIZED_VERT,
+                       a._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager);
+        // Without the state the window takes back its earlier size: that is the size the move keeps.
+        awaitWindowManager();
+        m_cache.invalidate(window.id);
+        const WindowInfo *restored = m_cache.window(window.id);
+        if (!restored)
+            return;
+        window = *restored;
+    }
 
     // With NorthWest gravity the position is that of the window manager's frame; client-side
     // decorations (shadows) lie inside the client window, so the X window starts that much earlier.
     const Extents &f = window.frameExtents;
     const Extents &g = window.clientSideExtents;
-    std::uint32_t flags = gravityNorthWest | (sourcePager << 12);
+    std::uint32_t flags = gravityNorthWest | (sourcePager << 12) | (1u << 10) | (1u << 11);
     std::int32_t x = 0, y = 0;
-    std::uint32_t width = 0, height = 0;
+    // WORKAROUND: fluxbox grows a window by its decoration when a move carries no size; every
+    // move says the size the window has.
+    std::uint32_t width = std::uint32_t(std::max(1L, std::lround(window.clientSize.width)));
+    std::uint32_t height = std::uint32_t(std::max(1L, std::lround(window.clientSize.height)));
     if (frameOrigin) {
         flags |= (1u << 8) | (1u << 9);
         x = std::int32_t(std::lround(frameOrigin->x - g.left));
         y = std::int32_t(std::lround(frameOrigin->y - g.top));
     }
     if (frameSize) {
-        flags |= (1u << 10) | (1u << 11);
         width = std::uint32_t(std::max(1L, std::lround(frameSize->width - f.left - f.right + g.left + g.right)));
         height = std::uint32_t(std::max(1L, std::lround(frameSize->height - f.top - f.bottom + g.top + g.bottom)));
     }
@@ -92,17 +104,8 @@ void X11WindowControl::setDesktop(xcb_window_t window, std::uint32_t desktop)
 void X11WindowControl::awaitWindowManager()
 {
     // Without the wait, the read right after a request sees the old frame, and callers poll
-    // again a whole interval later. A window manager that has never answered is not asked again
-    // after a few tries.
-    constexpr int triesWithoutAnswer = 3;
-    if (!m_windowManagerAnswered && m_unansweredSyncs >= triesWithoutAnswer) {
-        m_connection.flush();
-        return;
-    }
-    if (m_connection.syncWindowManager(m_answerTimeoutMs))
-        m_windowManagerAnswered = true;
-    else
-        ++m_unansweredSyncs;
+    // again a whole interval later.
+    m_connection.syncWindowManager(m_answerTimeoutMs);
 }
 
 void X11WindowControl::activate(xcb_window_t window)

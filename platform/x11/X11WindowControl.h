@@ -19,11 +19,12 @@ public:
     X11WindowControl(XcbConnection &connection, X11WindowCache &cache);
 
     // Places the outer frame's top-left corner and/or sets the outer frame's size (root pixels),
-    // through _NET_MOVERESIZE_WINDOW with gravity NorthWest. Maximized and full-screen states are
-    // removed first, or the window manager would later restore the window to its old monitor.
-    // Like changeState(), returns once the window manager has handled the request (bounded), so
-    // the next read shows where the window landed.
-    void moveResize(const WindowInfo &window, std::optional<Point> frameOrigin, std::optional<Size> frameSize);
+    // through _NET_MOVERESIZE_WINDOW with gravity NorthWest; a move carries the current size too.
+    // Maximized and full-screen states are removed first, or the window manager would later
+    // restore the window to its old monitor. Like changeState(), returns once the window manager
+    // has handled the request (bounded), so the next read shows where the window landed. Takes
+    // a copy: the window's cache entry may go while the window manager is waited for.
+    void moveResize(WindowInfo window, std::optional<Point> frameOrigin, std::optional<Size> frameSize);
     // _NET_WM_STATE add or remove of one or two states.
     void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
     // _NET_WM_DESKTOP: moves the window to the desktop, 0xFFFFFFFF for all of them.
@@ -40,8 +41,10 @@ public:
     std::optional<Point> pointer();
 
     // How long a request waits for the window manager's answer: 200 ms, below the 0.3 s an
-    // accessibility call may take. A test whose next read must see where the window landed,
-    // however busy the machine, waits longer: a loaded machine can hold an answer past 200 ms.
+    // accessibility call may take, and only until the window manager has once failed to answer
+    // (XcbConnection::syncWindowManager). A test whose next read must see where the window
+    // landed, however busy the machine, waits longer: a loaded machine can hold an answer past
+    // 200 ms.
     void setAnswerTimeout(int milliseconds) { m_answerTimeoutMs = milliseconds; }
 
 private:
@@ -53,8 +56,6 @@ private:
     XcbConnection &m_connection;
     X11WindowCache &m_cache;
     int m_answerTimeoutMs = 200;
-    bool m_windowManagerAnswered = false;
-    int m_unansweredSyncs = 0;
 };
 
 } // namespace vantrel::x11

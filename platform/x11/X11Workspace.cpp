@@ -299,36 +299,29 @@ QImage X11Workspace::windowIcon(const X11RunningApplication &app)
     return {};
 }
 
-bool X11Workspace::unhide(X11RunningApplication &app)
+bool X11Workspace::unhide(X11RunningApplication &)
 {
-    // Bottom to top, so the topmost hidden window ends in front.
-    for (auto it = app.m_windows.rbegin(); it != app.m_windows.rend(); ++it) {
-        const WindowInfo *info = m_windows.window(*it);
-        if (info && info->pid == app.m_pid && info->minimized) {
-            m_control.activate(info->id);
-        }
-    }
+    // X11 has no hidden applications, only windows minimized one by one: un-minimizing them
+    // all would undo the user's own choices. A window to be shown is restored by its own request.
     return true;
 }
 
 bool X11Workspace::activate(X11RunningApplication &app)
 {
     refresh(app.m_pid);
-    const WindowInfo *target = nullptr;
-    for (xcb_window_t w : app.m_windows) {
-        const WindowInfo *info = m_windows.window(w);
-        if (!info || info->pid != app.m_pid)
-            continue;
-        if (!info->minimized) {
-            target = info;
-            break;
-        }
-        if (!target)
-            target = info;
-    }
-    if (!target)
+    // Ids, not cache entries: each read below may take in events that end a window.
+    const std::vector<xcb_window_t> ids = app.m_windows;
+    if (ids.empty())
         return false;
-    m_control.activate(target->id);
+    for (xcb_window_t w : ids) {
+        const WindowInfo *info = m_windows.window(w);
+        if (info && info->pid == app.m_pid && !info->minimized && !info->onOtherDesktop) {
+            m_control.activate(info->id);
+            return true;
+        }
+    }
+    // Every window is minimized or on another desktop: activating one would restore it, or take
+    // the user to its desktop. The window a caller wants in front is brought by its own request.
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 
 #include <poll.h>
@@ -60,7 +61,7 @@ XcbConnection::XcbConnection(xcb_connection_t *connection, int screenNumber) : m
         resVersion = {connection, xcb_res_query_version(connection, 1, 2)};
 
     m_ownWindow = xcb_generate_id(connection);
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_ownWindow, m_screen->root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
 
@@ -97,12 +98,27 @@ void XcbConnection::unsubscribe(int id)
     m_handlers.erase(id);
 }
 
-void XcbConnection::noteTime(const xcb_generic_event_t &event)
+void XcbConnection::note(const xcb_generic_event_t &event)
 {
     switch (event.response_type & ~0x80) {
-    case XCB_PROPERTY_NOTIFY:
-        m_lastTime = reinterpret_cast<const xcb_property_notify_event_t &>(event).time;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+        m_lastTime = notify.time;
+        if (notify.window == m_ownWindow && notify.atom == m_atoms._VANTREL_TIME) {
+            ++m_timeAnswers;
+            m_answeredTime = notify.time;
+        }
         break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto &notify = reinterpret_cast<const xcb_configure_notify_event_t &>(event);
+        if (notify.window == m_ownWindow && notify.event == m_ownWindow) {
+            // The window manager answered, if late: it is waited for again.
+            ++m_windowManagerAnswers;
+            m_windowManagerSilent = false;
+        }
+        break;
+    }
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
     case XCB_BUTTON_PRESS:
@@ -117,7 +133,7 @@ void XcbConnection::noteTime(const xcb_generic_event_t &event)
 void XcbConnection::deliver(xcb_generic_event_t *event)
 {
     MallocPtr<xcb_generic_event_t> owned(event);
-    noteTime(*event);
+    note(*event);
     // Handlers may subscribe or unsubscribe while running: iterate over a copy of the ids.
     std::vector<int> ids;
     ids.reserve(m_handlers.size());
@@ -137,11 +153,28 @@ XcbConnection::CatchUp::CatchUp(XcbConnection &connection) : m_connection(connec
     ++m_connection.m_catchUpDepth;
 }
 
+bool XcbConnection::checkLost()
+{
+    if (m_lost)
+        return true;
+    if (!hasError())
+        return false;
+    // A broken connection stays readable for ever: stop reading it, or the loop spins.
+    m_lost = true;
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+    if (onLost)
+        onLost();
+    return true;
+}
+
 void XcbConnection::dispatchPending()
 {
-    if (m_dispatching)
+    if (m_dispatching || m_lost)
         return; // a handler reading the connection must not re-enter the handlers
     m_dispatching = true;
+    // A handler that throws must not leave the connection refusing to dispatch for ever.
+    const auto done = qScopeGuard([this] { m_dispatching = false; });
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
         m_queued.push_back(event);
     while (!m_queued.empty()) {
@@ -151,11 +184,13 @@ void XcbConnection::dispatchPending()
         while (xcb_generic_event_t *more = xcb_poll_for_queued_event(m_connection))
             m_queued.push_back(more);
     }
-    m_dispatching = false;
+    checkLost();
 }
 
 bool XcbConnection::waitAndDispatch(int timeoutMs)
 {
+    if (m_lost)
+        return false;
     xcb_flush(m_connection);
     if (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
         m_queued.push_back(event);
@@ -164,42 +199,34 @@ bool XcbConnection::waitAndDispatch(int timeoutMs)
     }
     pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
     const int ready = ::poll(&fd, 1, timeoutMs);
-    if (ready <= 0 || hasError())
+    if (ready <= 0 || checkLost())
         return false;
     dispatchPending();
-    return true;
+    return !m_lost;
 }
 
 void XcbConnection::sync()
 {
+    if (m_lost)
+        return;
     Reply<&xcb_get_input_focus_reply> focus(m_connection, xcb_get_input_focus(m_connection));
     focus.get();
     countRoundTrip();
     dispatchPending();
 }
 
-std::optional<xcb_timestamp_t> XcbConnection::awaitOwnPropertyChange(xcb_atom_t property, int timeoutMs)
+bool XcbConnection::dispatchUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     xcb_flush(m_connection);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::optional<xcb_timestamp_t> stamp;
-    const int id = subscribe([&](const xcb_generic_event_t &event) {
-        if ((event.response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            return;
-        const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
-        if (notify.window == m_ownWindow && notify.atom == property)
-            stamp = notify.time;
-    });
     dispatchPending();
-    while (!stamp) {
+    while (!condition()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !waitAndDispatch(int(left.count())))
             break;
     }
-    unsubscribe(id);
-    countRoundTrip();
-    return stamp;
+    return condition();
 }
 
 xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
@@ -207,19 +234,31 @@ xcb_timestamp_t XcbConnection::serverTime(int timeoutMs)
     // A zero-length append changes nothing but makes the server stamp a PropertyNotify.
     xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_ownWindow, m_atoms._VANTREL_TIME, XCB_ATOM_INTEGER, 32, 0,
                         nullptr);
-    return awaitOwnPropertyChange(m_atoms._VANTREL_TIME, timeoutMs).value_or(m_lastTime);
+    const std::uint64_t ticket = ++m_timeRequests;
+    const bool answered = dispatchUntil([&] { return m_timeAnswers >= ticket; }, timeoutMs);
+    countRoundTrip();
+    return answered ? m_answeredTime : m_lastTime;
 }
 
 bool XcbConnection::syncWindowManager(int timeoutMs)
 {
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = m_ownWindow;
-    request.type = m_atoms._NET_REQUEST_FRAME_EXTENTS;
-    xcb_send_event(m_connection, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&request));
-    return awaitOwnPropertyChange(m_atoms._NET_FRAME_EXTENTS, timeoutMs).has_value();
+    // Each request moves the window between two places, so each one is answered by a
+    // ConfigureNotify (an unchanged geometry might not be). The window is never mapped.
+    const std::uint64_t ticket = ++m_windowManagerRequests;
+    const std::int32_t x = ticket % 2 ? -2 : -3;
+    xcb_configure_window(m_connection, m_ownWindow, XCB_CONFIG_WINDOW_X, &x);
+    if (m_windowManagerSilent || m_lost) {
+        xcb_flush(m_connection);
+        return false;
+    }
+    countRoundTrip();
+    if (dispatchUntil([&] { return m_windowManagerAnswers >= ticket; }, timeoutMs))
+        return true;
+    if (!m_lost) {
+        ++m_windowManagerTimeouts;
+        m_windowManagerSilent = true;
+    }
+    return false;
 }
 
 void XcbConnection::attachToEventLoop()

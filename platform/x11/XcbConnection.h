@@ -44,6 +44,11 @@ public:
     xcb_window_t root() const { return m_screen->root; }
     const Atoms &atoms() const { return m_atoms; }
     bool hasError() const { return xcb_connection_has_error(m_connection) != 0; }
+    // The server went away (or broke the connection): nothing is read any more.
+    bool isLost() const { return m_lost; }
+    // Called once, from whatever read noticed it first, when the connection is lost. The owner
+    // must not destroy the connection inside the call (post that).
+    std::function<void()> onLost;
 
     // RandR 1.5 monitors and XRes 1.2 client ids, when the server has them.
     bool hasMonitors() const { return m_hasMonitors; }
@@ -56,7 +61,9 @@ public:
     int subscribe(EventHandler handler);
     void unsubscribe(int id);
 
-    // Reads whatever the server has sent and hands it to the handlers; never blocks.
+    // Reads whatever the server has sent and hands it to the handlers; never blocks. A handler
+    // that throws ends this dispatch with its exception; the events read after it stay queued
+    // for the next one.
     void dispatchPending();
 
     // Held by every read of cached state for the length of one synchronous call (never across a
@@ -67,6 +74,8 @@ public:
     public:
         explicit CatchUp(XcbConnection &connection);
         ~CatchUp() { --m_connection.m_catchUpDepth; }
+        // The outermost read: no caller further up holds anything read before.
+        bool outermost() const { return m_connection.m_catchUpDepth == 1; }
         CatchUp(const CatchUp &) = delete;
         CatchUp &operator=(const CatchUp &) = delete;
 
@@ -81,10 +90,14 @@ public:
     void sync();
     // A current server timestamp, from a property change on the connection's own window.
     xcb_timestamp_t serverTime(int timeoutMs = 1000);
-    // Returns once the window manager has handled every request sent before: it answers a
-    // _NET_REQUEST_FRAME_EXTENTS about the connection's own window in order. False when it did
-    // not answer within timeoutMs.
+    // Returns once the window manager has handled every request sent before: it passes on a
+    // ConfigureWindow of the connection's own unmapped window in order (every window manager
+    // does, and without one the server answers). False when it did not answer within timeoutMs;
+    // after that the window manager is not waited for again until a late answer shows it is
+    // alive, so a window manager that never answers costs one time-out, not one per request.
     bool syncWindowManager(int timeoutMs);
+    // Waits for the window manager that ran out of time so far. For tests and diagnostics.
+    std::uint64_t windowManagerTimeouts() const { return m_windowManagerTimeouts; }
     // The latest timestamp seen in an event; 0 before any.
     xcb_timestamp_t lastEventTime() const { return m_lastTime; }
     // The connection's own unmapped window (timestamps, selections).
@@ -101,9 +114,12 @@ public:
 private:
     XcbConnection(xcb_connection_t *connection, int screenNumber);
     void deliver(xcb_generic_event_t *event);
-    void noteTime(const xcb_generic_event_t &event);
-    // Flushes, then waits for a PropertyNotify of the property on the own window; its time.
-    std::optional<xcb_timestamp_t> awaitOwnPropertyChange(xcb_atom_t property, int timeoutMs);
+    // Time stamps and answers to the connection's own requests, seen before any handler.
+    void note(const xcb_generic_event_t &event);
+    // True, once, when the connection broke: stops reading and tells the owner.
+    bool checkLost();
+    // Flushes, then dispatches until the condition holds; false on time-out or a lost connection.
+    bool dispatchUntil(const std::function<bool()> &condition, int timeoutMs);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;
@@ -114,6 +130,16 @@ private:
     xcb_window_t m_ownWindow = XCB_WINDOW_NONE;
     xcb_timestamp_t m_lastTime = 0;
     std::uint64_t m_roundTrips = 0;
+    // Answers are counted, never matched by kind alone: a late answer to an earlier request that
+    // timed out must not end the wait for a later one.
+    std::uint64_t m_timeRequests = 0;
+    std::uint64_t m_timeAnswers = 0;
+    xcb_timestamp_t m_answeredTime = 0;
+    std::uint64_t m_windowManagerRequests = 0;
+    std::uint64_t m_windowManagerAnswers = 0;
+    std::uint64_t m_windowManagerTimeouts = 0;
+    bool m_windowManagerSilent = false;
+    bool m_lost = false;
     std::map<int, EventHandler> m_handlers;
     int m_nextHandler = 1;
     bool m_dispatching = false;

@@ -7,15 +7,16 @@
 namespace vantrel::x11 {
 
 PropertyReply requestProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                              std::uint32_t maxLongs)
+                              std::uint32_t maxLongs, std::uint32_t offsetLongs)
 {
-    return {connection, xcb_get_property(connection, 0, window, property, type, 0, maxLongs)};
+    return {connection, xcb_get_property(connection, 0, window, property, type, offsetLongs, maxLongs)};
 }
 
 std::optional<std::vector<std::uint32_t>> readCardinals(const xcb_get_property_reply_t *reply, xcb_atom_t type,
                                                         std::size_t minCount)
 {
-    if (!reply || reply->type != type || reply->format != 32 || reply->bytes_after != 0)
+    // bytes_after is what was left unread: the values read are whole and stand on their own.
+    if (!reply || reply->type != type || reply->format != 32)
         return std::nullopt;
     const int bytes = xcb_get_property_value_length(reply);
     if (bytes < 0 || bytes % 4 != 0)
@@ -78,48 +79,57 @@ std::optional<WmClass> readWmClass(const xcb_get_property_reply_t *reply)
     return result;
 }
 
-std::optional<IconPixels> readIcon(std::span<const std::uint32_t> data, std::uint32_t preferred)
+bool IconReader::scan(std::span<const std::uint32_t> data, std::uint64_t total)
 {
-    std::optional<std::size_t> best;
-    std::uint32_t bestWidth = 0;
-    std::size_t offset = 0;
-    while (data.size() - offset >= 2) {
-        const std::uint64_t width = data[offset];
-        const std::uint64_t height = data[offset + 1];
-        // Sizes come from another client: bound them before multiplying.
-        if (width == 0 || height == 0 || width > 4096 || height > 4096)
-            break;
-        const std::uint64_t pixels = width * height;
-        if (pixels > data.size() - offset - 2)
-            break;
-        const bool better =
-            !best || (bestWidth < preferred ? width > bestWidth : (width >= preferred && width < bestWidth));
-        if (better) {
-            best = offset;
-            bestWidth = std::uint32_t(width);
+    std::uint64_t at = 0; // within data
+    while (data.size() - at >= 2) {
+        const std::uint64_t width = data[at];
+        const std::uint64_t height = data[at + 1];
+        // Sizes come from another client: 64-bit products cannot overflow from 32-bit factors.
+        const std::uint64_t end = at + 2 + width * height;
+        if (m_next + end > total)
+            return false; // claims more than the property holds: nothing after it can be trusted
+        const bool usable = width > 0 && height > 0 && width <= maxIconSide && height <= maxIconSide;
+        if (end > data.size()) {
+            // Beyond this piece: read on at the entry when it is wanted, else after it.
+            m_next = std::uint32_t(m_next + (usable && end - at <= maxIconLongs ? at : end));
+            return true;
         }
-        offset += 2 + std::size_t(pixels);
+        if (usable) {
+            const std::uint32_t best = m_best ? m_best->width : 0;
+            const bool better = !m_best || (best < m_preferred ? width > best : (width >= m_preferred && width < best));
+            if (better) {
+                IconPixels icon;
+                icon.width = std::uint32_t(width);
+                icon.height = std::uint32_t(height);
+                const auto pixels = data.subspan(std::size_t(at + 2), std::size_t(width * height));
+                icon.argb.assign(pixels.begin(), pixels.end());
+                m_best = std::move(icon);
+            }
+        }
+        at = end;
     }
-    if (!best)
-        return std::nullopt;
-    IconPixels icon;
-    icon.width = data[*best];
-    icon.height = data[*best + 1];
-    const auto pixels = data.subspan(*best + 2, std::size_t(icon.width) * icon.height);
-    icon.argb.assign(pixels.begin(), pixels.end());
-    return icon;
+    return false;
 }
 
-std::optional<IconPixels> readIcon(const xcb_get_property_reply_t *reply, std::uint32_t preferred)
+bool IconReader::take(const xcb_get_property_reply_t *reply)
 {
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32)
-        return std::nullopt;
+        return false;
     const int bytes = xcb_get_property_value_length(reply);
     if (bytes <= 0 || bytes % 4 != 0)
-        return std::nullopt;
-    // A cut-off property (bytes_after) still holds whole leading entries: readIcon checks each.
+        return false;
     const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-    return readIcon(std::span<const std::uint32_t>(values, std::size_t(bytes) / 4), preferred);
+    const std::uint64_t total = std::uint64_t(m_next) + std::uint64_t(bytes) / 4 + reply->bytes_after / 4;
+    return scan(std::span<const std::uint32_t>(values, std::size_t(bytes) / 4), total);
+}
+
+std::optional<IconPixels> readIcon(std::span<const std::uint32_t> data, std::uint32_t preferred)
+{
+    IconReader reader(preferred);
+    // The whole property is at hand: nothing lies beyond it.
+    reader.scan(data, data.size());
+    return reader.result();
 }
 
 } // namespace vantrel::x11

@@ -52,6 +52,10 @@ void FakeWindow::setPosition(Point p)
     case Follow::Immediately:
         frame.x = p.x;
         frame.y = p.y;
+        if (keptOn) {
+            frame.x = std::max(keptOn->minX(), std::min(frame.x, keptOn->maxX() - frame.width));
+            frame.y = std::max(keptOn->minY(), std::min(frame.y, keptOn->maxY() - frame.height));
+        }
         m_pendingPosition.reset();
         break;
     case Follow::AfterPolls:
@@ -73,6 +77,10 @@ bool FakeWindow::setSize(Size s)
     if (maximumSize) {
         s.width = std::min(s.width, maximumSize->width);
         s.height = std::min(s.height, maximumSize->height);
+    }
+    if (minimumSize) {
+        s.width = std::max(s.width, minimumSize->width);
+        s.height = std::max(s.height, minimumSize->height);
     }
     if (sizeDelayPolls <= 0) {
         frame.width = s.width;

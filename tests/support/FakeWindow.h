@@ -41,9 +41,11 @@ public:
     Follow positionFollow = Follow::Immediately;
     int positionDelayPolls = 0; // with AfterPolls: visible on the k-th read after the request
     Point driftPerPoll{0, 0};   // added to the origin at every read
+    std::optional<Rect> keptOn; // like a window manager keeping windows on screen: positions are clamped into it
     SizeBehaviour sizeBehaviour = SizeBehaviour::Apply;
     int sizeDelayPolls = 0;
     std::optional<Size> maximumSize; // sizes are clamped to it, like a window with size hints
+    std::optional<Size> minimumSize; // and to this one from below
     ZoomBehaviour zoomBehaviour = ZoomBehaviour::Refuse;
     Rect zoomTarget;                                    // where an accepted zoom puts the window
     double zoomOvershoot = 20;                          // points added to the width and height by Overshoot

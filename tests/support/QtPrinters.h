@@ -1,5 +1,7 @@
-// Readable GoogleTest output for Qt text values.
+// Readable GoogleTest output for Qt text values and geometry.
 #pragma once
+
+#include "core/Geometry.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,3 +33,21 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
     else
         *os << bytes.size() << " bytes";
 }
+
+namespace vantrel {
+
+// Geometry in failure messages as numbers, not bytes.
+inline void PrintTo(const Point &p, std::ostream *os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const Size &s, std::ostream *os)
+{
+    *os << s.width << "x" << s.height;
+}
+inline void PrintTo(const Rect &r, std::ostream *os)
+{
+    *os << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
+
+} // namespace vantrel

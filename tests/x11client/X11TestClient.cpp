@@ -1,12 +1,23 @@
 // A small X client for the tests: opens windows with given titles, sizes, types and states on
-// command, reports its pid and each window once the window manager manages it.
+// command, reports its pid and each window once the window manager manages it. It can also
+// behave badly, as some real programs do.
 //
 // Commands (arguments first, then one per line on standard input; EOF ends the client):
 //   open NAME [size=WxH] [pos=X,Y] [type=normal|dialog|utility|toolbar|splash|dock|desktop]
 //             [state=maximized|fullscreen|minimized] [class=INSTANCE/CLASS] [claim-pid=N]
-//             [strut=EDGE:WIDTH:START:END] [icon=W] [bad-icon] [unmanaged] [colour=RRGGBB]
-//             [title=TEXT...]
+//             [strut=EDGE:WIDTH:START:END] [icon=W] [icon-first=WxH] [bad-icon] [unmanaged]
+//             [colour=RRGGBB] [min-size=WxH] [title-bytes=N] [bad-utf8] [title=TEXT...]
 //        answers "window NAME 0xID" once managed (at once with "unmanaged")
+//        icon-first puts a WxH entry before the icon=W one (too large ones included);
+//        min-size sets a minimum size in WM_NORMAL_HINTS; title-bytes makes the title N bytes
+//        long; bad-utf8 puts invalid UTF-8 into _NET_WM_NAME
+//   on-configure NAME destroy|unmap   from now on, the window's next ConfigureNotify makes the
+//                client destroy it (answers "destroyed NAME") or withdraw it ("unmapped NAME");
+//                answers "armed NAME"
+//   strut NAME EDGE:WIDTH:START:END   gives the window another strut; answers "strut NAME"
+//   redirect     takes the window manager's place (SubstructureRedirect on the root) and never
+//                answers a request: a window manager that has hung. Answers "redirecting", or
+//                "refused" when a window manager runs
 //   close NAME   destroys the window, answers "closed NAME"
 //   sync         answers "synced" after a round trip
 //   exit         ends the client
@@ -32,8 +43,9 @@ namespace {
 xcb_connection_t *connection = nullptr;
 xcb_screen_t *screen = nullptr;
 std::map<std::string, xcb_window_t> windows;
-std::map<xcb_window_t, std::string> waiting; // opened, not yet managed
-std::set<xcb_window_t> stateSet;             // waiting windows that have WM_STATE
+std::map<xcb_window_t, std::string> waiting;     // opened, not yet managed
+std::set<xcb_window_t> stateSet;                 // waiting windows that have WM_STATE
+std::map<xcb_window_t, std::string> onConfigure; // what a ConfigureNotify does to the window
 
 xcb_atom_t atom(const char *name)
 {
@@ -76,12 +88,33 @@ std::map<std::string, std::string> options(std::istringstream &in, std::string &
     return result;
 }
 
+// EDGE:WIDTH:START:END, e.g. bottom:30:1920:3839
+void setStrut(xcb_window_t w, const std::string &spec)
+{
+    char edge[16] = {};
+    unsigned thickness = 0, start = 0, end = 0;
+    std::sscanf(spec.c_str(), "%15[a-z]:%u:%u:%u", edge, &thickness, &start, &end);
+    std::uint32_t strut[12] = {};
+    const std::string e = edge;
+    const int index = e == "left" ? 0 : e == "right" ? 1 : e == "top" ? 2 : 3;
+    strut[index] = thickness;
+    strut[4 + 2 * index] = start;
+    strut[5 + 2 * index] = end;
+    setProperty(w, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL, 32, strut, 12);
+    // Panels set the older whole-edge form too: fluxbox reads only that one.
+    setProperty(w, "_NET_WM_STRUT", XCB_ATOM_CARDINAL, 32, strut, 4);
+}
+
 void open(const std::string &name, std::istringstream &in)
 {
     std::string title = name;
     auto opts = options(in, title);
-    int width = 400, height = 300, x = 0, y = 0;
+    int width = 400, height = 300, x = 0, y = 0, minWidth = 0, minHeight = 0;
     const bool positioned = opts.count("pos") != 0;
+    if (opts.count("min-size"))
+        std::sscanf(opts["min-size"].c_str(), "%dx%d", &minWidth, &minHeight);
+    if (opts.count("title-bytes"))
+        title = std::string(std::stoul(opts["title-bytes"]), 'T');
     if (opts.count("size"))
         std::sscanf(opts["size"].c_str(), "%dx%d", &width, &height);
     if (positioned)
@@ -98,7 +131,10 @@ void open(const std::string &name, std::istringstream &in)
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
     setProperty(w, "WM_NAME", XCB_ATOM_STRING, 8, title.data(), title.size());
-    setProperty(w, "_NET_WM_NAME", atom("UTF8_STRING"), 8, title.data(), title.size());
+    std::string netTitle = title;
+    if (opts.count("bad-utf8"))
+        netTitle = "bad \xff\xfe title \xc3\x28 \xe2\x82 end";
+    setProperty(w, "_NET_WM_NAME", atom("UTF8_STRING"), 8, netTitle.data(), netTitle.size());
     std::string wmClass = "vantrel-x11client";
     wmClass.push_back('\0');
     wmClass += "VantrelTestClient";
@@ -125,6 +161,11 @@ void open(const std::string &name, std::istringstream &in)
     sizeHints[2] = std::uint32_t(y);
     sizeHints[3] = std::uint32_t(width);
     sizeHints[4] = std::uint32_t(height);
+    if (minWidth > 0 && minHeight > 0) {
+        sizeHints[0] |= 16u; // PMinSize
+        sizeHints[5] = std::uint32_t(minWidth);
+        sizeHints[6] = std::uint32_t(minHeight);
+    }
     setProperty(w, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, 32, sizeHints, 18);
 
     const std::string state = opts.count("state") ? opts["state"] : "";
@@ -149,23 +190,20 @@ void open(const std::string &name, std::istringstream &in)
     else if (state == "fullscreen")
         setAtoms(w, "_NET_WM_STATE", {atom("_NET_WM_STATE_FULLSCREEN")});
 
-    if (opts.count("strut")) {
-        // EDGE:WIDTH:START:END, e.g. bottom:30:1920:3839
-        char edge[16] = {};
-        unsigned thickness = 0, start = 0, end = 0;
-        std::sscanf(opts["strut"].c_str(), "%15[a-z]:%u:%u:%u", edge, &thickness, &start, &end);
-        std::uint32_t strut[12] = {};
-        const std::string e = edge;
-        const int index = e == "left" ? 0 : e == "right" ? 1 : e == "top" ? 2 : 3;
-        strut[index] = thickness;
-        strut[4 + 2 * index] = start;
-        strut[5 + 2 * index] = end;
-        setProperty(w, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL, 32, strut, 12);
-    }
+    if (opts.count("strut"))
+        setStrut(w, opts["strut"]);
     if (opts.count("icon")) {
+        std::vector<std::uint32_t> icon;
+        if (opts.count("icon-first")) {
+            unsigned firstWidth = 0, firstHeight = 0;
+            std::sscanf(opts["icon-first"].c_str(), "%ux%u", &firstWidth, &firstHeight);
+            icon = {firstWidth, firstHeight};
+            icon.resize(2 + std::size_t(firstWidth) * firstHeight, 0xffcc3333u);
+        }
         const std::uint32_t side = std::uint32_t(std::stoul(opts["icon"]));
-        std::vector<std::uint32_t> icon{side, side};
-        icon.resize(2 + std::size_t(side) * side, 0xff3366ccu);
+        icon.push_back(side);
+        icon.push_back(side);
+        icon.resize(icon.size() + std::size_t(side) * side, 0xff3366ccu);
         setProperty(w, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 32, icon.data(), icon.size());
     }
     if (opts.count("bad-icon")) {
@@ -206,10 +244,28 @@ bool command(const std::string &line)
     in >> name;
     if (verb == "open") {
         open(name, in);
+    } else if (verb == "on-configure" && windows.count(name)) {
+        std::string action;
+        in >> action;
+        onConfigure[windows[name]] = action;
+        reply("armed " + name);
+    } else if (verb == "strut" && windows.count(name)) {
+        std::string spec;
+        in >> spec;
+        setStrut(windows[name], spec);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        reply("strut " + name);
+    } else if (verb == "redirect") {
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        xcb_generic_error_t *error = xcb_request_check(
+            connection, xcb_change_window_attributes_checked(connection, screen->root, XCB_CW_EVENT_MASK, &mask));
+        reply(error ? "refused" : "redirecting");
+        std::free(error);
     } else if (verb == "close" && windows.count(name)) {
         xcb_destroy_window(connection, windows[name]);
         waiting.erase(windows[name]);
         stateSet.erase(windows[name]);
+        onConfigure.erase(windows[name]);
         windows.erase(name);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         reply("closed " + name);
@@ -234,6 +290,37 @@ bool inClientList(xcb_window_t w, xcb_atom_t clientList)
     return found;
 }
 
+// A hostile window: it goes away while whoever moved it still waits for the window manager.
+void configured(const xcb_configure_notify_event_t &event)
+{
+    const auto armed = onConfigure.find(event.window);
+    if (armed == onConfigure.end() || event.event != event.window)
+        return;
+    const std::string action = armed->second;
+    onConfigure.erase(armed);
+    std::string name;
+    for (const auto &[n, w] : windows)
+        if (w == event.window)
+            name = n;
+    if (action == "destroy") {
+        xcb_destroy_window(connection, event.window);
+        windows.erase(name);
+        reply("destroyed " + name);
+    } else {
+        // ICCCM withdrawal: unmap, then a synthetic UnmapNotify to the root.
+        xcb_unmap_window(connection, event.window);
+        xcb_unmap_notify_event_t unmap{};
+        unmap.response_type = XCB_UNMAP_NOTIFY;
+        unmap.event = screen->root;
+        unmap.window = event.window;
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&unmap));
+        reply("unmapped " + name);
+    }
+    xcb_flush(connection);
+}
+
 // A window counts as managed once it has WM_STATE and is in _NET_CLIENT_LIST: openbox sets
 // the first slightly before the second.
 void handleEvents(xcb_atom_t wmState, xcb_atom_t clientList)
@@ -244,6 +331,8 @@ void handleEvents(xcb_atom_t wmState, xcb_atom_t clientList)
     while (check) {
         check = false;
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & ~0x80) == XCB_CONFIGURE_NOTIFY)
+                configured(*reinterpret_cast<xcb_configure_notify_event_t *>(event));
             if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
                 const auto *e = reinterpret_cast<xcb_property_notify_event_t *>(event);
                 if (e->atom == wmState && e->state == XCB_PROPERTY_NEW_VALUE && waiting.count(e->window)) {

@@ -1,6 +1,7 @@
 // vantrel-x11desktop: runs a command on a private two-monitor X11 desktop and cleans up after it.
 //
-//   vantrel-x11desktop [--clients N] [--windows K] [--xterm] [--keep-logs] [--] [COMMAND ARGS...]
+//   vantrel-x11desktop [--wm openbox|icewm|fluxbox] [--desktops N] [--panel] [--clients N] [--windows K]
+//                      [--xterm] [--keep-logs] [--] [COMMAND ARGS...]
 // Without a command it prints the display and waits until interrupted.
 #include "tests/x11support/X11TestDesktop.h"
 
@@ -28,10 +29,17 @@ int main(int argc, char **argv)
 {
     int clients = 0, windowsPerClient = 4;
     bool xterm = false, keepLogs = false;
+    X11TestDesktop::Options options;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--clients" && i + 1 < argc)
+        if (arg == "--wm" && i + 1 < argc)
+            options.windowManager = argv[++i];
+        else if (arg == "--desktops" && i + 1 < argc)
+            options.desktops = std::stoi(argv[++i]);
+        else if (arg == "--panel")
+            options.windowManagerPanel = true;
+        else if (arg == "--clients" && i + 1 < argc)
             clients = std::stoi(argv[++i]);
         else if (arg == "--windows" && i + 1 < argc)
             windowsPerClient = std::stoi(argv[++i]);
@@ -55,7 +63,7 @@ int main(int argc, char **argv)
     sigaction(SIGHUP, &action, nullptr);
 
     try {
-        X11TestDesktop desktop;
+        X11TestDesktop desktop(options);
         if (keepLogs)
             desktop.keepLogs();
         std::vector<std::unique_ptr<TestClient>> running;

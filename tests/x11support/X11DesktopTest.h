@@ -46,6 +46,15 @@ protected:
         return *clients.back();
     }
 
+    // Asks the window manager to add a state, as a user or another tool would, and waits for it.
+    // A window started in a state has no other size to go back to under every window manager.
+    bool addState(xcb_window_t client, const char *first, const char *second = nullptr)
+    {
+        probe->watch(client);
+        probe->request(client, "_NET_WM_STATE", {1, probe->atom(first), second ? probe->atom(second) : 0, 1});
+        return probe->waitFor([&] { return probe->hasState(client, first); });
+    }
+
     static inline X11TestDesktop *s_desktop = nullptr;
     std::unique_ptr<X11Probe> probe;
     std::vector<std::unique_ptr<TestClient>> clients;

@@ -119,6 +119,31 @@ Point X11Probe::pointer()
     return reply ? Point{double(reply->root_x), double(reply->root_y)} : Point{-1, -1};
 }
 
+std::vector<std::uint32_t> X11Probe::cardinals(xcb_window_t window, const char *property)
+{
+    Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_ANY, 0, 1024), nullptr)};
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.p));
+    return {values, values + xcb_get_property_value_length(reply.p) / 4};
+}
+
+void X11Probe::request(xcb_window_t window, const char *type, std::initializer_list<std::uint32_t> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(type);
+    std::size_t i = 0;
+    for (std::uint32_t value : data)
+        event.data.data32[i++] = value;
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(m_connection);
+}
+
 std::string X11Probe::title(xcb_window_t client)
 {
     Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
@@ -131,18 +156,14 @@ std::string X11Probe::title(xcb_window_t client)
 
 bool X11Probe::syncWindowManager(std::chrono::milliseconds timeout)
 {
+    // The window manager passes on a ConfigureWindow of an unmapped window of ours in order, after
+    // every request sent before (each one answers this; not all answer _NET_REQUEST_FRAME_EXTENTS).
     const xcb_window_t window = xcb_generate_id(m_connection);
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&request));
+    const std::int32_t x = -2;
+    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X, &x);
     xcb_flush(m_connection);
     bool answered = false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -156,10 +177,8 @@ bool X11Probe::syncWindowManager(std::chrono::milliseconds timeout)
                 break;
             continue;
         }
-        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
-            const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            answered = e->window == window && e->atom == extents;
-        }
+        if ((event->response_type & ~0x80) == XCB_CONFIGURE_NOTIFY)
+            answered = reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == window;
         std::free(event);
     }
     xcb_destroy_window(m_connection, window);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     xcb_window_t activeWindow();
     Point pointer();
     std::string title(xcb_window_t client);
+    // A 32-bit property as it is (any type); empty when absent.
+    std::vector<std::uint32_t> cardinals(xcb_window_t window, const char *property);
+    // Sends a client message to the window manager, as pagers and tools such as wmctrl do.
+    void request(xcb_window_t window, const char *type, std::initializer_list<std::uint32_t> data);
 
     // Re-checks the condition after every X event about the desktop (structure and properties),
     // and whenever one of the extra descriptors (another X connection) becomes readable, until it
@@ -46,8 +51,8 @@ public:
     // its events) runs before each check, and data on the client's descriptor wakes the wait.
     bool waitThrough(int clientDescriptor, const std::function<void()> &sync, const std::function<bool()> &condition,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    // Returns once the window manager has handled every request sent before: it answers a
-    // _NET_REQUEST_FRAME_EXTENTS in order, by setting a property. False on time-out.
+    // Returns once the window manager has handled every request sent before: it passes on a
+    // ConfigureWindow of an unmapped window in order. False on time-out.
     bool syncWindowManager(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // Also reports property and structure changes of this client window while waiting.
     void watch(xcb_window_t client);

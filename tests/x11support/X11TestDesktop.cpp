@@ -1,4 +1,5 @@
-// A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, openbox, test clients.
+// A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, a window manager
+// (openbox, icewm or fluxbox), test clients.
 #include "tests/x11support/X11TestDesktop.h"
 
 #include <fcntl.h>
@@ -6,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #ifndef VANTREL_X11CLIENT_PATH
@@ -20,21 +23,123 @@ namespace vantrel::test {
 
 namespace {
 
-// openbox's settings for tests: one desktop, no key bindings (no grabs that tests could collide
-// with), and no iconify animation, which makes geometry read wrong around minimize and restore.
-const char *const openboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+// Each window manager is set up alike for tests: the desktops asked for, no key bindings (no grabs
+// that tests could collide with), no animations (geometry reads wrong around minimize and restore
+// while one runs), and its own panel only when asked for.
+std::string openboxConfig(int desktops)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy><center>yes</center><monitor>Primary</monitor></placement>
   <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout><keepBorder>yes</keepBorder>
     <animateIconify>no</animateIconify></theme>
-  <desktops><number>1</number><firstdesk>1</firstdesk></desktops>
+  <desktops><number>)"
+           + std::to_string(desktops) + R"(</number><firstdesk>1</firstdesk></desktops>
   <resize><drawContents>yes</drawContents></resize>
   <keyboard></keyboard>
   <mouse></mouse>
   <applications></applications>
 </openbox_config>
 )";
+}
+
+// icewm binds these itself (preferences "Key..."); every one is cleared.
+const char *const icewmKeys[] = {
+    "KeySysAddressBar",
+    "KeySysArrange",
+    "KeySysArrangeIcons",
+    "KeySysCascade",
+    "KeySysCollapseTaskBar",
+    "KeySysDialog",
+    "KeySysHideAll",
+    "KeySysKeyboardNext",
+    "KeySysMenu",
+    "KeySysMinimizeAll",
+    "KeySysShowDesktop",
+    "KeySysSwitchClass",
+    "KeySysSwitchLast",
+    "KeySysSwitchNext",
+    "KeySysTileHorizontal",
+    "KeySysTileVertical",
+    "KeySysUndoArrange",
+    "KeySysWinListMenu",
+    "KeySysWinMenu",
+    "KeySysWinNext",
+    "KeySysWinPrev",
+    "KeySysWindowList",
+    "KeySysWorkspaceLast",
+    "KeySysWorkspaceLastTakeWin",
+    "KeySysWorkspaceNext",
+    "KeySysWorkspaceNextTakeWin",
+    "KeySysWorkspacePrev",
+    "KeySysWorkspacePrevTakeWin",
+    "KeyTaskBarMoveNext",
+    "KeyTaskBarMovePrev",
+    "KeyTaskBarSwitchNext",
+    "KeyTaskBarSwitchPrev",
+    "KeyWinArrangeC",
+    "KeyWinArrangeE",
+    "KeyWinArrangeN",
+    "KeyWinArrangeNE",
+    "KeyWinArrangeNW",
+    "KeyWinArrangeS",
+    "KeyWinArrangeSE",
+    "KeyWinArrangeSW",
+    "KeyWinArrangeW",
+    "KeyWinClose",
+    "KeyWinFullscreen",
+    "KeyWinHide",
+    "KeyWinLower",
+    "KeyWinMaximize",
+    "KeyWinMaximizeHoriz",
+    "KeyWinMaximizeVert",
+    "KeyWinMenu",
+    "KeyWinMinimize",
+    "KeyWinMove",
+    "KeyWinNext",
+    "KeyWinOccupyAll",
+    "KeyWinPrev",
+    "KeyWinRaise",
+    "KeyWinRestore",
+    "KeyWinRollup",
+    "KeyWinSize",
+    "KeyWinSmartPlace",
+    "KeyWinTileBottom",
+    "KeyWinTileBottomLeft",
+    "KeyWinTileBottomRight",
+    "KeyWinTileCenter",
+    "KeyWinTileLeft",
+    "KeyWinTileRight",
+    "KeyWinTileTop",
+    "KeyWinTileTopLeft",
+    "KeyWinTileTopRight",
+};
+
+std::string icewmPreferences(int desktops, bool panel)
+{
+    std::string text = "WorkspaceNames=";
+    for (int i = 1; i <= desktops; ++i)
+        text += (i > 1 ? ", \" " : "\" ") + std::to_string(i) + " \"";
+    text += "\nWin95Keys=0\nShowTaskBar=" + std::string(panel ? "1" : "0")
+            + "\nTaskBarAtTop=0\nShowPopupsAbovePointer=0\nEdgeSwitch=0\nQuickSwitch=0\n";
+    for (const char *key : icewmKeys)
+        text += std::string(key) + "=\"\"\n";
+    return text;
+}
+
+// fluxbox writes its default settings over an -rc file unless ~/.fluxbox/init exists: the settings
+// live there. The overlay keeps it from running fbsetbg, which opens a window to complain.
+std::string fluxboxInit(const std::string &folder, int desktops, bool panel)
+{
+    return "session.configVersion: 13\nsession.keyFile: " + folder + "/keys\nsession.appsFile: " + folder
+           + "/apps\nsession.menuFile: " + folder
+           + "/menu\nsession.styleFile: /usr/share/fluxbox/styles/Squared_for_Debian\nsession.styleOverlay: " + folder
+           + "/overlay\nsession.screen0.workspaces: " + std::to_string(desktops) + "\nsession.screen0.toolbar.visible: "
+           + (panel ? "true" : "false") + "\nsession.screen0.toolbar.maxOver: " + (panel ? "false" : "true")
+           + "\nsession.screen0.toolbar.onhead: 1\nsession.screen0.toolbar.placement: BottomCenter\n"
+             "session.screen0.focusNewWindows: true\nsession.screen0.tabs.usePixmap: false\n";
+}
 
 std::string makeFolder()
 {
@@ -56,6 +161,18 @@ std::string monitorGeometry(const MonitorSpec &m)
 
 } // namespace
 
+void X11TestDesktop::killServer()
+{
+    if (m_server)
+        m_server->terminate(std::chrono::milliseconds(0));
+}
+
+std::string X11TestDesktop::defaultWindowManager()
+{
+    const char *chosen = std::getenv("VANTREL_X11_WM");
+    return chosen && *chosen ? chosen : "openbox";
+}
+
 X11TestDesktop::X11TestDesktop() : X11TestDesktop(Options{})
 {
 }
@@ -65,8 +182,8 @@ X11TestDesktop::X11TestDesktop(Options options) : m_folder(makeFolder())
     try {
         startServer(options);
         setMonitors(options);
-        if (options.windowManager)
-            startWindowManager();
+        if (!options.windowManager.empty())
+            startWindowManager(options);
     } catch (...) {
         m_keepLogs = true;
         m_windowManager.reset();
@@ -161,11 +278,50 @@ void X11TestDesktop::setMonitors(const Options &options)
     }
 }
 
-void X11TestDesktop::startWindowManager()
+void X11TestDesktop::startWindowManager(const Options &options)
 {
-    const std::string config = m_folder + "/openbox-rc.xml";
-    std::ofstream(config) << openboxConfig;
+    const std::string &wm = options.windowManager;
+    ChildProcess::Options child;
+    child.environment = environment();
+    // Its settings stay in the desktop's folder, never in the user's home.
+    const std::string home = m_folder + "/home";
+    std::filesystem::create_directories(home);
+    child.environment.push_back("HOME=" + home);
+    child.environment.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+    child.logFile = log(wm);
+    std::vector<std::string> arguments;
+    if (wm == "openbox") {
+        const std::string config = m_folder + "/openbox-rc.xml";
+        std::ofstream(config) << openboxConfig(options.desktops);
+        arguments = {"--sm-disable", "--config-file", config};
+    } else if (wm == "icewm") {
+        const std::string config = m_folder + "/icewm";
+        std::filesystem::create_directories(config);
+        std::ofstream(config + "/preferences") << icewmPreferences(options.desktops, options.windowManagerPanel);
+        for (const char *file : {"keys", "toolbar", "menu", "programs", "winoptions"})
+            std::ofstream(config + "/" + file) << "";
+        child.environment.push_back("ICEWM_PRIVCFG=" + config);
+    } else if (wm == "fluxbox") {
+        const std::string config = home + "/.fluxbox";
+        std::filesystem::create_directories(config);
+        std::ofstream(config + "/init") << fluxboxInit(config, options.desktops, options.windowManagerPanel);
+        std::ofstream(config + "/overlay") << "background: none\n";
+        for (const char *file : {"keys", "apps", "menu"})
+            std::ofstream(config + "/" + file) << "";
+        arguments = {"-rc", config + "/init"};
+    } else {
+        throw std::runtime_error("unknown window manager \"" + wm + "\" (openbox, icewm or fluxbox)");
+    }
+    m_windowManagerName = wm;
+    m_windowManager = std::make_unique<ChildProcess>(wm, arguments, child);
+    awaitWindowManager();
+}
 
+void X11TestDesktop::awaitWindowManager()
+{
+    // Ready once it manages a window mapped now: a window manager publishes its check window
+    // before it handles new windows (openbox leaves a window mapped in between unmanaged), so the
+    // test window is mapped again until it is managed.
     xcb_connection_t *c = xcb_connect(m_display.c_str(), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
@@ -174,45 +330,57 @@ void X11TestDesktop::startWindowManager()
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    // WORKAROUND: openbox publishes _NET_SUPPORTING_WM_CHECK before it manages new windows (a window
-    // mapped right after it can stay unmanaged); its --startup command runs once it is ready, and
-    // sets this property.
-    const char *name = "_VANTREL_WM_READY";
+    const char *name = "_NET_CLIENT_LIST";
     xcb_intern_atom_reply_t *atomReply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t check = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t clientList = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(atomReply);
-
-    ChildProcess::Options child;
-    child.environment = environment();
-    child.logFile = log("openbox");
-    m_windowManager = std::make_unique<ChildProcess>(
-        "openbox",
-        std::vector<std::string>{"--sm-disable", "--config-file", config, "--startup",
-                                 "xprop -root -f _VANTREL_WM_READY 32c -set _VANTREL_WM_READY 1"},
-        child);
-
-    // Ready when openbox publishes its check window: wait for that property, not for a time.
-    bool ready = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ready) {
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 64, 64, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const auto listed = [&] {
         xcb_get_property_reply_t *reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        ready = reply && xcb_get_property_value_length(reply) == 4;
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        bool found = false;
+        if (reply) {
+            const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / 4;
+            found = std::find(ids, ids + count, probe) != ids + count;
+        }
         std::free(reply);
-        if (ready)
-            break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
-            break;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
-            std::free(event);
-    }
+        return found;
+    };
+    // Waits for client-list changes until `wanted` holds, mapping the window afresh every
+    // `retry` while it does not.
+    const auto await = [&](const std::function<bool()> &wanted, bool remap) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto retry = std::chrono::steady_clock::now();
+        while (!wanted()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+                return false;
+            if (remap && now >= retry) {
+                xcb_unmap_window(c, probe);
+                xcb_map_window(c, probe);
+                xcb_flush(c);
+                retry = now + std::chrono::milliseconds(500);
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::min(deadline, remap ? retry : deadline) - now);
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            ::poll(&fd, 1, int(std::max<long>(1, left.count())));
+            while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+                std::free(event);
+        }
+        return true;
+    };
+    const bool managed = await(listed, true);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    const bool left = managed && await([&] { return !listed(); }, false);
     xcb_disconnect(c);
-    if (!ready)
-        throw std::runtime_error("openbox did not start; see " + log("openbox"));
+    if (!managed || !left)
+        throw std::runtime_error(m_windowManagerName + " did not start; see " + log(m_windowManagerName));
 }
 
 int X11TestDesktop::run(const std::string &program, const std::vector<std::string> &arguments,
@@ -296,6 +464,12 @@ void TestClient::close(const std::string &name)
     m_process->writeLine("close " + name);
     expect("closed " + name);
     m_windows.erase(name);
+}
+
+std::string TestClient::ask(const std::string &command, const std::string &answer)
+{
+    m_process->writeLine(command);
+    return expect(answer);
 }
 
 void TestClient::exit()

@@ -1,4 +1,5 @@
-// A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, openbox, test clients.
+// A private X11 desktop for tests and benchmarks: Xvfb with RandR monitors, a window manager
+// (openbox, icewm or fluxbox), test clients.
 #pragma once
 
 #include "tests/x11support/ChildProcess.h"
@@ -27,11 +28,19 @@ public:
         int screenWidth = 3840;
         int screenHeight = 1080;
         std::vector<MonitorSpec> monitors{{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1920, 1080}};
-        bool windowManager = true;
+        // "openbox", "icewm", "fluxbox", or empty for none.
+        std::string windowManager = defaultWindowManager();
+        // Desktops (workspaces) the window manager offers.
+        int desktops = 1;
+        // The window manager's own panel (icewm's task bar, fluxbox's toolbar; openbox has none).
+        bool windowManagerPanel = false;
     };
+    // $VANTREL_X11_WM, else openbox: each x11 test runs once per window manager.
+    static std::string defaultWindowManager();
 
-    // Starts the server, sets the monitors, starts openbox and waits until it manages the screen.
-    // Throws std::runtime_error with the reason (and the log folder) when anything fails.
+    // Starts the server, sets the monitors, starts the window manager configured alike for each
+    // (no key bindings, no animations, the desktops asked for) and waits until it manages new
+    // windows. Throws std::runtime_error with the reason (and the log folder) when anything fails.
     explicit X11TestDesktop(Options options);
     X11TestDesktop();
     // Ends every process it started, newest first.
@@ -40,6 +49,9 @@ public:
     X11TestDesktop &operator=(const X11TestDesktop &) = delete;
 
     const std::string &display() const { return m_display; }
+    // Ends the X server at once, as a crash or a closed session would; its clients lose it.
+    void killServer();
+    const std::string &windowManager() const { return m_windowManagerName; }
     // DISPLAY and a private XDG_RUNTIME_DIR, for processes started on this desktop.
     std::vector<std::string> environment() const;
     const std::string &folder() const { return m_folder; }
@@ -60,7 +72,8 @@ public:
 private:
     void startServer(const Options &options);
     void setMonitors(const Options &options);
-    void startWindowManager();
+    void startWindowManager(const Options &options);
+    void awaitWindowManager();
     std::string log(const std::string &name) const { return m_folder + "/" + name + ".log"; }
 
     std::string m_folder;
@@ -68,6 +81,7 @@ private:
     bool m_keepLogs = false;
     std::unique_ptr<ChildProcess> m_server;
     std::unique_ptr<ChildProcess> m_windowManager;
+    std::string m_windowManagerName;
     std::unique_ptr<ChildProcess> m_bus;
     std::string m_busAddress;
 };
@@ -84,6 +98,10 @@ public:
     xcb_window_t window(const std::string &name) const { return m_windows.at(name); }
     // Destroys the window; returns after the client's round trip.
     void close(const std::string &name);
+    // Sends any other command and waits for the answer starting with `answer`; returns it.
+    std::string ask(const std::string &command, const std::string &answer);
+    // Waits for a line the client reports by itself ("destroyed NAME"); throws on time-out.
+    std::string expectReport(const std::string &prefix) { return expect(prefix); }
     // Asks the client to exit and waits for it.
     void exit();
     ChildProcess &process() { return *m_process; }

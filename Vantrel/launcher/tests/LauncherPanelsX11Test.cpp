@@ -61,7 +61,8 @@ protected:
         // openbox keeps no STICKY state: a window on every desktop is sticky there.
         h.sticky = probe->hasState(window, "_NET_WM_STATE_STICKY") || !supported("_NET_WM_STATE_STICKY");
         h.skipTaskbar = probe->hasState(window, "_NET_WM_STATE_SKIP_TASKBAR");
-        h.skipPager = probe->hasState(window, "_NET_WM_STATE_SKIP_PAGER");
+        // fluxbox keeps no skip-pager state (it does not announce one).
+        h.skipPager = probe->hasState(window, "_NET_WM_STATE_SKIP_PAGER") || !supported("_NET_WM_STATE_SKIP_PAGER");
         if (auto desktop = cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL); desktop && !desktop->empty())
             h.desktop = desktop->front();
         if (auto opacity = cardinals(window, "_NET_WM_WINDOW_OPACITY", XCB_ATOM_CARDINAL); opacity && !opacity->empty())

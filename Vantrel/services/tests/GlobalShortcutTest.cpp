@@ -121,6 +121,11 @@ TEST_F(GlobalShortcutTest, StatusAndTextOfEveryOutcome)
          QString("Super+Shift+Space: Could not register this shortcut with the X server (-9870). Check the shortcuts "
                  "of your window manager, desktop and other apps. Your setting has not changed."),
          true, false},
+        {"the keyboard layout lacks the key", [](SimHotKeys &k) { k.failNextRegistration = HotKeyStatus::keyUnavailable; },
+         standard, std::nullopt, true, HotKeyStatus::keyUnavailable,
+         QString("Super+Shift+Space: The current keyboard layout has no key for this combination. Your setting has "
+                 "not changed."),
+         true, false},
         {"the handler cannot be installed", [](SimHotKeys &k) { k.failNextInstall = -108; }, standard, std::nullopt,
          true, -108, QString("Could not start shortcut registration (-108)."), false, false},
     };

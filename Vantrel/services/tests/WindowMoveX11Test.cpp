@@ -143,6 +143,20 @@ protected:
         return probe->frame(window.id);
     }
 
+    // Whether the frame fits the area; icewm keeps a maximized window's borders (no more) beyond it.
+    bool fitsIn(const Rect &frame, const Rect &area, const Window &window)
+    {
+        if (WindowGeometry::fits(frame, area))
+            return true;
+        if (s_desktop->windowManager() != "icewm" || !probe->hasState(window.id, "_NET_WM_STATE_MAXIMIZED_VERT"))
+            return false;
+        const std::vector<std::uint32_t> e = probe->cardinals(window.id, "_NET_FRAME_EXTENTS");
+        if (e.size() != 4)
+            return false;
+        const Rect grown(area.x - e[0], area.y - e[2], area.width + e[0] + e[1], area.height + e[2] + e[3]);
+        return WindowGeometry::fits(frame, grown);
+    }
+
     std::vector<std::unique_ptr<ChildProcess>> terminals;
 };
 
@@ -238,7 +252,7 @@ TEST_F(WindowMoveX11Test, WindowsLargerThanM2AreFitted)
         EXPECT_TRUE(result.isMoved()) << result.warning.value_or("").toStdString();
         const std::optional<Rect> after = frameOf(window);
         ASSERT_TRUE(after);
-        EXPECT_TRUE(WindowGeometry::fits(*after, m2)) << WindowMoveDiagnostics::rectangle(*after).toStdString();
+        EXPECT_TRUE(fitsIn(*after, m2, window)) << WindowMoveDiagnostics::rectangle(*after).toStdString();
         const QStringList trace = WindowMoveDiagnostics::shared().events();
         EXPECT_TRUE(trace.contains("Normal maximize accepted=true")) << trace.join('\n').toStdString();
         // Back to M1: the large window comes back as it is, whole and inside M1.
@@ -246,5 +260,26 @@ TEST_F(WindowMoveX11Test, WindowsLargerThanM2AreFitted)
         const std::optional<Rect> back = frameOf(window);
         ASSERT_TRUE(back);
         EXPECT_TRUE(inside(m1, *back)) << WindowMoveDiagnostics::rectangle(*back).toStdString();
+    }
+}
+
+// A window that asks not to become smaller than M2 still moves there, as far as the window manager
+// lets it: maximized to M2 where the window manager overrides the hint (icewm, fluxbox), else
+// left larger, with the warning that it sticks out. No window manager makes that an error.
+TEST_F(WindowMoveX11Test, AWindowWhoseMinimumSizeExceedsM2StillMoves)
+{
+    const Window window = testClientWindow("size=1800x1000 pos=40,30 min-size=1800x1000");
+    const MoveResult result = move(listed(window), display("M2"));
+    const std::optional<Rect> after = frameOf(window);
+    ASSERT_TRUE(after);
+    const std::string trace = WindowMoveDiagnostics::shared().events().join('\n').toStdString();
+    if (result.isMoved()) {
+        EXPECT_TRUE(fitsIn(*after, m2, window)) << trace;
+    } else {
+        EXPECT_EQ(result.warning, QString("The window moved, but it still extends beyond the destination screen. "
+                                          "Close this list using the × at the top right to adjust it manually."))
+            << trace;
+        EXPECT_GE(after->width, 1800);
+        EXPECT_GT(after->maxX(), m2.minX() + m2.width / 2) << trace;
     }
 }

@@ -306,4 +306,16 @@ TEST_F(X11PreviewShortcutTest, AKeyboardMappingChangeTakesTheKeysAgain)
     deliver();
     EXPECT_EQ(presses, 2);
     shortcut.unregister();
+
+    // No key makes "k" any more: the text says so, not that the combination is invalid.
+    remap(oldKey, std::vector<xcb_keysym_t>(std::size_t(perKey), 0));
+    other->sync();
+    deliver();
+    GlobalShortcut missing(backend->hotKeys(), clock, GlobalShortcut::displaySignature);
+    EXPECT_EQ(missing.registerBinding(controlK, std::nullopt, true), HotKeyStatus::keyUnavailable);
+    EXPECT_EQ(missing.message(), QString("Ctrl+K: The current keyboard layout has no key for this combination. Your "
+                                         "setting has not changed."));
+    remap(oldKey, oldRow);
+    other->sync();
+    deliver();
 }

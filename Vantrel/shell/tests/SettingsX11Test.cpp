@@ -83,11 +83,20 @@ protected:
                                        [&] { backend->connection().dispatchPending(); });
     }
 
-    // Clicks the middle of a widget as the user would, at its place on the root window.
+    // Clicks the middle of a widget as the user would, at its place on the root window. The place
+    // is asked of the server: Qt learns where fluxbox put the window only some time later.
     void click(QWidget &widget)
     {
-        const QPoint centre = widget.mapToGlobal(widget.rect().center());
-        input->click(centre.x(), centre.y());
+        const QPoint inWindow = widget.mapTo(widget.window(), widget.rect().center());
+        xcb_connection_t *c = probe->connection();
+        xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+            c,
+            xcb_translate_coordinates(c, xcb_window_t(widget.window()->winId()), probe->root(),
+                                      std::int16_t(inWindow.x()), std::int16_t(inWindow.y())),
+            nullptr);
+        ASSERT_TRUE(place);
+        input->click(place->dst_x, place->dst_y);
+        std::free(place);
     }
     xcb_keycode_t key(xcb_keysym_t keysym) { return input->code(keysym); }
 

@@ -51,8 +51,11 @@ TEST(PropertyReaderTest, CardinalsCheckTypeFormatAndLength)
     EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 3).get(), XCB_ATOM_CARDINAL, 4), std::nullopt);
     EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_WINDOW, 32, values, 4).get(), XCB_ATOM_CARDINAL), std::nullopt);
     EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 8, values, 16).get(), XCB_ATOM_CARDINAL), std::nullopt);
-    // Cut off by the server: more bytes were left unread.
-    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 4, 8).get(), XCB_ATOM_CARDINAL), std::nullopt);
+    // More values than asked for (some window managers publish _NET_ACTIVE_WINDOW with two):
+    // the values read stand on their own.
+    EXPECT_EQ(readCardinals(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 4, 8).get(), XCB_ATOM_CARDINAL),
+              (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(readCardinal(FakeProperty(XCB_ATOM_WINDOW, 32, values, 1, 4).get(), XCB_ATOM_WINDOW), 1u);
     EXPECT_EQ(readCardinals(nullptr, XCB_ATOM_CARDINAL), std::nullopt);
     EXPECT_EQ(readCardinal(FakeProperty(XCB_ATOM_CARDINAL, 32, values, 0).get(), XCB_ATOM_CARDINAL), std::nullopt);
 }
@@ -114,6 +117,8 @@ TEST(PropertyReaderTest, IconEntriesAreLengthChecked)
         {"zero width", {0, 10}, 64, std::nullopt},
         {"absurd size", {100000, 100000, 1}, 64, std::nullopt},
         {"empty", {}, 64, std::nullopt},
+        {"an entry too large to take, then a usable one", join(icon(1100), icon(16)), 64, 16},
+        {"an empty entry, then a usable one", join({0, 0}, icon(16)), 64, 16},
     };
     for (const Case &c : cases) {
         const auto result = readIcon(std::span<const std::uint32_t>(c.data), c.preferred);
@@ -121,6 +126,51 @@ TEST(PropertyReaderTest, IconEntriesAreLengthChecked)
         if (result) {
             EXPECT_EQ(result->argb.size(), std::size_t(result->width) * result->height) << c.what;
         }
+    }
+}
+
+// The server hands _NET_WM_ICON out in pieces of at most maxIconLongs units; the reader asks for
+// the next piece where it wants to read on.
+TEST(PropertyReaderTest, IconPiecesSkipAnEntryTooLargeToRead)
+{
+    const auto entry = [](std::uint32_t width, std::uint32_t height, std::uint32_t colour) {
+        std::vector<std::uint32_t> v{width, height};
+        v.resize(2 + std::size_t(width) * height, colour);
+        return v;
+    };
+    struct Case {
+        const char *what;
+        std::vector<std::vector<std::uint32_t>> entries;
+        std::optional<std::uint32_t> width;
+    };
+    const Case cases[] = {
+        {"a huge first entry, then a small one", {entry(2048, 1024, 1), entry(16, 16, 2)}, 16},
+        {"a 512 entry across the first piece's end", {entry(300, 300, 1), entry(512, 512, 2)}, 512},
+        {"only a huge entry", {entry(2048, 2048, 1)}, std::nullopt},
+        {"a header claiming more than the property holds", {{64, 64, 1, 2, 3}}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::uint32_t> property;
+        for (const auto &e : c.entries)
+            property.insert(property.end(), e.begin(), e.end());
+        IconReader reader(512);
+        int pieces = 0;
+        bool more = true;
+        while (more && pieces < 8) {
+            const std::size_t from = std::min<std::size_t>(reader.next(), property.size());
+            const std::size_t count = std::min<std::size_t>(maxIconLongs, property.size() - from);
+            const std::uint32_t after = std::uint32_t((property.size() - from - count) * 4);
+            more = reader.take(
+                FakeProperty(XCB_ATOM_CARDINAL, 32, property.data() + from, std::uint32_t(count), after).get());
+            ++pieces;
+        }
+        const auto result = reader.result();
+        EXPECT_EQ(result ? std::optional<std::uint32_t>(result->width) : std::nullopt, c.width) << c.what;
+        if (result) {
+            EXPECT_EQ(result->argb.size(), std::size_t(result->width) * result->height) << c.what;
+            EXPECT_EQ(result->argb.front(), 2u) << c.what;
+        }
+        EXPECT_LE(pieces, 4) << c.what;
     }
 }
 
@@ -163,6 +213,23 @@ TEST(WorkAreaTest, StrutsShrinkOnlyTheMonitorsTheyOverlap)
     EXPECT_EQ(Strut::fromPartial(std::span<const std::uint32_t>(full)), std::nullopt);
 }
 
+TEST(WorkAreaTest, TheWindowManagersOwnPanelsAreLeftOut)
+{
+    // icewm's task bar is no client: only its _NET_WORKAREA shows the band it keeps.
+    const Strut none[] = {Strut{}};
+    const auto own = windowManagerStrut(Rect(0, 0, 3840, 1055), 3840, 1080, none);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(workAreaOf(Rect(1920, 0, 1920, 1080), 3840, 1080, std::span<const Strut>(&*own, 1)),
+              Rect(1920, 0, 1920, 1055));
+    // A client panel explains the band: nothing more is kept.
+    const Strut dock[] = {Strut{0, 0, 0, 25, 0, 0, 0, 0, 0, 0, 0, 3839}};
+    EXPECT_EQ(windowManagerStrut(Rect(0, 0, 3840, 1055), 3840, 1080, dock), std::nullopt);
+    // Whole screen, or a band too thick to be a panel.
+    EXPECT_EQ(windowManagerStrut(Rect(0, 0, 3840, 1080), 3840, 1080, none), std::nullopt);
+    EXPECT_EQ(windowManagerStrut(Rect(0, 0, 3840, 500), 3840, 1080, none), std::nullopt);
+    EXPECT_EQ(windowManagerStrut(Rect(0, 0, 0, 0), 3840, 1080, none), std::nullopt);
+}
+
 TEST(DisplayKeyTest, NameBasedUuidsAreStableAndDistinct)
 {
     EXPECT_EQ(monitorUuid({}, QStringLiteral("M1")), monitorUuid({}, QStringLiteral("M1")));
@@ -174,6 +241,33 @@ TEST(DisplayKeyTest, NameBasedUuidsAreStableAndDistinct)
     EXPECT_NE(monitorUuid(edid, QStringLiteral("DP-1")), monitorUuid({}, QStringLiteral("DP-1")));
     EXPECT_EQ(monitorUuid({}, QStringLiteral("M1")).version(), QUuid::Sha1);
     EXPECT_EQ(monitorUuid({}, QStringLiteral("M1")).toString(QUuid::WithoutBraces).size(), 36);
+}
+
+TEST(DisplayKeyTest, MonitorsWithOneEdidAreToldApartByConnector)
+{
+    QByteArray edid(128, '\0');
+    edid[8] = 0x10;
+    QByteArray other = edid;
+    other[9] = 0x22;
+    const auto monitor = [](const char *name, const QByteArray &e, const char *connector) {
+        Monitor m;
+        m.nameText = QString::fromLatin1(name);
+        m.edid = e;
+        m.connector = QString::fromLatin1(connector);
+        return m;
+    };
+    std::vector<Monitor> monitors{monitor("A", edid, "DP-1"), monitor("B", edid, "HDMI-1"), monitor("C", other, "DP-2"),
+                                  monitor("D", {}, "")};
+    assignDisplayKeys(monitors);
+    EXPECT_NE(monitors[0].uuid, monitors[1].uuid);
+    // A monitor of its own keeps the key it always had.
+    EXPECT_EQ(monitors[2].uuid, monitorUuid(other, QStringLiteral("C")));
+    EXPECT_EQ(monitors[3].uuid, monitorUuid({}, QStringLiteral("D")));
+    // The same keys after a restart that lists them in another order.
+    std::vector<Monitor> again{monitors[1], monitors[0]};
+    assignDisplayKeys(again);
+    EXPECT_EQ(again[0].uuid, monitors[1].uuid);
+    EXPECT_EQ(again[1].uuid, monitors[0].uuid);
 }
 
 TEST(DisplayKeyTest, EdidProductNameIsPrintableText)
