@@ -60,7 +60,9 @@ void AppDelegate::launch()
     connect(&m_services.settings, &AppSettings::languagePreferenceChanged, this, &AppDelegate::refreshLanguage);
 
     UpdateService &updates = m_services.updates;
-    updates.mayBeginUpdate = [self] { return self && !self->isMoving() && !(self->m_launcher && self->m_launcher->isShown()); };
+    updates.mayBeginUpdate = [self] {
+        return self && !self->isMoving() && !(self->m_launcher && self->m_launcher->isShown());
+    };
     updates.prepareForUpdate = [self] {
         if (!self)
             return;

@@ -59,7 +59,7 @@ void ApplicationMenuBar::refreshLanguage()
 {
     m_about->setText(L10n::tr("About Vantrel"));
     m_updates->setText(MenuCommands::read(m_commands.updatesConfigured) ? L10n::tr("Check for Updates…")
-                                                                         : L10n::tr("About updates…"));
+                                                                        : L10n::tr("About updates…"));
     m_settingsItem->setText(L10n::tr("Settings…"));
     m_chooseDisplay->setText(L10n::tr("Choose destination display…"));
     m_quit->setText(L10n::tr("Quit Vantrel"));
@@ -71,7 +71,8 @@ void ApplicationMenuBar::refreshLanguage()
 void ApplicationMenuBar::validate()
 {
     m_return->setText(L10n::tr("Return to original displays (%1$@)", {QString::number(m_returns.count())}));
-    m_return->setEnabled(m_returns.count() > 0 && !m_returns.isRestoring() && !MenuCommands::read(m_commands.isUpdating));
+    m_return->setEnabled(m_returns.count() > 0 && !m_returns.isRestoring()
+                         && !MenuCommands::read(m_commands.isUpdating));
     const bool configured = MenuCommands::read(m_commands.updatesConfigured);
     m_updates->setText(configured ? L10n::tr("Check for Updates…") : L10n::tr("About updates…"));
     m_updates->setEnabled(!configured || MenuCommands::read(m_commands.canCheckForUpdates));

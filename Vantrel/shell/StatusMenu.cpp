@@ -1,10 +1,10 @@
 // The tray icon with the status menu: every command of the program, with its shortcut and count.
 #include "Vantrel/shell/StatusMenu.h"
 
-#include "Vantrel/launcher/BrandIcon.h"
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowReturnService.h"
+#include "Vantrel/launcher/BrandIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,32 +22,37 @@ constexpr double trayIconSize = 22;
 const char *itemName(StatusMenu::Item item)
 {
     switch (item) {
-    case StatusMenu::Item::toggleLauncher: return "statusMenu.toggleLauncher";
-    case StatusMenu::Item::chooseDisplay: return "statusMenu.chooseDisplay";
-    case StatusMenu::Item::returnWindows: return "statusMenu.returnWindows";
-    case StatusMenu::Item::settings: return "statusMenu.settings";
-    case StatusMenu::Item::help: return "statusMenu.help";
-    case StatusMenu::Item::retryShortcut: return "statusMenu.retryShortcut";
-    case StatusMenu::Item::about: return "statusMenu.about";
-    case StatusMenu::Item::updates: return "statusMenu.updates";
-    case StatusMenu::Item::quit: return "statusMenu.quit";
+    case StatusMenu::Item::toggleLauncher:
+        return "statusMenu.toggleLauncher";
+    case StatusMenu::Item::chooseDisplay:
+        return "statusMenu.chooseDisplay";
+    case StatusMenu::Item::returnWindows:
+        return "statusMenu.returnWindows";
+    case StatusMenu::Item::settings:
+        return "statusMenu.settings";
+    case StatusMenu::Item::help:
+        return "statusMenu.help";
+    case StatusMenu::Item::retryShortcut:
+        return "statusMenu.retryShortcut";
+    case StatusMenu::Item::about:
+        return "statusMenu.about";
+    case StatusMenu::Item::updates:
+        return "statusMenu.updates";
+    case StatusMenu::Item::quit:
+        return "statusMenu.quit";
     }
     return "";
 }
 
-QString bindingTitle(const char *key, const ShortcutBinding &binding)
-{
-    return L10n::tr(QString::fromUtf8(key), {binding.displayText()});
-}
-
 QString launcherTitle(const AppSettings &settings)
 {
-    return bindingTitle("Show / hide launcher  %1$@", settings.preferences().shortcut);
+    return L10n::tr("Show / hide launcher  %1$@", {settings.preferences().shortcut.displayText()});
 }
 
 QString displayTitle(const AppSettings &settings)
 {
-    return bindingTitle("Choose destination display…  %1$@", settings.cursorDestination().selectionShortcut);
+    return L10n::tr("Choose destination display…  %1$@",
+                    {settings.cursorDestination().selectionShortcut.displayText()});
 }
 
 } // namespace
@@ -147,8 +152,9 @@ void StatusMenu::validate()
             a->setEnabled(enabled);
     };
     enable(Item::returnWindows, m_returns.count() >= 1 && !moving && !updating);
-    enable(Item::updates,
-           !moving && (!MenuCommands::read(m_commands.updatesConfigured) || MenuCommands::read(m_commands.canCheckForUpdates)));
+    enable(Item::updates, !moving
+                              && (!MenuCommands::read(m_commands.updatesConfigured)
+                                  || MenuCommands::read(m_commands.canCheckForUpdates)));
     for (Item item : {Item::toggleLauncher, Item::chooseDisplay, Item::settings, Item::help})
         enable(item, !moving && !updating);
     for (Item item : {Item::retryShortcut, Item::about, Item::quit})

@@ -24,7 +24,17 @@ class StatusMenu final : public QObject {
     Q_OBJECT
 
 public:
-    enum class Item { toggleLauncher, chooseDisplay, returnWindows, settings, help, retryShortcut, about, updates, quit };
+    enum class Item {
+        toggleLauncher,
+        chooseDisplay,
+        returnWindows,
+        settings,
+        help,
+        retryShortcut,
+        about,
+        updates,
+        quit
+    };
 
     // The settings and the return service outlive the object.
     StatusMenu(AppSettings &settings, WindowReturnService &returns, MenuCommands commands, QObject *parent = nullptr);

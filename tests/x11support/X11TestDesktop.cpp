@@ -249,9 +249,10 @@ std::unique_ptr<ChildProcess> X11TestDesktop::startTray()
     child.environment = environment();
     child.logFile = log("trayer");
     auto tray = std::make_unique<ChildProcess>(
-        "trayer", std::vector<std::string>{"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
-                                           "160", "--height", "28", "--SetDockType", "true", "--tint", "0xd8d8d8",
-                                           "--transparent", "true", "--alpha", "0", "--monitor", "0"},
+        "trayer", std::vector<std::string>{"--edge",        "bottom",  "--align", "right",     "--widthtype",
+                                           "pixel",         "--width", "160",     "--height",  "28",
+                                           "--SetDockType", "true",    "--tint",  "0xd8d8d8",  "--transparent",
+                                           "true",          "--alpha", "0",       "--monitor", "0"},
         child);
 
     bool owned = false;
