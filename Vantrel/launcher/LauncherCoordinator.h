@@ -96,7 +96,7 @@ public:
     LauncherPanel *openingPanel() const { return m_openingPanel.get(); }
     WindowOpeningModel *openingModel() const { return m_openingModel.get(); }
     // The panel last asked to take the keyboard; null when none or gone.
-    LauncherPanel *keyPanel() const { return m_keyPanel; }
+    LauncherPanel *keyPanel() const;
 
 private:
     // Released with deleteLater(): the object may be on the call stack (a button of a panel, a

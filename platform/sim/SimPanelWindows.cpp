@@ -35,6 +35,17 @@ void SimPanelWindows::setAcceptsFocus(QWindow &window, bool accepts)
     recordFor(window).acceptsFocus = accepts;
 }
 
+void SimPanelWindows::activate(QWindow &window)
+{
+    Record &record = recordFor(window);
+    ++record.activations;
+    if (!record.acceptsFocus)
+        return;
+    m_active = &window;
+    // Qt's own platform (offscreen in the tests) makes it the focus window.
+    window.requestActivate();
+}
+
 void SimPanelWindows::setOpacity(QWindow &window, double opacity)
 {
     recordFor(window).opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;

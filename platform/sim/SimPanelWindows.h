@@ -23,13 +23,17 @@ public:
         int floatingRequests = 0;
         bool acceptsFocus = true; // a new native window takes focus
         double opacity = 1.0;
+        int activations = 0;
     };
     // None for a window nothing was asked of.
     const Record *record(const QWindow &window) const;
 
     void makeFloating(QWindow &window) override;
     void setAcceptsFocus(QWindow &window, bool accepts) override;
+    void activate(QWindow &window) override;
     void setOpacity(QWindow &window, double opacity) override;
+    // The window last activated while it accepted focus; null when none or gone.
+    QWindow *activeWindow() const { return m_active; }
     Rect primaryRootFrame() override;
 
 private:
@@ -37,6 +41,7 @@ private:
 
     SimDisplays &m_displays;
     std::vector<Record> m_records;
+    QPointer<QWindow> m_active;
 };
 
 } // namespace vantrel::sim
