@@ -527,5 +527,29 @@
         <source>No matching windows</source>
         <translation>一致するウインドウはありません</translation>
     </message>
+    <message>
+        <source>This display</source>
+        <translation>このディスプレイ</translation>
+    </message>
+    <message>
+        <source>Display %1$@: %2$@</source>
+        <translation>ディスプレイ %1$@: %2$@</translation>
+    </message>
+    <message>
+        <source>Choose a display for the app list</source>
+        <translation>アプリリストを表示するディスプレイを選択</translation>
+    </message>
+    <message>
+        <source>Press a number, or use ↑↓ and Return. The app list and pointer will appear on that display. Your choice is saved.</source>
+        <translation>数字キーを押すか、↑↓ と Return で選んでください。アプリリストとポインタがそのディスプレイに表示されます。選択は保存されます。</translation>
+    </message>
+    <message>
+        <source>Esc cancels without moving the pointer.</source>
+        <translation>Esc でポインタを移動せずにキャンセルします。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
 </context>
 </TS>

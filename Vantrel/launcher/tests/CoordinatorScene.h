@@ -58,6 +58,13 @@ protected:
         }
     }
 
+    // Runs the clock until no window is moved or returned, then lets the deferred steps run.
+    void finishMoving()
+    {
+        EXPECT_TRUE(desktop.clock().runUntil([&] { return !coordinator->isMoving(); }, 60));
+        settle();
+    }
+
     Screen screenOf(std::uint32_t id)
     {
         for (const Screen &s : desktop.displays().screens()) {

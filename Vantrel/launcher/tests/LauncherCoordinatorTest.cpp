@@ -119,6 +119,8 @@ TEST_F(LauncherCoordinatorTest, ShowingAgainKeepsThePreviousApplicationAndRebuil
 
     c().hide();
     EXPECT_EQ(c().previousApplication()->processIdentifier(), terminalPid) << "hide keeps it";
+    EXPECT_EQ(desktop.workspace().frontmostPid(), sim::SimDesktop::ownPid) << "the list's panel took the keyboard";
+    desktop.workspace().setFrontmost(editorPid);
     c().show(false, true);
     EXPECT_EQ(c().previousApplication()->processIdentifier(), editorPid) << "a new showing takes the front one";
 }
@@ -246,7 +248,8 @@ TEST_F(LauncherCoordinatorTest, ASuccessfulMoveHidesTheLauncherOnTheNextTurnWith
         shownWhenSucceeded = c().isShown();
     };
     listModel->move(listModel->filteredWindows().front());
-    settle();
+    finishMoving();
+    EXPECT_EQ(listModel->error(), std::nullopt);
 
     EXPECT_TRUE(shownWhenSucceeded);
     EXPECT_FALSE(c().isShown());
@@ -269,7 +272,7 @@ TEST_F(LauncherCoordinatorTest, ReturningWindows)
     listModel->selectApp(rowOf(*listModel, editorPid));
     settle();
     listModel->move(listModel->filteredWindows().front());
-    settle();
+    finishMoving();
     ASSERT_EQ(returns.count(), 1);
     ASSERT_FALSE(c().isShown());
 
@@ -285,7 +288,9 @@ TEST_F(LauncherCoordinatorTest, ReturningWindows)
     c().hide();
 
     // After the chooser the return starts as soon as the list opens.
+    settings.rememberDisplay({9, "Gone", {}, {}});
     c().returnWindows();
+    ASSERT_NE(c().displaySelection(), nullptr);
     c().displaySelection()->chooseNumber(1);
     EXPECT_TRUE(c().isMoving());
     ASSERT_TRUE(desktop.clock().runUntil([&] { return !c().isMoving(); }, 60));
@@ -302,7 +307,7 @@ TEST_F(LauncherCoordinatorTest, ReturningWithTheListOpenReturnsThroughIt)
     listModel->selectApp(rowOf(*listModel, editorPid));
     settle();
     listModel->move(listModel->filteredWindows().front());
-    settle();
+    finishMoving();
     c().show(false, false);
     settle();
     listModel = c().expandedModel();
@@ -409,13 +414,14 @@ TEST_F(LauncherCoordinatorTest, PreferencesReplaceTheShownPanelsAndTheListDragIs
     settings.savePosition({100, 500, 64, 64}, main, false);
     EXPECT_EQ(c().panel(mainID)->frame(), Rect(100, 500, 64, 64));
 
-    // The list dragged partly off its display comes back inside and is saved there.
+    // The list dragged partly off its display comes back inside, 12 from the edges, and is saved there.
     LauncherPanel *list = c().panel(sideID);
     list->setFrameOrigin({1920 + 1000, 400});
     listView(list)->header().dragFinished();
-    EXPECT_EQ(list->frame(), Rect(1920 + 1280 - 560, 160, 560, 640));
+    EXPECT_EQ(list->frame(), Rect(1920 + 1280 - 560 - 12, 800 - 640 - 12, 560, 640));
     c().show(false, false);
-    EXPECT_EQ(c().panel(sideID)->frame(), Rect(1920 + 1280 - 560, 160, 560, 640)) << "the saved list position";
+    EXPECT_EQ(c().panel(sideID)->frame(), Rect(1920 + 1280 - 560 - 12, 800 - 640 - 12, 560, 640))
+        << "the saved list position";
 }
 
 TEST_F(LauncherCoordinatorTest, ADisplayNumberSeenTwiceGetsOnePanel)
@@ -482,8 +488,8 @@ TEST_F(LauncherCoordinatorTest, ObjectsReleasedFromTheirOwnCallbacksGoOnALaterTu
 
 TEST_F(LauncherCoordinatorTest, TheWaitingPanelReplacesTheLauncherAndClosesWithoutReactivation)
 {
-    sim::SimApp &idle = desktop.workspace().addApp(503, QStringLiteral("Idle"));
-    idle.reopen = sim::SimApp::Reopen::opensWindow;
+    desktop.workspace().addApp(503, QStringLiteral("Idle")).reopen = sim::SimApp::Reopen::answersOnly;
+    desktop.workspace().addApp(504, QStringLiteral("Viewer")).reopen = sim::SimApp::Reopen::opensWindow;
     const auto subscription = desktop.displays().subscribeChanges([this] { c().displaysChanged(); });
     rememberDisplay(sideID);
     c().show(false, true);
@@ -511,8 +517,10 @@ TEST_F(LauncherCoordinatorTest, TheWaitingPanelReplacesTheLauncherAndClosesWitho
     // The new window arrives and moves: the panel goes on the next turn.
     c().show(false, true);
     settle();
-    c().expandedModel()->selectApp(rowOf(*c().expandedModel(), 503));
-    ASSERT_TRUE(desktop.clock().runUntil([&] { return !c().isShown(); }, 30));
+    c().expandedModel()->selectApp(rowOf(*c().expandedModel(), 504));
+    ASSERT_TRUE(c().isWaiting());
+    ASSERT_TRUE(desktop.clock().runUntil([&] { return !c().isShown(); }, 30))
+        << (c().openingModel() ? c().openingModel()->error().value_or("no error").toStdString() : "no model");
     EXPECT_EQ(desktop.workspace().app(terminalPid)->activations(), 0);
 }
 
