@@ -548,6 +548,18 @@
         <translation>Esc でポインタを移動せずにキャンセルします。</translation>
     </message>
     <message>
+        <source>Waiting for a new window. Create one in the app to bring it here.</source>
+        <translation>新しいウインドウを待っています。アプリでウインドウを作成すると、ここに移動します。</translation>
+    </message>
+    <message>
+        <source>Waiting ends after %1$@ seconds. Switching apps or using the Vantrel shortcut cancels it.</source>
+        <translation>待機は %1$@ 秒後に終了します。アプリを切り替えるか Vantrel のショートカットを使うと取り消されます。</translation>
+    </message>
+    <message>
+        <source>Back to app list</source>
+        <translation>アプリ一覧に戻る</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>

@@ -15,12 +15,16 @@
 #include "Vantrel/launcher/CursorDisplaySelection.h"
 #include "Vantrel/launcher/CursorDisplaySelectionView.h"
 #include "Vantrel/launcher/LauncherIconButton.h"
+#include "Vantrel/launcher/LauncherKeyMonitor.h"
 #include "Vantrel/launcher/LauncherModel.h"
 #include "Vantrel/launcher/LauncherPanel.h"
 #include "Vantrel/launcher/LauncherPanelKinds.h"
 #include "Vantrel/launcher/LauncherPanelLayout.h"
 #include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/WindowOpeningPanel.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QWindow>
 
@@ -44,12 +48,6 @@ std::optional<LauncherPosition> savedPosition(const LauncherPositions &positions
     if (const auto it = positions.find(key); it != positions.end())
         return it->second;
     return std::nullopt;
-}
-
-// The waiting panel's content over the model, with its Cancel and "Back to app list" actions.
-QWidget *waitingView(WindowOpeningModel &, std::function<void()>, std::function<void()>)
-{
-    return new QWidget;
 }
 
 } // namespace
@@ -473,33 +471,23 @@ void LauncherCoordinator::openWindowlessApp(const RunningApp &app, std::uint32_t
     auto *model = new WindowOpeningModel(m_platform, m_windows.accessibility, m_windows.move, running, *target);
     m_openingModel.reset(model);
     const QPointer<LauncherCoordinator> self(this);
-    const QPointer<WindowOpeningModel> weakModel(model);
-    QWidget *content = waitingView(
-        *model,
-        [self] {
-            if (self)
-                self->hide();
-        },
-        [self, id] {
-            if (!self)
-                return;
-            self->show(false, false);
-            if (self && self->screen(id))
-                self->openList(id, false, false);
-        });
-    m_openingPanel.reset(LauncherPanelKinds::makeWaitingPanel(m_platform.panelWindows, *target, content).release());
-    model->onCancel = [self, weakModel] {
-        if (self && weakModel && self->m_openingModel.get() == weakModel)
+    auto cancel = [self] {
+        if (self)
             self->hide();
     };
-    model->onSuccess = [self, weakModel] {
+    // Back to the list on the destination display, without moving the pointer or remembering it.
+    auto showList = [self, id] {
         if (!self)
             return;
-        self->m_platform.executor.post([self, weakModel] {
-            if (self && weakModel && self->m_openingModel.get() == weakModel)
-                self->hide();
-        });
+        self->show(false, false);
+        if (self && self->screen(id))
+            self->openList(id, false, false);
     };
+    m_openingPanel.reset(
+        WindowOpeningPanel::make(m_platform.panelWindows, *target, m_settings, *model, cancel, showList).release());
+    WindowOpeningPanel::attach(
+        *model, m_platform.executor,
+        [self](const WindowOpeningModel &current) { return self && self->m_openingModel.get() == &current; }, cancel);
     m_openingPanel->show();
     model->start();
 }
@@ -526,6 +514,63 @@ void LauncherCoordinator::closePanel(LaterPtr<LauncherPanel> panel)
 
 void LauncherCoordinator::installKeyMonitor()
 {
+    const QPointer<LauncherCoordinator> self(this);
+    // The monitor may be dropped from inside its own handler (Esc closes the launcher): it stops
+    // at once, leaves the application's filters at once and is released on a later turn.
+    const auto active = std::make_shared<bool>(true);
+    auto *monitor = new LauncherKeyMonitor(
+        [self, active](const LauncherKey &key) { return *active && self && self->handleKeyDown(key); });
+    m_keyMonitor = std::shared_ptr<void>(monitor, [active](void *released) {
+        *active = false;
+        auto *object = static_cast<LauncherKeyMonitor *>(released);
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeEventFilter(object);
+        object->deleteLater();
+    });
+}
+
+bool LauncherCoordinator::handleKeyDown(const LauncherKey &key)
+{
+    using Kind = LauncherKeyAction::Kind;
+    if (CursorDisplaySelection *chooser = m_displaySelection.get()) {
+        LauncherKeyContext context;
+        context.chooserOpen = true;
+        context.isMoving = isMoving();
+        const LauncherKeyAction action = LauncherKeyHandling::handleKeyDown(key, context);
+        // Each action may release the chooser (choosing opens the list, cancelling hides).
+        switch (action.kind) {
+        case Kind::closeLauncher:
+            closeLauncher();
+            break;
+        case Kind::confirm:
+            chooser->confirm();
+            break;
+        case Kind::chooserStep:
+            chooser->step(action.value);
+            break;
+        case Kind::chooseNumber:
+            chooser->chooseNumber(action.value);
+            break;
+        default:
+            break;
+        }
+        return action.consumed;
+    }
+
+    LauncherModel *model = expandedModel();
+    LauncherPanel *list = m_expandedID ? panel(*m_expandedID) : nullptr;
+    if (!model || !list)
+        return false;
+    const bool listIsKey = list->isActiveWindow() && m_keyPanel == list;
+    auto *view = qobject_cast<LauncherView *>(list->content());
+    const bool composing = view && LauncherKeyMonitor::isComposing(&view->searchField());
+    const LauncherKeyAction action =
+        LauncherKeyHandling::handleKeyDown(key, LauncherKeyHandling::listContext(*model, listIsKey, composing));
+    if (action.kind == Kind::closeLauncher)
+        closeLauncher();
+    else
+        LauncherKeyHandling::performOnList(action, *model);
+    return action.consumed;
 }
 
 void LauncherCoordinator::removeKeyMonitor()

@@ -25,6 +25,7 @@ class AppSettings;
 class CursorDisplaySelection;
 class LauncherModel;
 class LauncherPanel;
+struct LauncherKey;
 class PermissionService;
 class WindowOpeningModel;
 struct WindowServices;
@@ -119,8 +120,10 @@ private:
     void makeKey(LauncherPanel &panel);
     void focusSearchField(std::uint32_t id);
     void closePanel(LaterPtr<LauncherPanel> panel);
+    // While shown, every key press of this program's windows comes here first; true consumes it.
     void installKeyMonitor();
     void removeKeyMonitor();
+    bool handleKeyDown(const LauncherKey &key);
 
     std::optional<Screen> screen(std::uint32_t id) const;
 

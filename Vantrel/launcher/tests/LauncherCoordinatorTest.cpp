@@ -12,9 +12,11 @@
 #include "Vantrel/launcher/tests/CoordinatorScene.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 namespace vantrel::test {
 namespace {
@@ -522,6 +524,42 @@ TEST_F(LauncherCoordinatorTest, TheWaitingPanelReplacesTheLauncherAndClosesWitho
     ASSERT_TRUE(desktop.clock().runUntil([&] { return !c().isShown(); }, 30))
         << (c().openingModel() ? c().openingModel()->error().value_or("no error").toStdString() : "no model");
     EXPECT_EQ(desktop.workspace().app(terminalPid)->activations(), 0);
+}
+
+// A key press as the window system delivers it: to the panel's window first.
+void press(QWidget *window, Qt::Key key, const QString &text = {})
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+TEST_F(LauncherCoordinatorTest, KeysReachTheChooserAndTheListOnlyWhileShown)
+{
+    c().show(true, false);
+    settle();
+    press(c().selectionPanels().front(), Qt::Key_Down);
+    EXPECT_EQ(c().displaySelection()->index(), 1);
+    press(c().selectionPanels().front(), Qt::Key_2, QStringLiteral("2"));
+    ASSERT_EQ(c().expandedID(), sideID) << "the digit chose the second display";
+    EXPECT_EQ(c().displaySelection(), nullptr);
+    settle();
+
+    // The list: the arrows step the highlight, Esc closes and gives the front back.
+    LauncherPanel *list = c().panel(sideID);
+    ASSERT_TRUE(list->isActiveWindow());
+    ASSERT_GE(c().expandedModel()->filteredApps().size(), 2u);
+    press(list, Qt::Key_Down);
+    EXPECT_EQ(c().expandedModel()->selection(), 1);
+    press(list, Qt::Key_Escape);
+    EXPECT_FALSE(c().isShown());
+    EXPECT_EQ(desktop.workspace().frontmostPid(), terminalPid);
+    settle();
+
+    // Hidden, the monitor is gone: a press reaches nothing of the launcher.
+    auto other = std::make_unique<QWidget>();
+    other->show();
+    press(other.get(), Qt::Key_Escape);
+    EXPECT_EQ(desktop.workspace().app(terminalPid)->activations(), 1);
 }
 
 TEST_F(LauncherCoordinatorTest, LanguageChangesReachTheIconsAndTheChooser)

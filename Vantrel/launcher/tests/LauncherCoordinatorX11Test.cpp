@@ -108,7 +108,10 @@ protected:
         return window;
     }
 
-    xcb_window_t xid(LauncherPanel *panel) { return panel ? xcb_window_t(panel->winId()) : XCB_WINDOW_NONE; }
+    xcb_window_t xid(LauncherPanel *panel)
+    {
+        return panel ? xcb_window_t(panel->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    }
     // The launcher's managed windows: every client but xterm.
     std::vector<xcb_window_t> launcherClients(xcb_window_t terminalWindow)
     {
