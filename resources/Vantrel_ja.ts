@@ -587,5 +587,41 @@
         <source>No matching windows</source>
         <translation>一致するウインドウはありません</translation>
     </message>
+    <message>
+        <source>This display</source>
+        <translation>このディスプレイ</translation>
+    </message>
+    <message>
+        <source>Display %1$@: %2$@</source>
+        <translation>ディスプレイ %1$@: %2$@</translation>
+    </message>
+    <message>
+        <source>Choose a display for the app list</source>
+        <translation>アプリリストを表示するディスプレイを選択</translation>
+    </message>
+    <message>
+        <source>Press a number, or use ↑↓ and Return. The app list and pointer will appear on that display. Your choice is saved.</source>
+        <translation>数字キーを押すか、↑↓ と Return で選んでください。アプリリストとポインタがそのディスプレイに表示されます。選択は保存されます。</translation>
+    </message>
+    <message>
+        <source>Esc cancels without moving the pointer.</source>
+        <translation>Esc でポインタを移動せずにキャンセルします。</translation>
+    </message>
+    <message>
+        <source>Waiting for a new window. Create one in the app to bring it here.</source>
+        <translation>新しいウインドウを待っています。アプリでウインドウを作成すると、ここに移動します。</translation>
+    </message>
+    <message>
+        <source>Waiting ends after %1$@ seconds. Switching apps or using the Vantrel shortcut cancels it.</source>
+        <translation>待機は %1$@ 秒後に終了します。アプリを切り替えるか Vantrel のショートカットを使うと取り消されます。</translation>
+    </message>
+    <message>
+        <source>Back to app list</source>
+        <translation>アプリ一覧に戻る</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
 </context>
 </TS>
