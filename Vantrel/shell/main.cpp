@@ -6,6 +6,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/AppDelegate.h"
 #include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/CoordinatorLauncher.h"
 #include "Vantrel/shell/SessionCheck.h"
 #include "Vantrel/shell/SingleInstance.h"
 #include "Vantrel/shell/TerminationSignals.h"
@@ -101,7 +102,10 @@ int run(int argc, char **argv, UserDefaults &defaults)
     }
     const Platform platform = backend->platform();
     const std::unique_ptr<AppServices> services = assembleServices(platform, defaults);
-    AppDelegate delegate(*services, platform, nullptr);
+    // Made here, in launch order: after the services, before the delegate wires its hooks.
+    LauncherCoordinator coordinator(platform, services->permissions, services->settings, services->windows);
+    CoordinatorLauncher launcher(coordinator);
+    AppDelegate delegate(*services, platform, &launcher);
     QObject::connect(&instance, &SingleInstance::launcherRequested, &delegate, &AppDelegate::reopen);
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate, &AppDelegate::terminateNow);
