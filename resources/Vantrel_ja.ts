@@ -4,6 +4,10 @@
 <context>
     <name>Localizable</name>
     <message>
+        <source>No system tray was found, so Vantrel shows no icon. Its shortcuts work, and starting Vantrel again opens the launcher.</source>
+        <translation>システムトレイが見つからないため、Vantrel のアイコンは表示されません。ショートカットは使えます。Vantrel をもう一度起動するとランチャーが開きます。</translation>
+    </message>
+    <message>
         <source>Check for Updates…</source>
         <translation>アップデートを確認…</translation>
     </message>
