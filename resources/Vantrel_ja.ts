@@ -8,10 +8,6 @@
         <translation>システムトレイが見つからないため、Vantrel のアイコンは表示されません。ショートカットは使えます。Vantrel をもう一度起動するとランチャーが開きます。</translation>
     </message>
     <message>
-        <source>Check for Updates…</source>
-        <translation>アップデートを確認…</translation>
-    </message>
-    <message>
         <source>Show / hide launcher  %1$@</source>
         <translation>ランチャーを表示／非表示  %1$@</translation>
     </message>
