@@ -26,6 +26,7 @@ public:
         bool acceptsFocus = true; // a new native window takes focus
         double opacity = 1.0;
         int activations = 0;
+        int geometryRequests = 0;
     };
     // None for a window nothing was asked of.
     const Record *record(const QWindow &window) const;
@@ -38,6 +39,7 @@ public:
     std::function<void()> onActivate;
     // The window last activated while it accepted focus; null when none or gone.
     QWindow *activeWindow() const { return m_active; }
+    void requestGeometry(QWindow &window, const Rect &rootGeometry) override;
     Rect primaryRootFrame() override;
 
 private:
