@@ -29,11 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_desktop = new X11TestDesktop();
-        for (const std::string &variable : s_desktop->environment()) {
-            const auto equals = variable.find('=');
-            ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-        }
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        s_desktop->useForThisProcess();
         static int argc = 1;
         static char name[] = "vantrel-coordinator-x11-test";
         static char *argv[] = {name, nullptr};
