@@ -86,15 +86,6 @@ X11TestDesktop::~X11TestDesktop()
     }
 }
 
-void X11TestDesktop::useForThisProcess() const
-{
-    for (const std::string &variable : environment()) {
-        const auto equals = variable.find('=');
-        ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-    }
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-}
-
 std::vector<std::string> X11TestDesktop::environment() const
 {
     std::vector<std::string> result{"DISPLAY=" + m_display, "XDG_RUNTIME_DIR=" + m_folder + "/runtime"};

@@ -42,9 +42,6 @@ public:
     const std::string &display() const { return m_display; }
     // DISPLAY and a private XDG_RUNTIME_DIR, for processes started on this desktop.
     std::vector<std::string> environment() const;
-    // Points this process at the desktop (its environment(), and Qt's xcb platform), so that a Qt
-    // application made afterwards shows its windows there.
-    void useForThisProcess() const;
     const std::string &folder() const { return m_folder; }
     // Keeps the logs folder after the desktop ends (call when a test failed).
     void keepLogs() { m_keepLogs = true; }
