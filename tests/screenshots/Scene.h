@@ -80,5 +80,6 @@ std::vector<Scene> waitingPanelScenes();
 // A made-up application icon, 64 x 64: a rounded square in the colour with the name's first letter.
 QImage sampleIcon(const QString &name, QColor colour);
 std::vector<Scene> settingsScenes();
+std::vector<Scene> infoWindowScenes();
 
 } // namespace vantrel::screenshots
