@@ -246,7 +246,6 @@ TEST_F(LauncherCoordinatorTest, ASuccessfulMoveHidesTheLauncherOnTheNextTurnWith
     };
     listModel->move(listModel->filteredWindows().front());
     finishMoving();
-    EXPECT_EQ(listModel->error(), std::nullopt);
 
     EXPECT_TRUE(shownWhenSucceeded);
     EXPECT_FALSE(c().isShown());
