@@ -6,7 +6,7 @@ function(vantrel_add_test name)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  if("x11" IN_LIST ARG_LABELS)
+  if("x11" IN_LIST ARG_LABELS OR "e2e" IN_LIST ARG_LABELS)
     # One test file, one CTest test: it starts its own X server and window manager once for all
     # its cases. Running them alone keeps the window manager's answers prompt on a loaded machine.
     add_test(NAME ${name} COMMAND ${name})
