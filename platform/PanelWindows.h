@@ -18,6 +18,11 @@ public:
     virtual void makeFloating(QWindow &window) = 0;
     // Whether the window manager may give the window keyboard focus; the native window stays.
     virtual void setAcceptsFocus(QWindow &window, bool accepts) = 0;
+    // Gives the shown window the keyboard focus now, also while another program is active (right
+    // after a global shortcut): the request carries the time of the latest user input this program
+    // saw, which window managers that prevent focus stealing ask for. Nothing for a window that
+    // does not accept focus.
+    virtual void activate(QWindow &window) = 0;
     // 0 (invisible) to 1 (opaque); shown only where a compositor runs. Out-of-range values clamp.
     virtual void setOpacity(QWindow &window, double opacity) = 0;
     // The primary display's frame in root coordinates (pixels, origin top-left, y down): screen

@@ -6,6 +6,7 @@
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbProperties.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -66,6 +67,22 @@ void X11PanelWindows::setAcceptsFocus(QWindow &window, bool accepts)
     // Qt owns WM_HINTS and rewrites it when it maps the window; through Qt the input field stays
     // right, and the flag flips it on the same native window.
     window.setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+}
+
+void X11PanelWindows::activate(QWindow &window)
+{
+    if (window.flags().testFlag(Qt::WindowDoesNotAcceptFocus) || !window.isVisible())
+        return;
+    // Qt maps the window and writes its hints on its own connection: they must reach the server
+    // before the request, or the window manager sees a window it does not manage yet.
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
+    // The hot key's press is the latest user input when the launcher opens from the shortcut;
+    // a window manager refuses an older time while another program has the focus.
+    xcb_timestamp_t time = m_connection.lastEventTime();
+    if (time == XCB_CURRENT_TIME)
+        time = m_connection.serverTime();
+    m_control.activateOwn(xcb_window_t(window.winId()), time);
 }
 
 void X11PanelWindows::setOpacity(QWindow &window, double opacity)

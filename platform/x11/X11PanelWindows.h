@@ -16,6 +16,7 @@ public:
 
     void makeFloating(QWindow &window) override;
     void setAcceptsFocus(QWindow &window, bool accepts) override;
+    void activate(QWindow &window) override;
     void setOpacity(QWindow &window, double opacity) override;
     Rect primaryRootFrame() override;
 

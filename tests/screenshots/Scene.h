@@ -74,6 +74,7 @@ std::vector<Scene> allScenes();
 std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
 std::vector<Scene> launcherListScenes();
+std::vector<Scene> displayChooserScenes();
 std::vector<Scene> waitingPanelScenes();
 
 // A made-up application icon, 64 x 64: a rounded square in the colour with the name's first letter.

@@ -1,6 +1,6 @@
 // vantrel-x11desktop: runs a command on a private two-monitor X11 desktop and cleans up after it.
 //
-//   vantrel-x11desktop [--clients N] [--windows K] [--xterm] [--keep-logs] [--] [COMMAND ARGS...]
+//   vantrel-x11desktop [--clients N] [--windows K] [--xterm] [--tray] [--keep-logs] [--] [COMMAND ARGS...]
 // Without a command it prints the display and waits until interrupted.
 #include "tests/x11support/X11TestDesktop.h"
 
@@ -27,7 +27,7 @@ void onSignal(int)
 int main(int argc, char **argv)
 {
     int clients = 0, windowsPerClient = 4;
-    bool xterm = false, keepLogs = false;
+    bool xterm = false, tray = false, keepLogs = false;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -37,6 +37,8 @@ int main(int argc, char **argv)
             windowsPerClient = std::stoi(argv[++i]);
         else if (arg == "--xterm")
             xterm = true;
+        else if (arg == "--tray")
+            tray = true;
         else if (arg == "--keep-logs")
             keepLogs = true;
         else if (arg == "--") {
@@ -67,6 +69,9 @@ int main(int argc, char **argv)
                                    + " window " + std::to_string(w + 1));
             running.push_back(desktop.startClient(commands));
         }
+        std::unique_ptr<ChildProcess> trayProcess;
+        if (tray)
+            trayProcess = desktop.startTray();
         std::unique_ptr<ChildProcess> term;
         if (xterm)
             term = desktop.startXterm("xterm on the test desktop");
