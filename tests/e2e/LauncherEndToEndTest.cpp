@@ -99,6 +99,38 @@ protected:
         ASSERT_TRUE(probe->waitFor([&] { return probe->pointer() == Point{double(x), double(y)}; }, patience));
     }
 
+    // Qt takes a release and a press of the same key at the same server time for a held key
+    // (repeats); XTest presses follow each other faster than a millisecond. A person's never do.
+    void nextServerMillisecond()
+    {
+        const xcb_timestamp_t first = serverTime();
+        while (serverTime() == first) {
+        }
+    }
+    xcb_timestamp_t serverTime()
+    {
+        xcb_connection_t *c = probe->connection();
+        const xcb_window_t window = xcb_generate_id(c);
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, probe->root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c);
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        while (time == XCB_CURRENT_TIME) {
+            xcb_generic_event_t *event = xcb_wait_for_event(c);
+            if (!event)
+                break;
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == window)
+                time = property->time;
+            std::free(event);
+        }
+        xcb_destroy_window(c, window);
+        xcb_flush(c);
+        return time;
+    }
+
     void pressShortcut() { keys->press({keys->code(superL), keys->code(shiftL), keys->code(space)}); }
     void press(xcb_keysym_t key) { keys->press({keys->code(key)}); }
     void type(const std::string &letters)
@@ -150,7 +182,9 @@ TEST_F(LauncherEndToEndTest, TheKeyboardAloneMovesAnXtermToThePointersMonitorAnd
 
     type("xter");
     press(returnKey); // into the xterm's windows
+    nextServerMillisecond();
     press(returnKey); // moves the one window
+
     ASSERT_TRUE(probe->waitFor(
         [&] {
             const std::optional<Rect> frame = probe->frame(terminal);
