@@ -32,6 +32,7 @@ constexpr auto patience = std::chrono::seconds(10);
 struct Showing {
     double mapped = 0; // the program's list panel is on screen
     double filled = 0; // and shows its rows, the first one selected
+    double look = 0;   // what one look at the list's image costs the benchmark itself
 };
 
 // One showing of the launcher: the shortcut, the list with its rows, then Esc and the panels gone.
@@ -61,6 +62,14 @@ Showing showLauncher(X11Probe &probe, ScreenWatch &screen, X11InputClient &keys,
         patience);
     if (!shown)
         throw std::runtime_error("the launcher list did not show its rows; see " + program.logPath());
+    // Esc reaches the list once it has the keyboard.
+    if (!probe.waitFor([&] { return program.isActive(); }, patience))
+        throw std::runtime_error("the launcher list did not get the keyboard");
+    if (const std::optional<Rect> frame = probe.frame(probe.activeWindow())) {
+        const auto before = Clock::now();
+        screen.showsSelectedRow(*frame);
+        times.look = millisecondsSince(before);
+    }
     keys.press({keys.code(escape)});
     if (!probe.waitFor([&] { return program.shownWindows().empty(); }, patience))
         throw std::runtime_error("the launcher did not close on Esc");
@@ -123,11 +132,12 @@ int main(int argc, char **argv)
 
         // The first showing builds what later ones reuse; it is not counted.
         showLauncher(probe, screen, keys, program);
-        std::vector<double> mapped, filled, peer;
+        std::vector<double> mapped, filled, looks, peer;
         for (int i = 0; i < runs; ++i) {
             const Showing times = showLauncher(probe, screen, keys, program);
             mapped.push_back(times.mapped);
             filled.push_back(times.filled);
+            looks.push_back(times.look);
             peer.push_back(showRofi(desktop, desktop.folder() + "/rofi"));
         }
 
@@ -138,6 +148,7 @@ int main(int argc, char **argv)
         std::printf("%-44s %9.1f\n", "Vantrel: list panel mapped", median(mapped));
         std::printf("%-44s %9.1f\n", "Vantrel: list mapped with its rows filled", median(filled));
         std::printf("%-44s %9.1f\n", "rofi -show window: window mapped (peer)", median(peer));
+        std::printf("%-44s %9.1f\n", "(one look at the list's image, included above)", median(looks));
         const double ratio = median(filled) / median(peer);
         std::printf("\nratio Vantrel (rows filled) / rofi = %.2f (goal: <= 50 ms and below the peer) %s\n", ratio,
                     median(filled) <= 50 && ratio < 1 ? "met" : "NOT MET");

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -23,26 +24,6 @@ namespace {
 
 constexpr xcb_keysym_t superL = 0xffeb;
 constexpr xcb_keysym_t space = 0x20;
-
-std::uint32_t property32(xcb_connection_t *c, xcb_window_t window, xcb_atom_t atom)
-{
-    xcb_get_property_reply_t *reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    std::uint32_t value = 0;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        value = *static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-    std::free(reply);
-    return value;
-}
-
-bool isViewable(xcb_connection_t *c, xcb_window_t window)
-{
-    xcb_get_window_attributes_reply_t *reply =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return viewable;
-}
 
 // The modifier bit Super_L sets on this server (Mod4 on the usual keyboard maps).
 std::uint16_t superMask(xcb_connection_t *c, xcb_keycode_t superKey)
@@ -145,10 +126,25 @@ std::vector<xcb_window_t> VantrelProgram::shownWindows()
 {
     xcb_connection_t *c = m_probe.connection();
     const xcb_atom_t pidAtom = m_probe.atom("_NET_WM_PID");
+    const std::vector<xcb_window_t> clients = m_probe.clientList();
+    // All requests first, then all replies: one round trip however many clients there are.
+    std::vector<xcb_get_property_cookie_t> pids;
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    for (xcb_window_t window : clients) {
+        pids.push_back(xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+        attributes.push_back(xcb_get_window_attributes(c, window));
+    }
     std::vector<xcb_window_t> shown;
-    for (xcb_window_t window : m_probe.clientList()) {
-        if (property32(c, window, pidAtom) == std::uint32_t(pid()) && isViewable(c, window))
-            shown.push_back(window);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        xcb_get_property_reply_t *pidReply = xcb_get_property_reply(c, pids[i], nullptr);
+        xcb_get_window_attributes_reply_t *attributeReply = xcb_get_window_attributes_reply(c, attributes[i], nullptr);
+        const bool ours =
+            pidReply && pidReply->format == 32 && xcb_get_property_value_length(pidReply) >= 4
+            && *static_cast<const std::uint32_t *>(xcb_get_property_value(pidReply)) == std::uint32_t(pid());
+        if (ours && attributeReply && attributeReply->map_state == XCB_MAP_STATE_VIEWABLE)
+            shown.push_back(clients[i]);
+        std::free(pidReply);
+        std::free(attributeReply);
     }
     return shown;
 }
