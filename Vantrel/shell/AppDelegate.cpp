@@ -4,6 +4,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/LauncherControl.h"
+#include "Vantrel/shell/ShortcutCommands.h"
 #include "Vantrel/shell/StatusMenu.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ std::function<void()> weakly(AppDelegate *delegate, Method method)
 AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, QObject *parent)
     : QObject(parent), m_services(services), m_platform(platform), m_launcher(launcher)
 {
+    m_shortcuts = std::make_unique<ShortcutCommands>(m_services.settings, m_services.launcherShortcut,
+                                                     m_services.displayShortcut);
     m_statusMenu = std::make_unique<StatusMenu>(m_services.settings, m_services.windows.returns, menuCommands());
 }
 
@@ -79,12 +82,8 @@ void AppDelegate::launch()
     GlobalShortcut &selectionShortcut = m_services.displayShortcut;
     shortcut.onPress = weakly(this, &AppDelegate::toggleLauncher);
     selectionShortcut.onPress = weakly(this, &AppDelegate::chooseDisplay);
-    connect(&shortcut, &GlobalShortcut::statusChanged, this, &AppDelegate::updateShortcutStatus);
-    connect(&selectionShortcut, &GlobalShortcut::statusChanged, this, &AppDelegate::updateShortcutStatus);
-    const AppSettings &settings = m_services.settings;
-    shortcut.registerBinding(settings.preferences().shortcut, std::nullopt, false);
-    selectionShortcut.registerBinding(settings.cursorDestination().selectionShortcut, settings.preferences().shortcut,
-                                      false);
+    connect(m_shortcuts.get(), &ShortcutCommands::statusChanged, this, &AppDelegate::updateShortcutStatus);
+    m_shortcuts->registerAtLaunch();
 
     configureMenu();
     m_statusMenu->show();
@@ -96,7 +95,7 @@ void AppDelegate::launch()
     });
 
     PermissionService &permissions = m_services.permissions;
-    if (!permissions.accessibility() || !permissions.screenCapture() || !m_shortcutStatus.isEmpty())
+    if (!permissions.accessibility() || !permissions.screenCapture() || !shortcutStatus().isEmpty())
         showHelp();
 }
 
@@ -188,32 +187,18 @@ void AppDelegate::checkForUpdates()
 
 void AppDelegate::retryShortcut()
 {
-    const AppSettings &settings = m_services.settings;
-    m_services.launcherShortcut.registerBinding(settings.preferences().shortcut,
-                                                settings.cursorDestination().selectionShortcut, true);
-    m_services.displayShortcut.registerBinding(settings.cursorDestination().selectionShortcut,
-                                               settings.preferences().shortcut, true);
+    m_shortcuts->registerAgain();
     showSettings();
 }
 
 void AppDelegate::applyShortcut(const ShortcutBinding &binding)
 {
-    m_services.launcherShortcut.endRecording();
-    m_services.displayShortcut.endRecording();
-    if (m_services.launcherShortcut.registerBinding(binding, m_services.settings.cursorDestination().selectionShortcut,
-                                                    true)
-        == 0)
-        m_services.settings.setShortcut(binding);
-    updateShortcutStatus();
+    m_shortcuts->applyShortcut(binding);
 }
 
 void AppDelegate::applySelectionShortcut(const ShortcutBinding &binding)
 {
-    m_services.launcherShortcut.endRecording();
-    m_services.displayShortcut.endRecording();
-    if (m_services.displayShortcut.registerBinding(binding, m_services.settings.preferences().shortcut, true) == 0)
-        m_services.settings.setSelectionShortcut(binding);
-    updateShortcutStatus();
+    m_shortcuts->applySelectionShortcut(binding);
 }
 
 void AppDelegate::showAbout()
@@ -256,15 +241,13 @@ void AppDelegate::configureMenu()
     m_statusMenu->configure();
 }
 
+const QString &AppDelegate::shortcutStatus() const
+{
+    return m_shortcuts->shortcutStatus();
+}
+
 void AppDelegate::updateShortcutStatus()
 {
-    QStringList lines;
-    for (const GlobalShortcut *shortcut : {&m_services.launcherShortcut, &m_services.displayShortcut}) {
-        if (shortcut->isError())
-            lines.append(shortcut->message().value_or(
-                L10n::tr("Could not register the shortcut. Choose another combination in Settings.")));
-    }
-    m_shortcutStatus = lines.join('\n');
     m_statusMenu->updateShortcutTitles();
 }
 

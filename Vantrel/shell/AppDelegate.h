@@ -15,6 +15,7 @@ namespace vantrel {
 
 class AppServices;
 class LauncherControl;
+class ShortcutCommands;
 class StatusMenu;
 
 // One per process. Every hook it hands out holds it weakly and does nothing once it is gone.
@@ -65,7 +66,7 @@ public:
     bool isMoving() const;
     bool isUpdating() const;
     // The registration errors of both shortcuts, one per line; empty when both are registered.
-    const QString &shortcutStatus() const { return m_shortcutStatus; }
+    const QString &shortcutStatus() const;
     StatusMenu &statusMenu() const { return *m_statusMenu; }
     // The commands as the menus take them, holding the delegate weakly.
     MenuCommands menuCommands();
@@ -80,7 +81,7 @@ private:
     Platform m_platform;
     LauncherControl *m_launcher;
     std::unique_ptr<StatusMenu> m_statusMenu;
-    QString m_shortcutStatus;
+    std::unique_ptr<ShortcutCommands> m_shortcuts;
     Subscription m_displayChanges;
     bool m_terminated = false;
 };

@@ -86,6 +86,8 @@ int run(int argc, char **argv, UserDefaults &defaults)
 {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    // The desktop entry installed with the program: its name and icon for the window manager.
+    QGuiApplication::setDesktopFileName(BuildVersion::applicationID());
 
     SingleInstance instance(SingleInstance::serverName(BuildVersion::applicationID(), getuid(),
                                                        qEnvironmentVariable("DISPLAY"),
