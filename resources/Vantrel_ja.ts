@@ -4,8 +4,8 @@
 <context>
     <name>Localizable</name>
     <message>
-        <source>Check for Updates…</source>
-        <translation>アップデートを確認…</translation>
+        <source>No system tray was found, so Vantrel shows no icon. Its shortcuts work, and starting Vantrel again opens the launcher.</source>
+        <translation>システムトレイが見つからないため、Vantrel のアイコンは表示されません。ショートカットは使えます。Vantrel をもう一度起動するとランチャーが開きます。</translation>
     </message>
     <message>
         <source>Show / hide launcher  %1$@</source>

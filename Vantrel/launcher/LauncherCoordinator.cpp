@@ -391,7 +391,7 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
     LauncherPanelKinds::expand(*shown, *target, m_settings, m_platform.displays, view);
     makeKey(*shown);
     model->refresh();
-    self->m_platform.executor.post([self, id, weakPanel] {
+    m_platform.executor.post([self, id, weakPanel] {
         if (self && self->m_expandedID == id && weakPanel && self->m_keyPanel == weakPanel)
             self->focusSearchField(id);
     });

@@ -4,12 +4,14 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/LauncherControl.h"
+#include "Vantrel/shell/ShellWindows.h"
 #include "Vantrel/shell/ShortcutCommands.h"
 #include "Vantrel/shell/StatusMenu.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 namespace vantrel {
 
@@ -33,6 +35,27 @@ AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherContr
     m_shortcuts = std::make_unique<ShortcutCommands>(m_services.settings, m_services.launcherShortcut,
                                                      m_services.displayShortcut);
     m_statusMenu = std::make_unique<StatusMenu>(m_services.settings, m_services.windows.returns, menuCommands());
+
+    ShellWindows::Actions actions;
+    const QPointer<AppDelegate> self(this);
+    actions.applyShortcut = [self](const ShortcutBinding &binding) {
+        if (self)
+            self->applyShortcut(binding);
+    };
+    actions.applySelectionShortcut = [self](const ShortcutBinding &binding) {
+        if (self)
+            self->applySelectionShortcut(binding);
+    };
+    actions.chooseDisplay = weakly(this, &AppDelegate::chooseDisplay);
+    actions.showHelp = weakly(this, &AppDelegate::showHelp);
+    actions.showAbout = weakly(this, &AppDelegate::showAbout);
+    actions.checkForUpdates = weakly(this, &AppDelegate::checkForUpdates);
+    actions.startLauncher = [self] {
+        if (self && !self->isUpdating() && self->m_launcher)
+            self->m_launcher->show(false, true);
+    };
+    m_windows = std::make_unique<ShellWindows>(m_services, m_platform, menuCommands(), std::move(actions));
+    trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -71,7 +94,7 @@ void AppDelegate::launch()
             return;
         if (self->m_launcher)
             self->m_launcher->hide();
-        // The help window goes too (added with the windows).
+        self->m_windows->hideHelp();
     };
     updates.start(m_services.bundle);
 
@@ -95,13 +118,18 @@ void AppDelegate::launch()
     });
 
     PermissionService &permissions = m_services.permissions;
-    if (!permissions.accessibility() || !permissions.screenCapture() || !shortcutStatus().isEmpty())
+    if (!permissions.accessibility() || !permissions.screenCapture() || !shortcutStatus().isEmpty() || !hasTray())
         showHelp();
 }
 
 bool AppDelegate::isMoving() const
 {
     return m_launcher && m_launcher->isMoving();
+}
+
+bool AppDelegate::hasTray() const
+{
+    return !trayAvailable || trayAvailable();
 }
 
 bool AppDelegate::isUpdating() const
@@ -151,6 +179,7 @@ void AppDelegate::toggleLauncher()
 {
     if (isUpdating() || !m_launcher)
         return;
+    m_windows->hideHelp();
     if (m_launcher->isShown()) {
         m_launcher->closeLauncher();
         return;
@@ -162,6 +191,7 @@ void AppDelegate::chooseDisplay()
 {
     if (isUpdating() || isMoving() || !m_launcher)
         return;
+    m_windows->hideHelp();
     m_launcher->show(true, true);
 }
 
@@ -207,6 +237,7 @@ void AppDelegate::showAbout()
         return;
     if (m_launcher)
         m_launcher->hide();
+    m_windows->showAbout();
 }
 
 void AppDelegate::showSettings()
@@ -215,6 +246,8 @@ void AppDelegate::showSettings()
         return;
     if (m_launcher)
         m_launcher->hide();
+    m_windows->hideHelp();
+    m_windows->showSettings();
 }
 
 void AppDelegate::showHelp()
@@ -223,6 +256,14 @@ void AppDelegate::showHelp()
         return;
     if (m_launcher)
         m_launcher->hide();
+    QString status = shortcutStatus();
+    if (!hasTray()) {
+        if (!status.isEmpty())
+            status += '\n';
+        status += L10n::tr("No system tray was found, so Vantrel shows no icon. Its shortcuts work, and starting "
+                           "Vantrel again opens the launcher.");
+    }
+    m_windows->showHelp(status);
 }
 
 void AppDelegate::displaysChanged()
@@ -256,6 +297,7 @@ void AppDelegate::refreshLanguage()
     m_services.launcherShortcut.refreshLanguage();
     m_services.displayShortcut.refreshLanguage();
     configureMenu();
+    m_windows->refreshLanguage();
     if (m_launcher)
         m_launcher->refreshLanguage();
 }

@@ -9,12 +9,14 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vantrel {
 
 class AppServices;
 class LauncherControl;
+class ShellWindows;
 class ShortcutCommands;
 class StatusMenu;
 
@@ -65,12 +67,17 @@ public:
 
     bool isMoving() const;
     bool isUpdating() const;
+    bool hasTray() const;
     // The registration errors of both shortcuts, one per line; empty when both are registered.
     const QString &shortcutStatus() const;
     StatusMenu &statusMenu() const { return *m_statusMenu; }
     // The commands as the menus take them, holding the delegate weakly.
     MenuCommands menuCommands();
     bool hasTerminated() const { return m_terminated; }
+    ShellWindows &windows() const { return *m_windows; }
+
+    // Whether the desktop shows tray icons; without a tray the help window opens at launch and says so.
+    std::function<bool()> trayAvailable;
 
 signals:
     // After the hot keys were released and the launcher hidden, right before the loop ends.
@@ -81,6 +88,7 @@ private:
     Platform m_platform;
     LauncherControl *m_launcher;
     std::unique_ptr<StatusMenu> m_statusMenu;
+    std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<ShortcutCommands> m_shortcuts;
     Subscription m_displayChanges;
     bool m_terminated = false;

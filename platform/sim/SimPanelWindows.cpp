@@ -55,6 +55,11 @@ void SimPanelWindows::setOpacity(QWindow &window, double opacity)
     recordFor(window).opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
 }
 
+void SimPanelWindows::requestGeometry(QWindow &window, const Rect &)
+{
+    ++recordFor(window).geometryRequests;
+}
+
 Rect SimPanelWindows::primaryRootFrame()
 {
     const std::vector<Screen> screens = m_displays.screens();

@@ -91,6 +91,20 @@ void X11PanelWindows::setOpacity(QWindow &window, double opacity)
     window.setOpacity(std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0);
 }
 
+void X11PanelWindows::requestGeometry(QWindow &window, const Rect &rootGeometry)
+{
+    // A frameless window: the window manager places the client window itself at x, y.
+    const auto pixels = [](double v) { return std::isfinite(v) ? std::lround(v) : 0L; };
+    const std::uint32_t values[] = {std::uint32_t(std::int32_t(pixels(rootGeometry.x))),
+                                    std::uint32_t(std::int32_t(pixels(rootGeometry.y))),
+                                    std::uint32_t(std::max(1L, pixels(rootGeometry.width))),
+                                    std::uint32_t(std::max(1L, pixels(rootGeometry.height)))};
+    xcb_configure_window(m_connection.get(), xcb_window_t(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(m_connection.get());
+}
+
 Rect X11PanelWindows::primaryRootFrame()
 {
     const std::vector<Monitor> &monitors = m_displays.monitors();

@@ -18,6 +18,7 @@ public:
     void setAcceptsFocus(QWindow &window, bool accepts) override;
     void activate(QWindow &window) override;
     void setOpacity(QWindow &window, double opacity) override;
+    void requestGeometry(QWindow &window, const Rect &rootGeometry) override;
     Rect primaryRootFrame() override;
 
 private:

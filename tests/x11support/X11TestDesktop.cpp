@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #ifndef VANTREL_X11CLIENT_PATH
@@ -52,6 +53,23 @@ std::string monitorGeometry(const MonitorSpec &m)
     const int widthMm = m.width * 254 / 960, heightMm = m.height * 254 / 960;
     return std::to_string(m.width) + "/" + std::to_string(widthMm) + "x" + std::to_string(m.height) + "/"
            + std::to_string(heightMm) + "+" + std::to_string(m.x) + "+" + std::to_string(m.y);
+}
+
+// Re-checks `ready` after every event the connection receives (the caller selected them on the
+// root) until it holds or ten seconds pass. Returns whether it held.
+bool waitForRootEvents(xcb_connection_t *c, const std::function<bool()> &ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
+            return ready();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+            std::free(event);
+    }
+    return true;
 }
 
 } // namespace
@@ -193,23 +211,13 @@ void X11TestDesktop::startWindowManager()
         child);
 
     // Ready when openbox publishes its check window: wait for that property, not for a time.
-    bool ready = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ready) {
+    const bool ready = waitForRootEvents(c, [&] {
         xcb_get_property_reply_t *reply =
             xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        ready = reply && xcb_get_property_value_length(reply) == 4;
+        const bool published = reply && xcb_get_property_value_length(reply) == 4;
         std::free(reply);
-        if (ready)
-            break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
-            break;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
-            std::free(event);
-    }
+        return published;
+    });
     xcb_disconnect(c);
     if (!ready)
         throw std::runtime_error("openbox did not start; see " + log("openbox"));
@@ -255,23 +263,13 @@ std::unique_ptr<ChildProcess> X11TestDesktop::startTray()
                                            "true",          "--alpha", "0",       "--monitor", "0"},
         child);
 
-    bool owned = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!owned) {
+    const bool owned = waitForRootEvents(c, [&] {
         xcb_get_selection_owner_reply_t *reply =
             xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-        owned = reply && reply->owner != XCB_WINDOW_NONE;
+        const bool taken = reply && reply->owner != XCB_WINDOW_NONE;
         std::free(reply);
-        if (owned)
-            break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
-            break;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
-            std::free(event);
-    }
+        return taken;
+    });
     xcb_disconnect(c);
     if (!owned)
         throw std::runtime_error("the tray did not start; see " + log("trayer"));

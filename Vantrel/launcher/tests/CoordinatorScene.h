@@ -58,6 +58,21 @@ protected:
         }
     }
 
+    // Opens the list on the side display and enters the editor: its window grid is shown.
+    LauncherModel *enterEditorOnSide()
+    {
+        rememberDisplay(sideID);
+        coordinator->show(false, true);
+        settle();
+        LauncherModel *list = coordinator->expandedModel();
+        EXPECT_NE(list, nullptr);
+        if (list) {
+            list->selectApp(rowOf(*list, editorPid));
+            settle();
+        }
+        return list;
+    }
+
     // Runs the clock until no window is moved or returned, then lets the deferred steps run.
     void finishMoving()
     {

@@ -236,12 +236,7 @@ TEST_F(LauncherCoordinatorTest, EscapeClosesAndReactivatesThePreviousApplication
 
 TEST_F(LauncherCoordinatorTest, ASuccessfulMoveHidesTheLauncherOnTheNextTurnWithoutReactivation)
 {
-    rememberDisplay(sideID);
-    c().show(false, true);
-    settle();
-    LauncherModel *listModel = c().expandedModel();
-    listModel->selectApp(rowOf(*listModel, editorPid));
-    settle();
+    LauncherModel *listModel = enterEditorOnSide();
     ASSERT_EQ(listModel->filteredWindows().size(), 1u);
     bool shownWhenSucceeded = false;
     const auto success = listModel->onSuccess;
@@ -267,12 +262,7 @@ TEST_F(LauncherCoordinatorTest, ReturningWindows)
     EXPECT_FALSE(c().isShown());
 
     // Recall one window by moving it from the list.
-    rememberDisplay(sideID);
-    c().show(false, true);
-    settle();
-    LauncherModel *listModel = c().expandedModel();
-    listModel->selectApp(rowOf(*listModel, editorPid));
-    settle();
+    LauncherModel *listModel = enterEditorOnSide();
     listModel->move(listModel->filteredWindows().front());
     finishMoving();
     ASSERT_EQ(returns.count(), 1);
@@ -302,12 +292,7 @@ TEST_F(LauncherCoordinatorTest, ReturningWindows)
 
 TEST_F(LauncherCoordinatorTest, ReturningWithTheListOpenReturnsThroughIt)
 {
-    rememberDisplay(sideID);
-    c().show(false, true);
-    settle();
-    LauncherModel *listModel = c().expandedModel();
-    listModel->selectApp(rowOf(*listModel, editorPid));
-    settle();
+    LauncherModel *listModel = enterEditorOnSide();
     listModel->move(listModel->filteredWindows().front());
     finishMoving();
     c().show(false, false);
@@ -359,12 +344,7 @@ TEST_F(LauncherCoordinatorTest, DisplayChangesRebuildWhatIsShown)
 
 TEST_F(LauncherCoordinatorTest, EveryGuardHoldsWhileAWindowMoves)
 {
-    rememberDisplay(sideID);
-    c().show(false, true);
-    settle();
-    LauncherModel *listModel = c().expandedModel();
-    listModel->selectApp(rowOf(*listModel, editorPid));
-    settle();
+    LauncherModel *listModel = enterEditorOnSide();
     // The window takes a while to follow: the move stays running until the clock goes on.
     sim::SimWindow *window = desktop.workspace().app(editorPid)->windows().front();
     window->positionFollow = sim::SimWindow::Follow::afterPolls;

@@ -1,13 +1,18 @@
 // The launcher coordinator on a real two-monitor X11 desktop (Xvfb, openbox): the global shortcut
 // pressed while xterm has the focus opens the list on the remembered monitor with the keyboard,
 // the pointer goes there, Esc gives the focus back, and a removed monitor leaves no panel behind.
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
 #include "Vantrel/launcher/LauncherCoordinator.h"
 #include "Vantrel/launcher/LauncherModel.h"
 #include "Vantrel/launcher/LauncherPanel.h"
 #include "Vantrel/launcher/LauncherView.h"
 #include "Vantrel/launcher/SearchField.h"
-#include "Vantrel/services/tests/X11ServicesTest.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/x11support/ChildProcess.h"
+#include "tests/x11support/X11WidgetsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,37 +27,16 @@ namespace {
 
 const ShortcutBinding superShiftK{40, {ShortcutModifiers::command, ShortcutModifiers::shift}};
 
-class LauncherCoordinatorX11Test : public X11ServicesTest {
+class LauncherCoordinatorX11Test : public X11WidgetsTest {
 protected:
-    // The widgets need a QApplication on the private desktop, made before anything asks for a
-    // Qt application and gone before the desktop.
-    static void SetUpTestSuite()
-    {
-        s_desktop = new X11TestDesktop();
-        for (const std::string &variable : s_desktop->environment()) {
-            const auto equals = variable.find('=');
-            ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-        }
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "vantrel-coordinator-x11-test";
-        static char *argv[] = {name, nullptr};
-        s_application = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_application;
-        s_application = nullptr;
-        X11ServicesTest::TearDownTestSuite();
-    }
-
     void SetUp() override
     {
-        X11ServicesTest::SetUp();
-        qtConnection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        AppServices &services = assembled();
-        coordinator = std::make_unique<LauncherCoordinator>(backend->platform(), services.permissions,
-                                                            services.settings, services.windows);
+        X11WidgetsTest::SetUp();
+        backend = std::make_unique<x11::X11Backend>(
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
+        services = assembleServices(backend->platform(), texts.defaults);
+        coordinator = std::make_unique<LauncherCoordinator>(backend->platform(), services->permissions,
+                                                            services->settings, services->windows);
         displayChanges = backend->displays().subscribeChanges([this] { coordinator->displaysChanged(); });
     }
     void TearDown() override
@@ -61,23 +45,18 @@ protected:
         coordinator.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         terminal.reset();
-        X11ServicesTest::TearDown();
+        probe->waitFor([&] { return probe->clientList().empty(); });
+        X11WidgetsTest::TearDown();
     }
 
-    // Lets Qt and the backend read and send until the condition holds, waking on X events of
-    // Qt's connection and the probe's.
-    bool waitFor(const std::function<bool()> &condition)
+    // Lets Qt and the backend read and send until the condition holds.
+    bool until(const std::function<bool()> &condition)
     {
-        return probe->waitThrough(
-            xcb_get_file_descriptor(qtConnection),
-            [&] {
-                QCoreApplication::processEvents();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                xcb_flush(qtConnection);
-                backend->connection().sync();
-                QCoreApplication::processEvents();
-            },
-            condition, std::chrono::seconds(10));
+        return waitFor(condition, {xcb_get_file_descriptor(backend->connection().get())}, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            backend->connection().sync();
+            QCoreApplication::processEvents();
+        });
     }
 
     Screen monitor(const char *name)
@@ -120,8 +99,9 @@ protected:
         return list;
     }
 
-    static inline QApplication *s_application = nullptr;
-    xcb_connection_t *qtConnection = nullptr;
+    EnglishTexts texts;
+    std::unique_ptr<x11::X11Backend> backend;
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<LauncherCoordinator> coordinator;
     Subscription displayChanges;
     std::unique_ptr<ChildProcess> terminal;
@@ -129,19 +109,18 @@ protected:
 
 TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXtermWasActive)
 {
-    AppServices &services = assembled();
-    services.settings.rememberDisplay(monitor("M2"));
-    services.launcherShortcut.onPress = [this] {
+    services->settings.rememberDisplay(monitor("M2"));
+    services->launcherShortcut.onPress = [this] {
         if (coordinator->isShown())
             coordinator->closeLauncher();
         else
             coordinator->show(false, true);
     };
-    ASSERT_EQ(services.launcherShortcut.registerBinding(superShiftK, std::nullopt, false), 0);
+    ASSERT_EQ(services->launcherShortcut.registerBinding(superShiftK, std::nullopt, false), 0);
     const xcb_window_t xterm = startTerminal();
 
     ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
-    ASSERT_TRUE(waitFor([&] { return coordinator->expandedModel() != nullptr; })) << "the shortcut did not arrive";
+    ASSERT_TRUE(until([&] { return coordinator->expandedModel() != nullptr; })) << "the shortcut did not arrive";
     const std::uint32_t m1 = monitor("M1").displayID;
     const std::uint32_t m2 = monitor("M2").displayID;
     LauncherPanel *list = coordinator->panel(m2);
@@ -153,46 +132,45 @@ TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXt
     // The icon centred near the bottom of M1, the list centred on M2, and the keyboard in the list.
     const Rect iconFrame{928, 936, 64, 64};
     const Rect listFrame{1920 + 680, 220, 560, 640};
-    EXPECT_TRUE(waitFor([&] { return probe->frame(xid(icon)) == iconFrame; }))
+    EXPECT_TRUE(until([&] { return probe->frame(xid(icon)) == iconFrame; }))
         << "icon at " << probe->frame(xid(icon)).value_or(Rect{}).x;
-    EXPECT_TRUE(waitFor([&] { return probe->frame(xid(list)) == listFrame; }));
-    EXPECT_TRUE(waitFor([&] { return probe->activeWindow() == xid(list); }))
+    EXPECT_TRUE(until([&] { return probe->frame(xid(list)) == listFrame; }));
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == xid(list); }))
         << "active window " << probe->activeWindow() << ", list " << xid(list);
     auto *view = qobject_cast<LauncherView *>(list->content());
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(waitFor([&] { return view->searchField().hasFocus(); }));
+    EXPECT_TRUE(until([&] { return view->searchField().hasFocus(); }));
     // The pointer where the pointer service puts it: the list's middle, 30 below its top.
     EXPECT_EQ(probe->pointer(), (Point{1920 + 960, 250}));
 
     // Typing reaches the search field.
     ASSERT_EQ(s_desktop->run("xdotool", {"type", "--delay", "0", "xte"}), 0);
-    EXPECT_TRUE(waitFor([&] { return coordinator->expandedModel()->query() == QStringLiteral("xte"); }))
+    EXPECT_TRUE(until([&] { return coordinator->expandedModel()->query() == QStringLiteral("xte"); }))
         << coordinator->expandedModel()->query().toStdString();
 
     // Esc closes the launcher and gives the focus back to xterm.
     ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
-    EXPECT_TRUE(waitFor([&] { return !coordinator->isShown(); }));
-    EXPECT_TRUE(waitFor([&] { return probe->activeWindow() == xterm; }));
-    EXPECT_TRUE(waitFor([&] { return launcherClients(xterm).empty(); }));
+    EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == xterm; }));
+    EXPECT_TRUE(until([&] { return launcherClients(xterm).empty(); }));
 }
 
 TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPanelBehind)
 {
-    AppServices &services = assembled();
-    services.settings.rememberDisplay(monitor("M2"));
+    services->settings.rememberDisplay(monitor("M2"));
     const xcb_window_t xterm = startTerminal();
     coordinator->show(false, false);
     ASSERT_TRUE(coordinator->expandedModel());
-    ASSERT_TRUE(waitFor([&] { return launcherClients(xterm).size() == 2; }));
+    ASSERT_TRUE(until([&] { return launcherClients(xterm).size() == 2; }));
 
     ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M2"}), 0);
     // The remembered monitor is gone: the chooser opens on M1 over its icon, and nothing else stays.
-    EXPECT_TRUE(waitFor([&] { return coordinator->displaySelection() != nullptr; }));
+    EXPECT_TRUE(until([&] { return coordinator->displaySelection() != nullptr; }));
     EXPECT_EQ(coordinator->panelDisplayIDs(), std::vector<std::uint32_t>{monitor("M1").displayID});
     ASSERT_EQ(coordinator->selectionPanels().size(), 1u);
     const std::vector<xcb_window_t> expected{xid(coordinator->panel(monitor("M1").displayID)),
                                              xid(coordinator->selectionPanels().front())};
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(until([&] {
         std::vector<xcb_window_t> shown = launcherClients(xterm);
         std::vector<xcb_window_t> wanted = expected;
         std::sort(shown.begin(), shown.end());
@@ -208,10 +186,10 @@ TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPan
 
     // M2 back: the chooser is rebuilt on both monitors.
     ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M2", "1920/508x1080/286+1920+0", "none"}), 0);
-    EXPECT_TRUE(waitFor([&] { return coordinator->selectionPanels().size() == 2; }));
-    EXPECT_TRUE(waitFor([&] { return launcherClients(xterm).size() == 4; }));
+    EXPECT_TRUE(until([&] { return coordinator->selectionPanels().size() == 2; }));
+    EXPECT_TRUE(until([&] { return launcherClients(xterm).size() == 4; }));
     coordinator->hide();
-    EXPECT_TRUE(waitFor([&] { return launcherClients(xterm).empty(); }));
+    EXPECT_TRUE(until([&] { return launcherClients(xterm).empty(); }));
 }
 
 } // namespace

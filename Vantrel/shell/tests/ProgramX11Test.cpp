@@ -256,3 +256,49 @@ TEST_F(ProgramX11Test, AChosenDisplaySurvivesAKillAndARestart)
     ::kill(again->pid(), SIGINT);
     EXPECT_EQ(exitCode(*again), 0);
 }
+
+TEST_F(ProgramX11Test, TheTrayMenuOpensTheHelpAndVersionWindows)
+{
+    auto program = startProgram("windows");
+    xcb_window_t icon = XCB_WINDOW_NONE;
+    ASSERT_TRUE(probe->waitFor([&] { return (icon = trayIcon()) != XCB_WINDOW_NONE && isViewable(icon); }, 20s));
+    const auto windowTitled = [&](const std::string &title) {
+        for (xcb_window_t client : probe->clientList()) {
+            if (property(client, probe->atom("_NET_WM_NAME"), probe->atom("UTF8_STRING")) == title)
+                return client;
+        }
+        return xcb_window_t(XCB_WINDOW_NONE);
+    };
+
+    // From the bottom: Quit, About updates…, About Vantrel…
+    clickTrayIcon(icon);
+    ASSERT_TRUE(probe->waitFor([&] { return !popups().empty(); }));
+    ASSERT_EQ(xdotool({"key", "Up", "Up", "Up", "Return"}), 0);
+    xcb_window_t about = XCB_WINDOW_NONE;
+    EXPECT_TRUE(
+        probe->waitFor([&] { return (about = windowTitled("Vantrel — Version information")) != XCB_WINDOW_NONE; }));
+    // Brought to the front and given the keyboard (a menu opened before that would close as it activates).
+    EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == about; }));
+
+    // ... then Register shortcut again, Permissions and help…
+    // WORKAROUND: Qt closes a menu that opens while it is still taking in the new window's
+    // activation; that ends unseen from outside, so the click is repeated until the menu stays.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        clickTrayIcon(icon);
+        opened = probe->waitFor([&] { return !popups().empty(); }, 1s);
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(xdotool({"key", "Up", "Up", "Up", "Up", "Up", "Return"}), 0);
+    xcb_window_t help = XCB_WINDOW_NONE;
+    EXPECT_TRUE(
+        probe->waitFor([&] { return (help = windowTitled("Vantrel — Permissions and help")) != XCB_WINDOW_NONE; }));
+    EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == help; }));
+    // On the monitor the pointer is on (M1, where the tray is).
+    const auto frame = probe->frame(help);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_LT(frame->x + frame->width / 2, 1920);
+
+    ::kill(program->pid(), SIGTERM);
+    EXPECT_EQ(exitCode(*program), 0);
+}

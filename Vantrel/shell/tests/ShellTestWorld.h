@@ -46,6 +46,8 @@ struct ShellTestWorld {
     ScriptedLauncher launcher;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<AppDelegate> delegate;
+    // The offscreen platform has no tray; these tests stand for a desktop that has one.
+    bool hasTray = true;
 
     explicit ShellTestWorld(const std::function<void(ShellTestWorld &)> &beforeAssembly = {})
     {
@@ -59,6 +61,7 @@ struct ShellTestWorld {
             beforeAssembly(*this);
         services = assembleServices(desktop.platform(), defaults);
         delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher);
+        delegate->trayAvailable = [this] { return hasTray; };
     }
     ~ShellTestWorld()
     {
