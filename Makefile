@@ -42,6 +42,7 @@ bench: build
 	build/default/bench/vantrel-bench-launcher-model
 	build/default/bench/vantrel-bench-launcher-view
 	build/default/bench/vantrel-bench-tray-idle
+	build/default/bench/vantrel-bench-launcher-hotkey
 
 screenshots: build
 	build/default/tests/screenshots/vantrel-screenshots build/screenshots

@@ -8,6 +8,7 @@
 #include "Vantrel/launcher/ElidedLabel.h"
 #include "Vantrel/launcher/LauncherListAppearance.h"
 #include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/PanelButton.h"
 #include "Vantrel/launcher/SymbolView.h"
 
 #include <QEvent>
@@ -42,16 +43,6 @@ QLabel *textLabel(const QString &name, const QFont &font)
     return label;
 }
 
-QPushButton *button(const QString &name)
-{
-    auto *made = new QPushButton;
-    made->setObjectName(name);
-    // The panel never takes the keyboard, and a click must not try to.
-    made->setFocusPolicy(Qt::NoFocus);
-    made->setAutoDefault(false);
-    return made;
-}
-
 QPixmap iconPixmap(const QImage &image, qreal ratio)
 {
     if (image.isNull())
@@ -82,8 +73,8 @@ WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &
       m_waiting(textLabel(QStringLiteral("opening.waiting"), LauncherStyle::callout(font()))),
       m_limit(textLabel(QStringLiteral("opening.limit"), LauncherStyle::caption(font()))),
       m_buttons(new QWidget),
-      m_back(button(QStringLiteral("opening.backToList"))),
-      m_cancel(button(QStringLiteral("opening.cancel")))
+      m_back(PanelButton::make(QStringLiteral("opening.backToList"))),
+      m_cancel(PanelButton::make(QStringLiteral("opening.cancel")))
 {
     setObjectName(QStringLiteral("opening.view"));
     setFocusPolicy(Qt::NoFocus);
