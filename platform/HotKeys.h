@@ -62,6 +62,11 @@ public:
     // the window manager grabs its own combinations, so registering one of them answers
     // hotKeyExists instead, and the X11 backend answers an empty list here.
     virtual std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() = 0;
+    // The stored key code of the physical key the system numbers `systemKey` (on X11 its keycode,
+    // which Qt reports as a key event's native scan code), as the keyboard's layout names it
+    // unshifted, else shifted: so Shift+1 is the key 1, whatever symbol Shift gives it. None when
+    // neither symbol is a key of the table.
+    virtual std::optional<std::uint32_t> keyCodeOfSystemKey(std::uint32_t systemKey) = 0;
 };
 
 } // namespace vantrel

@@ -20,6 +20,18 @@
         <translation>%1$@ is assigned to a system shortcut. Choose another combination.</translation>
     </message>
     <message>
+        <source>Follow Mac settings</source>
+        <translation>Follow system language</translation>
+    </message>
+    <message>
+        <source>Press a key with ⌘, ⌃, or ⌥. Both shortcuts are paused while recording.</source>
+        <translation>Press a key with Super, Ctrl, or Alt. Both shortcuts are paused while recording.</translation>
+    </message>
+    <message>
+        <source>Use this list if macOS handles a key before it can be recorded.</source>
+        <translation>Use this list if your desktop handles a key before it can be recorded.</translation>
+    </message>
+    <message>
         <source>Combine ⌘, ⌃, or ⌥ with a letter, number, Space, arrow key, function key, or another supported key.</source>
         <translation>Combine Super, Ctrl, or Alt with a letter, number, Space, arrow key, function key, or another supported key.</translation>
     </message>

@@ -196,6 +196,182 @@
         <translation>ショートカットを %1$@ に設定しました。</translation>
     </message>
     <message>
+        <source>Vantrel — Settings</source>
+        <translation>Vantrel — 設定</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>App language</source>
+        <translation>アプリの言語</translation>
+    </message>
+    <message>
+        <source>Follow Mac settings</source>
+        <translation>システムの言語に従う</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>Changes take effect immediately. Your choice is saved for the next launch.</source>
+        <translation>変更はすぐに反映されます。選択は次回の起動時にも保持されます。</translation>
+    </message>
+    <message>
+        <source>Launcher shortcut</source>
+        <translation>ランチャーのショートカット</translation>
+    </message>
+    <message>
+        <source>Choose display shortcut</source>
+        <translation>ディスプレイ選択のショートカット</translation>
+    </message>
+    <message>
+        <source>Destination display</source>
+        <translation>移動先のディスプレイ</translation>
+    </message>
+    <message>
+        <source>Remembered display</source>
+        <translation>記憶しているディスプレイ</translation>
+    </message>
+    <message>
+        <source>Choose destination display…</source>
+        <translation>移動先のディスプレイを選択…</translation>
+    </message>
+    <message>
+        <source>The launcher shortcut opens the app list and moves the pointer to your remembered display. You only choose a display the first time or when it is disconnected.</source>
+        <translation>ランチャーのショートカットでアプリの一覧が開き、記憶しているディスプレイにポインタが移動します。ディスプレイを選ぶのは、最初のときと、そのディスプレイが切断されたときだけです。</translation>
+    </message>
+    <message>
+        <source>If you switch the display shown by your remote connection, press %1$@ to choose the new destination.</source>
+        <translation>リモート接続で表示するディスプレイを切り替えたときは、%1$@ を押して新しい移動先を選んでください。</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>未選択</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>切断されています</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Click the star beside an app in the launcher to keep it at the top. Favorites are saved for the next launch.</source>
+        <translation>ランチャーでアプリの横の星をクリックすると、そのアプリがいちばん上に表示されます。お気に入りは次回の起動時にも保持されます。</translation>
+    </message>
+    <message>
+        <source>Only running apps appear. Choose a favorite app, then the window you want to move.</source>
+        <translation>表示されるのは実行中のアプリだけです。お気に入りのアプリを選んでから、移動したいウインドウを選んでください。</translation>
+    </message>
+    <message>
+        <source>Launcher appearance</source>
+        <translation>ランチャーの外観</translation>
+    </message>
+    <message>
+        <source>Icon opacity</source>
+        <translation>アイコンの不透明度</translation>
+    </message>
+    <message>
+        <source>Launcher icon opacity</source>
+        <translation>ランチャーアイコンの不透明度</translation>
+    </message>
+    <message>
+        <source>%1$@ percent</source>
+        <translation>%1$@ パーセント</translation>
+    </message>
+    <message>
+        <source>Only the launcher icon is affected. Lower values make the background more visible.</source>
+        <translation>変わるのはランチャーアイコンだけです。値を小さくすると背景が透けて見えます。</translation>
+    </message>
+    <message>
+        <source>Restore default icon opacity</source>
+        <translation>アイコンの不透明度をデフォルトに戻す</translation>
+    </message>
+    <message>
+        <source>You can drag a launcher icon to reposition it. Its position is saved for each display.</source>
+        <translation>ランチャーアイコンはドラッグして移動できます。位置はディスプレイごとに保存されます。</translation>
+    </message>
+    <message>
+        <source>To move the expanded list, drag its title at the top.</source>
+        <translation>展開した一覧を移動するには、上部のタイトルをドラッグしてください。</translation>
+    </message>
+    <message>
+        <source>Reset positions on all displays</source>
+        <translation>すべてのディスプレイの位置をリセット</translation>
+    </message>
+    <message>
+        <source>Open permissions and help</source>
+        <translation>許可とヘルプを開く</translation>
+    </message>
+    <message>
+        <source>Version and updates</source>
+        <translation>バージョンとアップデート</translation>
+    </message>
+    <message>
+        <source>Open version information</source>
+        <translation>バージョン情報を開く</translation>
+    </message>
+    <message>
+        <source>Current shortcut</source>
+        <translation>現在のショートカット</translation>
+    </message>
+    <message>
+        <source>Press a key with ⌘, ⌃, or ⌥. Both shortcuts are paused while recording.</source>
+        <translation>Super、Ctrl、Alt のいずれかと一緒にキーを押してください。記録中は両方のショートカットが一時停止します。</translation>
+    </message>
+    <message>
+        <source>Choose keys from a list</source>
+        <translation>リストからキーを選ぶ</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <source>Apply shortcut</source>
+        <translation>ショートカットを適用</translation>
+    </message>
+    <message>
+        <source>Use this list if macOS handles a key before it can be recorded.</source>
+        <translation>デスクトップが先にキーを処理してしまい記録できない場合は、このリストを使ってください。</translation>
+    </message>
+    <message>
+        <source>Restore default %1$@</source>
+        <translation>デフォルトの %1$@ に戻す</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>If a shortcut cannot be registered, your setting stays unchanged. Some shortcuts used within other apps cannot be detected.</source>
+        <translation>ショートカットを登録できない場合、設定は変更されません。ほかのアプリの中で使われている一部のショートカットは検出できません。</translation>
+    </message>
+    <message>
+        <source>Press keys (Esc to cancel)</source>
+        <translation>キーを押してください（Esc でキャンセル）</translation>
+    </message>
+    <message>
+        <source>Change %1$@…</source>
+        <translation>%1$@ を変更…</translation>
+    </message>
+    <message>
+        <source>Record %1$@</source>
+        <translation>%1$@ を記録</translation>
+    </message>
+    <message>
+        <source>Record shortcut</source>
+        <translation>ショートカットを記録</translation>
+    </message>
+    <message>
+        <source>Click, then press a key combination. Press Esc to cancel.</source>
+        <translation>クリックしてから、キーの組み合わせを押してください。Esc でキャンセルします。</translation>
+    </message>
+    <message>
         <source>Could not open System Settings. Open Privacy &amp; Security from System Settings in the Apple menu.</source>
         <translation>プライバシー設定を開けませんでした。X11 のセッションにはこの設定がなく、Vantrel に許可は必要ありません。</translation>
     </message>

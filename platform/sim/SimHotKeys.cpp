@@ -54,4 +54,12 @@ int SimHotKeys::unregisterHotKey(HotKeyRef ref)
     return m_registrations.erase(ref) ? HotKeyStatus::noError : HotKeyStatus::paramError;
 }
 
+std::optional<std::uint32_t> SimHotKeys::keyCodeOfSystemKey(std::uint32_t systemKey)
+{
+    const auto it = systemKeys.find(systemKey);
+    if (it == systemKeys.end())
+        return std::nullopt;
+    return it->second;
+}
+
 } // namespace vantrel::sim

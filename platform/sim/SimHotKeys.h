@@ -23,6 +23,8 @@ public:
     // Non-zero: the next installHandler / registerHotKey answers this status once.
     int failNextInstall = 0;
     int failNextRegistration = 0;
+    // The simulated keyboard: system key numbers (X keycodes) and the stored key codes they stand for.
+    std::map<std::uint32_t, std::uint32_t> systemKeys;
 
     // The user presses a combination. Handlers run at once, the latest installed first, until
     // one answers noError. Returns whether a registered hot key of this program matched.
@@ -43,6 +45,7 @@ public:
     int registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyId id, HotKeyRef &ref) override;
     int unregisterHotKey(HotKeyRef ref) override;
     std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() override { return symbolic; }
+    std::optional<std::uint32_t> keyCodeOfSystemKey(std::uint32_t systemKey) override;
 
 private:
     std::uint64_t m_nextRef = 1;

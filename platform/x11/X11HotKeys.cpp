@@ -274,6 +274,23 @@ void X11HotKeys::pressed(const xcb_key_press_event_t &event)
         m_handlers.dispatch(*id);
 }
 
+std::optional<std::uint32_t> X11HotKeys::keyCodeOfSystemKey(std::uint32_t systemKey)
+{
+    if (systemKey < 8 || systemKey > 255)
+        return std::nullopt;
+    // Column 0 is the unshifted symbol, column 1 the shifted one.
+    for (int column : {0, 1}) {
+        const xcb_keysym_t symbol = xcb_key_symbols_get_keysym(m_symbols, xcb_keycode_t(systemKey), column);
+        if (symbol == XCB_NO_SYMBOL)
+            continue;
+        for (const ShortcutKey &key : ShortcutBinding::keys()) {
+            if (key.keysym == symbol)
+                return key.code;
+        }
+    }
+    return std::nullopt;
+}
+
 void X11HotKeys::regrabAll()
 {
     for (auto &[ref, registration] : m_registrations) {

@@ -38,6 +38,8 @@ public:
     int unregisterHotKey(HotKeyRef ref) override;
     // X11 has no such list: the window manager's own combinations fail to grab (hotKeyExists).
     std::optional<std::vector<SymbolicHotKey>> symbolicHotKeys() override { return std::vector<SymbolicHotKey>{}; }
+    // The key's symbols in the first group of the core keyboard map, as the grabs read them.
+    std::optional<std::uint32_t> keyCodeOfSystemKey(std::uint32_t systemKey) override;
 
     // The lock modifiers grabs are repeated for (Lock, and NumLock where the keyboard has it).
     std::vector<std::uint16_t> lockVariants() const;

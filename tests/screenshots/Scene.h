@@ -72,5 +72,6 @@ std::vector<Scene> allScenes();
 std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
 std::vector<Scene> launcherListScenes();
+std::vector<Scene> settingsScenes();
 
 } // namespace vantrel::screenshots

@@ -7,13 +7,9 @@
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/launcher/LauncherPanel.h"
 #include "Vantrel/launcher/LauncherPanelKinds.h"
-#include "tests/x11support/X11Probe.h"
-#include "tests/x11support/X11TestDesktop.h"
+#include "tests/x11support/X11WidgetsTest.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -24,9 +20,6 @@
 namespace vantrel {
 namespace {
 
-using test::X11Probe;
-using test::X11TestDesktop;
-
 struct Hints {
     bool above = false, sticky = false, skipTaskbar = false, skipPager = false;
     std::optional<std::uint32_t> desktop;
@@ -34,55 +27,15 @@ struct Hints {
     std::optional<bool> input; // WM_HINTS input, when the hint is given
 };
 
-// One desktop and one QApplication on it for the whole suite; the application goes first, or it
-// would see its server vanish.
-class PanelsX11Test : public ::testing::Test {
+// One desktop and one QApplication on it for the whole suite (X11WidgetsTest).
+class PanelsX11Test : public test::X11WidgetsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_desktop = new X11TestDesktop();
-        for (const std::string &variable : s_desktop->environment()) {
-            const auto equals = variable.find('=');
-            ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-        }
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "vantrel-panels-x11-test";
-        static char *argv[] = {name, nullptr};
-        s_application = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_application;
-        s_application = nullptr;
-        delete s_desktop;
-        s_desktop = nullptr;
-    }
-
     void SetUp() override
     {
-        probe = std::make_unique<X11Probe>(s_desktop->display());
+        X11WidgetsTest::SetUp();
         backend = std::make_unique<x11::X11Backend>(
             x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
         settings = std::make_unique<AppSettings>(defaults, backend->displays());
-        qtConnection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            s_desktop->keepLogs();
-    }
-
-    // Lets Qt send and receive until the condition holds, waking on X events of either side.
-    bool waitFor(const std::function<bool()> &condition)
-    {
-        return probe->waitThrough(
-            xcb_get_file_descriptor(qtConnection),
-            [&] {
-                QCoreApplication::processEvents();
-                xcb_flush(qtConnection);
-            },
-            condition);
     }
 
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, const char *property, xcb_atom_t type)
@@ -128,13 +81,9 @@ protected:
 
     static std::uint32_t opacityValue(double alpha) { return std::uint32_t(std::llround(alpha * 0xFFFFFFFF)); }
 
-    static inline X11TestDesktop *s_desktop = nullptr;
-    static inline QApplication *s_application = nullptr;
-    std::unique_ptr<X11Probe> probe;
     std::unique_ptr<x11::X11Backend> backend;
     MemoryUserDefaults defaults;
     std::unique_ptr<AppSettings> settings;
-    xcb_connection_t *qtConnection = nullptr;
 };
 
 TEST_F(PanelsX11Test, IconOnEachMonitorAtItsDefaultPlaceWithTheHints)

@@ -10,6 +10,7 @@
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
+#include "tests/x11support/X11InputClient.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
 
 #include <cstdlib>
 
@@ -34,75 +33,6 @@ constexpr std::uint32_t commandShift = HotKeyModifier::command | HotKeyModifier:
 const ShortcutBinding commandShiftK{40, {ShortcutModifiers::command, ShortcutModifiers::shift}};
 const ShortcutBinding controlK{40, {ShortcutModifiers::control}};
 
-// Another X client: presses keys through XTest and takes key grabs of its own.
-class OtherClient final {
-public:
-    explicit OtherClient(const std::string &display)
-    {
-        m_connection = xcb_connect(display.c_str(), nullptr);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        m_symbols = xcb_key_symbols_alloc(m_connection);
-    }
-    ~OtherClient()
-    {
-        xcb_key_symbols_free(m_symbols);
-        xcb_disconnect(m_connection);
-    }
-    OtherClient(const OtherClient &) = delete;
-    OtherClient &operator=(const OtherClient &) = delete;
-
-    xcb_connection_t *connection() const { return m_connection; }
-    xcb_keycode_t code(xcb_keysym_t keysym)
-    {
-        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
-        const xcb_keycode_t first = codes ? codes[0] : 0;
-        std::free(codes);
-        return first;
-    }
-    void down(xcb_keycode_t key) { fake(XCB_KEY_PRESS, key); }
-    void up(xcb_keycode_t key) { fake(XCB_KEY_RELEASE, key); }
-    // Returns once the server has handled everything sent before.
-    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
-    // Presses the keys in order, the last one `repeats` times without letting go, then releases
-    // all of them in reverse order.
-    void press(const std::vector<xcb_keycode_t> &keys, int repeats = 1)
-    {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const int times = i + 1 == keys.size() ? repeats : 1;
-            for (int t = 0; t < times; ++t)
-                down(keys[i]);
-        }
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            up(*it);
-        sync();
-    }
-    // A passive grab on the root; 0 or the X error code.
-    int grab(xcb_keycode_t key, std::uint16_t modifiers)
-    {
-        xcb_generic_error_t *error =
-            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, key,
-                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        const int code = error ? error->error_code : 0;
-        std::free(error);
-        return code;
-    }
-    void ungrab(xcb_keycode_t key, std::uint16_t modifiers)
-    {
-        xcb_ungrab_key(m_connection, key, m_root, modifiers);
-        sync();
-    }
-
-private:
-    void fake(std::uint8_t type, xcb_keycode_t key)
-    {
-        xcb_test_fake_input(m_connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    }
-
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = XCB_WINDOW_NONE;
-    xcb_key_symbols_t *m_symbols = nullptr;
-};
-
 // Each test has its own backend, made before any of its windows so that window images are
 // kept from the start.
 class X11PreviewShortcutTest : public X11ServicesTest {
@@ -110,7 +40,7 @@ protected:
     void SetUp() override
     {
         X11ServicesTest::SetUp();
-        other = std::make_unique<OtherClient>(s_desktop->display());
+        other = std::make_unique<X11InputClient>(s_desktop->display());
     }
 
     // The backend's facilities with the services' waits on the test's clock.
@@ -135,7 +65,7 @@ protected:
     }
 
     VirtualClock clock;
-    std::unique_ptr<OtherClient> other;
+    std::unique_ptr<X11InputClient> other;
 };
 
 bool isNear(QRgb actual, QRgb expected)

@@ -1,0 +1,255 @@
+// The Settings form offscreen: its size, the remembered display, the opacity, the language switch,
+// pausing both shortcuts while recording, and the buttons that reach the owner.
+#include "core/CursorDestination.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/shell/RecorderButton.h"
+#include "Vantrel/shell/SettingsView.h"
+#include "Vantrel/shell/ShortcutSettingsSection.h"
+#include "Vantrel/shell/tests/SettingsTestDesktop.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+struct SettingsViewTest : test::SettingsTestDesktop {
+    SettingsViewTest()
+    {
+        BundleInfo bundle;
+        bundle.version = QStringLiteral("1.4");
+        bundle.build = QStringLiteral("27");
+        view = std::make_unique<SettingsView>(
+            SettingsView::Services{settings, launcher, display, AppReleaseInfo(bundle), desktop.displays(), keys},
+            SettingsView::Actions{
+                [this](const ShortcutBinding &b) { commands.applyShortcut(b); },
+                [this](const ShortcutBinding &b) { commands.applySelectionShortcut(b); },
+                [this] { calls.push_back("chooseDisplay"); },
+                [this] { calls.push_back("showPermissions"); },
+                [this] { calls.push_back("showAbout"); },
+            });
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+
+    template<typename W>
+    W *find(const char *name)
+    {
+        W *widget = view->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    QString text(const char *name) { return find<QLabel>(name)->text(); }
+    void click(const char *name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+    bool bothRegistered() { return keys.isRegistered(49, commandShift) && keys.isRegistered(49, commandOptionShift); }
+
+    std::vector<std::string> calls;
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST(SettingsViewSizeTest, HeightFollowsTheMainScreen)
+{
+    struct Row {
+        std::optional<double> visibleHeight;
+        int height;
+    };
+    for (const Row &row : {Row{1000, 700}, Row{600, 500}, Row{450, 400}, Row{std::nullopt, 700}, Row{300, 400},
+                           Row{800, 700}, Row{NAN, 700}})
+        EXPECT_EQ(SettingsView::formHeight(row.visibleHeight), row.height) << row.visibleHeight.value_or(-1);
+}
+
+TEST_F(SettingsViewTest, SizedForTheMainScreenAndTitled)
+{
+    // The primary display's work area is 1055 high.
+    EXPECT_EQ(view->size(), QSize(610, 700));
+    EXPECT_EQ(view->windowTitle(), "Vantrel — Settings");
+    desktop.displays().setFrame(1, {0, 0, 1024, 600}, {0, 0, 1024, 570});
+    settle();
+    EXPECT_EQ(view->size(), QSize(610, 470));
+    EXPECT_EQ(text("settings.version"), "Version 1.4 (build 27)");
+}
+
+TEST_F(SettingsViewTest, TheRememberedDisplayFollowsTheConnectedOnes)
+{
+    EXPECT_EQ(text("settings.rememberedDisplay"), "Not selected");
+
+    const Screen side = desktop.displays().screens().at(1);
+    settings.rememberDisplay(side);
+    EXPECT_EQ(text("settings.rememberedDisplay"), "Side");
+
+    // Unplugged while the window is open, then plugged back in.
+    const sim::SimDisplay kept = *desktop.displays().find(2);
+    desktop.displays().remove(2);
+    settle();
+    EXPECT_EQ(text("settings.rememberedDisplay"), "Disconnected");
+    desktop.displays().add(kept);
+    settle();
+    EXPECT_EQ(text("settings.rememberedDisplay"), "Side");
+
+    // Two displays with the remembered key count as none.
+    desktop.displays().setUUID(1, kept.uuid);
+    settle();
+    EXPECT_EQ(text("settings.rememberedDisplay"), "Disconnected");
+}
+
+TEST_F(SettingsViewTest, OpacitySliderAndItsPercentage)
+{
+    auto *slider = find<QSlider>("settings.opacitySlider");
+    EXPECT_EQ(text("settings.opacityPercent"), "100%");
+    slider->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 0.4);
+    EXPECT_EQ(text("settings.opacityPercent"), "40%");
+    EXPECT_EQ(slider->accessibleName(), "Launcher icon opacity");
+    EXPECT_EQ(slider->accessibleDescription(), "40 percent");
+
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 0.45);
+    EXPECT_EQ(text("settings.opacityPercent"), "45%");
+
+    // A stored value between the steps shows as it is, rounded half away from zero.
+    settings.setOpacity(0.875);
+    EXPECT_EQ(text("settings.opacityPercent"), "88%");
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 0.875);
+
+    click("settings.restoreOpacityButton");
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 1.0);
+    EXPECT_EQ(text("settings.opacityPercent"), "100%");
+    EXPECT_EQ(slider->value(), slider->maximum());
+}
+
+TEST_F(SettingsViewTest, ResetPositionsForgetsEverySavedPlace)
+{
+    const Screen main = desktop.displays().screens().at(0);
+    settings.savePosition({100, 100, 64, 64}, main, false);
+    settings.savePosition({200, 200, 560, 640}, main, true);
+    ASSERT_FALSE(settings.preferences().iconPositions.empty());
+    click("settings.resetPositionsButton");
+    EXPECT_TRUE(settings.preferences().iconPositions.empty());
+    EXPECT_TRUE(settings.preferences().listPositions.empty());
+}
+
+TEST_F(SettingsViewTest, TheButtonsReachTheOwner)
+{
+    click("settings.chooseDisplayButton");
+    click("settings.permissionsButton");
+    click("settings.versionButton");
+    EXPECT_EQ(calls, (std::vector<std::string>{"chooseDisplay", "showPermissions", "showAbout"}));
+}
+
+TEST_F(SettingsViewTest, ChoosingJapaneseSwitchesEveryTextAtOnce)
+{
+    auto *picker = find<QComboBox>("settings.languagePicker");
+    EXPECT_EQ(picker->currentText(), "English");
+    EXPECT_EQ(picker->itemText(0), "Follow system language");
+    EXPECT_EQ(picker->itemText(1), "Japanese");
+    EXPECT_EQ(find<QGroupBox>("settings.languageSection")->title(), "Language");
+
+    picker->setCurrentIndex(1);
+    emit picker->activated(1);
+    EXPECT_EQ(settings.languagePreference(), AppLanguagePreference::japanese);
+    EXPECT_EQ(view->windowTitle(), "Vantrel — 設定");
+    EXPECT_EQ(find<QGroupBox>("settings.languageSection")->title(), "言語");
+    EXPECT_EQ(picker->itemText(0), "システムの言語に従う");
+    EXPECT_EQ(picker->itemText(1), "日本語");
+    EXPECT_EQ(view->launcherSection().title(), "ランチャーのショートカット");
+    EXPECT_EQ(view->launcherSection().recorder().text(), "Super+Shift+Space を変更…");
+    EXPECT_EQ(text("settings.rememberedDisplay"), "未選択");
+    EXPECT_EQ(text("settings.version"), "バージョン 1.4（ビルド 27）");
+    EXPECT_EQ(find<QPushButton>("settings.resetPositionsButton")->text(), "すべてのディスプレイの位置をリセット");
+}
+
+TEST_F(SettingsViewTest, TheEnglishOptionIsNamedInTheSystemsLanguage)
+{
+    auto *picker = find<QComboBox>("settings.languagePicker");
+    // Preferred languages as the system gives them, whatever the language chosen here.
+    texts.defaults.setStringList(QStringLiteral("AppleLanguages"), {QStringLiteral("ja-JP")});
+    settings.setLanguagePreference(AppLanguagePreference::system);
+    EXPECT_EQ(picker->itemText(0), "システムの言語に従う");
+    settings.setLanguagePreference(AppLanguagePreference::english);
+    EXPECT_EQ(picker->currentText(), "英語");
+    EXPECT_EQ(picker->itemText(2), "英語");
+    EXPECT_EQ(picker->itemText(1), "Japanese");
+    texts.defaults.setStringList(QStringLiteral("AppleLanguages"), {QStringLiteral("en-GB")});
+    settings.setLanguagePreference(AppLanguagePreference::japanese);
+    EXPECT_EQ(picker->itemText(2), "English");
+    EXPECT_EQ(picker->itemText(1), "日本語");
+}
+
+TEST_F(SettingsViewTest, RecordingInEitherSectionPausesBothShortcuts)
+{
+    ASSERT_TRUE(bothRegistered());
+    for (ShortcutSettingsSection *section : {&view->launcherSection(), &view->displaySection()}) {
+        SCOPED_TRACE(section->objectName().toStdString());
+        QTest::mouseClick(&section->recorder(), Qt::LeftButton);
+        EXPECT_TRUE(keys.registrations().empty());
+        EXPECT_TRUE(launcher.isRecording());
+        EXPECT_TRUE(display.isRecording());
+        // A press meanwhile does nothing.
+        int presses = 0;
+        launcher.onPress = [&] { ++presses; };
+        keys.press(49, commandShift);
+        settle();
+        EXPECT_EQ(presses, 0);
+
+        QTest::keyClick(&section->recorder(), Qt::Key_Escape);
+        EXPECT_TRUE(bothRegistered());
+        EXPECT_FALSE(launcher.isRecording());
+        EXPECT_FALSE(display.isRecording());
+    }
+
+    // Closing the window while recording resumes both.
+    QTest::mouseClick(&view->displaySection().recorder(), Qt::LeftButton);
+    EXPECT_TRUE(keys.registrations().empty());
+    view->close();
+    EXPECT_FALSE(view->displaySection().recorder().isRecording());
+    EXPECT_TRUE(bothRegistered());
+}
+
+TEST_F(SettingsViewTest, ARecordedDisplayShortcutIsAppliedAndShownEverywhere)
+{
+    QTest::mouseClick(&view->displaySection().recorder(), Qt::LeftButton);
+    QTest::keyClick(&view->displaySection().recorder(), Qt::Key_D, Qt::MetaModifier | Qt::AltModifier);
+    const ShortcutBinding superAltD{2, {ShortcutModifiers::command, ShortcutModifiers::option}};
+    EXPECT_EQ(settings.cursorDestination().selectionShortcut, superAltD);
+    EXPECT_TRUE(keys.isRegistered(2, HotKeyModifier::command | HotKeyModifier::option));
+    EXPECT_TRUE(keys.isRegistered(49, commandShift));
+    EXPECT_EQ(text("settings.switchDisplayCaption"),
+              "If you switch the display shown by your remote connection, press Super+Alt+D to choose the new "
+              "destination.");
+    EXPECT_EQ(view->displaySection().findChild<QLabel *>("shortcut.current")->text(), "Super+Alt+D");
+
+    // The launcher's combination is refused there, and the display section keeps its own.
+    QTest::mouseClick(&view->displaySection().recorder(), Qt::LeftButton);
+    QTest::keyClick(&view->displaySection().recorder(), Qt::Key_Space, Qt::MetaModifier | Qt::ShiftModifier);
+    EXPECT_EQ(settings.cursorDestination().selectionShortcut, superAltD);
+    EXPECT_EQ(view->displaySection().findChild<QLabel *>("shortcut.status")->text(),
+              "This combination is already used by the other Vantrel shortcut. Choose a different combination.");
+    EXPECT_TRUE(view->launcherSection().findChild<QWidget *>("shortcut.statusRow")->isHidden());
+}
+
+TEST_F(SettingsViewTest, ThePressedKeyIsReadFromTheKeyboard)
+{
+    // On this keyboard the key numbered 10 is 1; Shift gives it "!".
+    keys.systemKeys = {{10, 18}};
+    RecorderButton &recorder = view->launcherSection().recorder();
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Exclam, Qt::MetaModifier | Qt::ShiftModifier, 10, 0x21, 0,
+                    QStringLiteral("!"));
+    QCoreApplication::sendEvent(&recorder, &press);
+    EXPECT_EQ(settings.preferences().shortcut,
+              (ShortcutBinding{18, {ShortcutModifiers::command, ShortcutModifiers::shift}}));
+    EXPECT_TRUE(keys.isRegistered(18, commandShift));
+}
+
+} // namespace
+} // namespace vantrel
