@@ -120,8 +120,15 @@ QString DesktopIcons::configuredTheme()
     }
     if (!kde.isEmpty())
         return kde;
-    // Qt's platform theme guesses from the desktop's name (Adwaita on every GTK desktop).
-    return onGuiThread() && isPlainName(QIcon::themeName()) ? QIcon::themeName() : QString();
+    // Qt's platform theme guesses from the desktop's name (Adwaita on every GTK desktop). Its
+    // choice shows while no theme is set in the program.
+    if (!onGuiThread())
+        return {};
+    const QString set = QIcon::themeName();
+    QIcon::setThemeName(QString());
+    const QString qtTheme = QIcon::themeName();
+    QIcon::setThemeName(set);
+    return isPlainName(qtTheme) ? qtTheme : QString();
 }
 
 int DesktopIcons::pixelSide()

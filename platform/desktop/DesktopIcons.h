@@ -14,7 +14,8 @@ public:
     static constexpr int drawnSide = 32;
 
     // Themes are searched in ~/.icons, then each data folder's icons/ (earlier ones win), then the
-    // data folders' pixmaps/; `themeName` is the desktop's icon theme, empty for configuredTheme().
+    // data folders' pixmaps/. `themeName` is the icon theme the running desktop announces (the X11
+    // backend reads its XSETTINGS); empty: configuredTheme(), else hicolor.
     explicit DesktopIcons(QStringList dataDirs = {}, QString themeName = {});
 
     // The image for a desktop file's Icon= value, at most `side` pixels square: an absolute path is

@@ -5,6 +5,7 @@
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XSettings.h"
 #include "platform/x11/XcbConnection.h"
 
 #include <QFileInfo>
@@ -59,7 +60,7 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
       m_control(control),
       m_executor(executor),
       m_entries(std::move(entries)),
-      m_icons(m_entries.dataDirs()),
+      m_icons(m_entries.dataDirs(), XSettings::iconThemeName(connection)),
       m_applicationBus(std::move(bus)),
       m_self(std::make_shared<X11Workspace *>(this))
 {

@@ -1,6 +1,7 @@
 // Running applications' icons and names on a real private desktop with an icon theme of the test's own.
 #include "platform/x11/X11Backend.h"
 #include "platform/desktop/tests/TestIconTheme.h"
+#include "platform/x11/tests/XSettingsBytes.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/x11support/X11DesktopTest.h"
 
@@ -8,6 +9,10 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 using namespace vantrel;
 using namespace vantrel::x11;
@@ -95,6 +100,67 @@ TEST_F(X11WorkspaceIconsTest, IconsComeFromTheThemeThenTheWindow)
             EXPECT_EQ(app->icon().cacheKey(), vectorIcon.cacheKey());
         }
     }
+}
+
+// A desktop's settings manager: owns the XSETTINGS selection of screen 0 and publishes the
+// settings on its window, as xfsettingsd, gsd-xsettings and xsettingsd do.
+class SettingsManager final {
+public:
+    explicit SettingsManager(const std::string &display, const std::vector<std::uint8_t> &settings)
+        : m_connection(xcb_connect(display.c_str(), nullptr))
+    {
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, 0, window, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t property = atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, property, 8,
+                            std::uint32_t(settings.size()), settings.data());
+        xcb_set_selection_owner(m_connection, window, atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
+        xcb_aux_sync();
+    }
+    ~SettingsManager() { xcb_disconnect(m_connection); }
+    SettingsManager(const SettingsManager &) = delete;
+    SettingsManager &operator=(const SettingsManager &) = delete;
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+    void xcb_aux_sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection;
+};
+
+TEST_F(X11WorkspaceIconsTest, TheRunningDesktopsSettingsNameTheTheme)
+{
+    TestClient &shared = client({"open w size=300x200 pos=100,100 class=shared/SharedApp"});
+    ASSERT_TRUE(TestIconTheme::writeFile(data.path() + QStringLiteral("/applications/org.vantrel.Shared.desktop"),
+                                         "[Desktop Entry]\nType=Application\nName=Shared\nIcon=vantrel-shared\n"
+                                         "StartupWMClass=SharedApp\n"));
+    // No settings file names a theme: without a settings manager, hicolor's icon.
+    qputenv("XDG_CONFIG_HOME", (config.path() + QStringLiteral("/none")).toUtf8());
+    const auto open = [this] {
+        return std::make_unique<X11Backend>(XcbConnection::open(QString::fromStdString(s_desktop->display())),
+                                            desktop::DesktopEntries::load({data.path()}, QStringLiteral("en_US")));
+    };
+    auto plain = open();
+    EXPECT_EQ(plain->workspace().application(std::int32_t(shared.pid()))->icon().pixel(1, 1), TestIconTheme::yellow);
+
+    SettingsManager manager(s_desktop->display(), SettingsBytes(false, 2)
+                                                      .string("Net/ThemeName", "Greybird")
+                                                      .string("Net/IconThemeName", TestIconTheme::theme)
+                                                      .bytes());
+    auto themed = open();
+    EXPECT_EQ(themed->workspace().application(std::int32_t(shared.pid()))->icon().pixel(1, 1), TestIconTheme::red);
 }
 
 TEST_F(X11WorkspaceIconsTest, NamesFollowTheInterfaceLanguage)
