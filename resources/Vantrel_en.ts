@@ -8,6 +8,58 @@
         <translation>Japanese</translation>
     </message>
     <message>
+        <source>First, allow window control. You need to turn on the permission yourself in System Settings.</source>
+        <translation>First, allow window control. You need to turn on the permission yourself in your desktop's privacy settings.</translation>
+    </message>
+    <message>
+        <source>Images are handled only in this Mac’s memory. Vantrel does not save or send them, or record audio.</source>
+        <translation>Images are handled only in this computer’s memory. Vantrel does not save or send them, or record audio.</translation>
+    </message>
+    <message>
+        <source>System Settings → Privacy &amp; Security → %1$@</source>
+        <translation>Privacy settings → %1$@</translation>
+    </message>
+    <message>
+        <source>Use the button below to request permission from macOS, then follow its instructions.</source>
+        <translation>Use the button below to request permission from your desktop, then follow its instructions.</translation>
+    </message>
+    <message>
+        <source>Use the button below to open System Settings.</source>
+        <translation>Use the button below to open the privacy settings.</translation>
+    </message>
+    <message>
+        <source>Turn on Vantrel in the list. Authenticate on your Mac if prompted.</source>
+        <translation>Turn on Vantrel in the list. Authenticate if prompted.</translation>
+    </message>
+    <message>
+        <source>Requests Screen Recording permission from macOS the first time. Complete the permission dialog yourself.</source>
+        <translation>Requests Screen Recording permission from your desktop the first time. Complete the permission dialog yourself.</translation>
+    </message>
+    <message>
+        <source>Turn on Vantrel in System Settings.</source>
+        <translation>Turn on Vantrel in the privacy settings.</translation>
+    </message>
+    <message>
+        <source>Depending on your macOS version, this may be called “Screen &amp; System Audio Recording”. Follow any “Quit &amp; Reopen” prompt. If permission is still not detected, quit Vantrel from its menu bar menu and reopen it.</source>
+        <translation>Depending on your desktop, this may be called “Screen Capture” or “Screen Sharing”. If you are asked to restart Vantrel, do so. If permission is still not detected, quit Vantrel from its tray menu and start it again.</translation>
+    </message>
+    <message>
+        <source>Click “Request to appear in the list” and follow the macOS instructions. If it is still missing, click “+” in System Settings and add the Vantrel.app you are running now.</source>
+        <translation>Click “Request to appear in the list” and follow your desktop’s instructions. If it is still missing, click “+” in the privacy settings and add the Vantrel program you are running now.</translation>
+    </message>
+    <message>
+        <source>Show this app in Finder</source>
+        <translation>Show this program in the file manager</translation>
+    </message>
+    <message>
+        <source>If several copies have the same name, choose the app shown in Finder.</source>
+        <translation>If several copies have the same name, choose the program shown in the file manager.</translation>
+    </message>
+    <message>
+        <source>When you return from System Settings, click “Check settings”.</source>
+        <translation>When you return from the privacy settings, click “Check settings”.</translation>
+    </message>
+    <message>
         <source>Back to apps (Esc or ⌘[)</source>
         <translation>Back to apps (Esc or Super+[)</translation>
     </message>

@@ -8,6 +8,218 @@
         <translation>日本語</translation>
     </message>
     <message>
+        <source>Vantrel — Permissions and help</source>
+        <translation>Vantrel — 権限とヘルプ</translation>
+    </message>
+    <message>
+        <source>Vantrel — Version information</source>
+        <translation>Vantrel — バージョン情報</translation>
+    </message>
+    <message>
+        <source>Setup is complete</source>
+        <translation>設定が完了しました</translation>
+    </message>
+    <message>
+        <source>Set up Vantrel</source>
+        <translation>Vantrel を設定</translation>
+    </message>
+    <message>
+        <source>Press %1$@ to open the app list and move the pointer to your saved display. To choose a different display, press %2$@.</source>
+        <translation>%1$@ を押すとアプリの一覧が開き、保存したディスプレイにポインタが移動します。別のディスプレイを選ぶには %2$@ を押します。</translation>
+    </message>
+    <message>
+        <source>First, allow window control. You need to turn on the permission yourself in System Settings.</source>
+        <translation>まず、ウインドウの操作を許可してください。この許可は、デスクトップのプライバシー設定でご自身でオンにする必要があります。</translation>
+    </message>
+    <message>
+        <source>Allow window control</source>
+        <translation>ウインドウの操作を許可</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>This lets Vantrel move other apps’ windows to this screen.</source>
+        <translation>Vantrel がほかのアプリのウインドウをこの画面に移動できるようになります。</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>アクセシビリティ</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <translation>ウインドウのプレビューを表示</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>任意</translation>
+    </message>
+    <message>
+        <source>See a small image before choosing a window. You can set this up later and select windows by name for now.</source>
+        <translation>ウインドウを選ぶ前に小さな画像で確認できます。あとで設定することもでき、それまではウインドウを名前で選べます。</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>画面収録</translation>
+    </message>
+    <message>
+        <source>Images are handled only in this Mac’s memory. Vantrel does not save or send them, or record audio.</source>
+        <translation>画像はこのコンピュータのメモリ内だけで扱われます。Vantrel が画像を保存したり送信したり、音声を録音したりすることはありません。</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>許可済み</translation>
+    </message>
+    <message>
+        <source>Not set up</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>System Settings → Privacy &amp; Security → %1$@</source>
+        <translation>プライバシー設定 → %1$@</translation>
+    </message>
+    <message>
+        <source>Use the button below to request permission from macOS, then follow its instructions.</source>
+        <translation>下のボタンでデスクトップに許可を求め、その指示に従ってください。</translation>
+    </message>
+    <message>
+        <source>Use the button below to open System Settings.</source>
+        <translation>下のボタンでプライバシー設定を開きます。</translation>
+    </message>
+    <message>
+        <source>Turn on Vantrel in the list. Authenticate on your Mac if prompted.</source>
+        <translation>一覧で Vantrel をオンにします。認証を求められたら認証してください。</translation>
+    </message>
+    <message>
+        <source>Return to Vantrel and click “Check settings” below.</source>
+        <translation>Vantrel に戻り、下の「設定を確認」をクリックします。</translation>
+    </message>
+    <message>
+        <source>Open Screen Recording settings</source>
+        <translation>画面収録の設定を開く</translation>
+    </message>
+    <message>
+        <source>Set up preview permission</source>
+        <translation>プレビューの許可を設定</translation>
+    </message>
+    <message>
+        <source>Requests Screen Recording permission from macOS the first time. Complete the permission dialog yourself.</source>
+        <translation>初回はデスクトップに画面収録の許可を求めます。許可のダイアログはご自身で完了してください。</translation>
+    </message>
+    <message>
+        <source>Open %1$@ settings</source>
+        <translation>%1$@ の設定を開く</translation>
+    </message>
+    <message>
+        <source>Turn on Vantrel in System Settings.</source>
+        <translation>プライバシー設定で Vantrel をオンにしてください。</translation>
+    </message>
+    <message>
+        <source>Depending on your macOS version, this may be called “Screen &amp; System Audio Recording”. Follow any “Quit &amp; Reopen” prompt. If permission is still not detected, quit Vantrel from its menu bar menu and reopen it.</source>
+        <translation>デスクトップによっては「画面キャプチャ」や「画面共有」という名前になっています。Vantrel の再起動を求められたら、再起動してください。それでも許可が認識されない場合は、トレイのメニューから Vantrel を終了して、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>If Vantrel is missing from the list</source>
+        <translation>一覧に Vantrel がない場合</translation>
+    </message>
+    <message>
+        <source>Click “Request to appear in the list” and follow the macOS instructions. If it is still missing, click “+” in System Settings and add the Vantrel.app you are running now.</source>
+        <translation>「一覧への表示を要求」をクリックし、デスクトップの指示に従ってください。それでも表示されない場合は、プライバシー設定で「+」をクリックし、いま実行している Vantrel のプログラムを追加してください。</translation>
+    </message>
+    <message>
+        <source>Request to appear in the list</source>
+        <translation>一覧への表示を要求</translation>
+    </message>
+    <message>
+        <source>Show this app in Finder</source>
+        <translation>このプログラムをファイルマネージャで表示</translation>
+    </message>
+    <message>
+        <source>If several copies have the same name, choose the app shown in Finder.</source>
+        <translation>同じ名前のコピーが複数ある場合は、ファイルマネージャで表示されたプログラムを選んでください。</translation>
+    </message>
+    <message>
+        <source>Show launcher</source>
+        <translation>ランチャーを表示</translation>
+    </message>
+    <message>
+        <source>Set up later</source>
+        <translation>あとで設定</translation>
+    </message>
+    <message>
+        <source>Check settings</source>
+        <translation>設定を確認</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>始める</translation>
+    </message>
+    <message>
+        <source>Continue without previews</source>
+        <translation>プレビューなしで続ける</translation>
+    </message>
+    <message>
+        <source>Window control is allowed. You can set up previews later.</source>
+        <translation>ウインドウの操作は許可されています。プレビューはあとで設定できます。</translation>
+    </message>
+    <message>
+        <source>Accessibility permission is not active yet. Check that Vantrel is enabled in Accessibility. If it is already enabled, quit and reopen Vantrel.</source>
+        <translation>アクセシビリティの許可がまだ有効になっていません。アクセシビリティで Vantrel が有効になっているか確認してください。すでに有効な場合は、Vantrel を終了してもう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>When you return from System Settings, click “Check settings”.</source>
+        <translation>プライバシー設定から戻ったら、「設定を確認」をクリックしてください。</translation>
+    </message>
+    <message>
+        <source>Bring a window to the screen you want.</source>
+        <translation>ウインドウを、使いたい画面へ。</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>アップデートを確認…</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>アップデートを自動的に確認</translation>
+    </message>
+    <message>
+        <source>You will be notified when a new version is available. You can review it before installing.</source>
+        <translation>新しいバージョンが公開されると通知されます。インストールする前に内容を確認できます。</translation>
+    </message>
+    <message>
+        <source>Updates are not available in this development version yet.</source>
+        <translation>この開発版では、まだアップデートを利用できません。</translation>
+    </message>
+    <message>
+        <source>Once updates are available, you can check for and install them here.</source>
+        <translation>アップデートが利用できるようになると、ここで確認してインストールできます。</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>コピーしました</translation>
+    </message>
+    <message>
+        <source>Copy diagnostic information</source>
+        <translation>診断情報をコピー</translation>
+    </message>
+    <message>
+        <source>Licenses</source>
+        <translation>ライセンス</translation>
+    </message>
+    <message>
+        <source>Open-source licenses</source>
+        <translation>オープンソースライセンス</translation>
+    </message>
+    <message>
+        <source>Could not load license information.</source>
+        <translation>ライセンス情報を読み込めませんでした。</translation>
+    </message>
+    <message>
         <source>App</source>
         <translation>アプリ</translation>
     </message>
@@ -650,10 +862,6 @@
     <message>
         <source>No matching apps</source>
         <translation>一致するアプリはありません</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>よく使う項目</translation>
     </message>
     <message>
         <source>Other apps</source>

@@ -37,6 +37,11 @@ QFont title(const QFont &base)
     return scaled(base, 1.5);
 }
 
+QFont title2(const QFont &base)
+{
+    return scaled(base, 1.25);
+}
+
 QFont largeTitle(const QFont &base)
 {
     return scaled(base, 2.2);

@@ -12,6 +12,7 @@ QFont headline(const QFont &base);   // the body size, bold
 QFont callout(const QFont &base);    // a little smaller than the body
 QFont caption(const QFont &base);    // small print under names and in the footer
 QFont title(const QFont &base);      // half as large again as the body
+QFont title2(const QFont &base);     // between the body and a title
 QFont largeTitle(const QFont &base); // twice the body
 QFont withWeight(QFont font, QFont::Weight weight);
 

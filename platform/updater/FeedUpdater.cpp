@@ -2,6 +2,7 @@
 // release, and opens a download only after its Ed25519 signature verified.
 #include "platform/updater/FeedUpdater.h"
 
+#include "platform/BuildVersion.h"
 #include "platform/updater/UpdateSignature.h"
 
 #include <QDir>
@@ -61,6 +62,12 @@ FeedUpdater::~FeedUpdater()
         m_download->close();
         m_download->remove();
     }
+}
+
+QString FeedUpdater::nameAndVersion()
+{
+    return QStringLiteral("Vantrel Updater %1 (signatures: libsodium %2)")
+        .arg(BuildVersion::version(), UpdateSignature::libraryVersion());
 }
 
 FeedUpdater::Settings FeedUpdater::settingsFor(const UpdateConfiguration &configuration, const QString &runningVersion)

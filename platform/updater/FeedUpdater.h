@@ -55,6 +55,10 @@ public:
     // user's cache folder, the system's trusted certificates.
     static Settings settingsFor(const UpdateConfiguration &configuration, const QString &runningVersion);
 
+    // The updater and its version on one line, with the signature library it verifies with:
+    // "Vantrel Updater 0.1.0 (signatures: libsodium 1.0.18)". The updater is built with the program.
+    static QString nameAndVersion();
+
     // Seconds between scheduled checks: at most one a day.
     static constexpr double checkInterval = 24 * 60 * 60;
 

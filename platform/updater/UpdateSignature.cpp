@@ -45,4 +45,9 @@ bool verifyFile(const QString &path, const QByteArray &signature, const QByteArr
     return valid;
 }
 
+QString libraryVersion()
+{
+    return QString::fromLatin1(sodium_version_string());
+}
+
 } // namespace vantrel::UpdateSignature

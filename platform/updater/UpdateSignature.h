@@ -13,4 +13,7 @@ inline constexpr int signatureBytes = 64;
 bool verify(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey);
 bool verifyFile(const QString &path, const QByteArray &signature, const QByteArray &publicKey);
 
+// The version of the signature library in use ("1.0.18").
+QString libraryVersion();
+
 } // namespace vantrel::UpdateSignature

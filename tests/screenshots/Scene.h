@@ -73,5 +73,6 @@ std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
 std::vector<Scene> launcherListScenes();
 std::vector<Scene> settingsScenes();
+std::vector<Scene> infoWindowScenes();
 
 } // namespace vantrel::screenshots

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -164,9 +165,13 @@ int main(int argc, char **argv)
                         window->show();
                         windows.push_back(xcb_window_t(window->winId()));
                     }
+                    // Managed by the window manager, and exposed to Qt: only an exposed window paints.
                     const bool ready = settle(probe, qt, [&] {
                         for (xcb_window_t w : windows)
                             if (probe.wmState(w) != 1)
+                                return false;
+                        for (const auto &window : context.windows)
+                            if (!window->windowHandle() || !window->windowHandle()->isExposed())
                                 return false;
                         return true;
                     });

@@ -48,7 +48,7 @@ TEST_F(ImagesTest, EverySymbolTheViewsNameHasItsOwnDrawing)
     // clang-format off
     const QStringList expected{
         "VantrelMark", "arrow.clockwise", "arrow.turn.down.left", "arrow.uturn.backward", "checkmark",
-        "checkmark.circle", "checkmark.circle.fill", "chevron.left", "chevron.right", "circle",
+        "checkmark.circle", "checkmark.circle.fill", "chevron.down", "chevron.left", "chevron.right", "circle",
         "exclamationmark.triangle", "hand.raised", "lock.shield", "macwindow", "magnifyingglass",
         "minus.rectangle", "star", "star.fill", "xmark", "xmark.circle.fill"};
     // clang-format on

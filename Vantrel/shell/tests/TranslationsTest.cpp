@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -53,21 +54,25 @@ QStringList keysInTheSources()
     return keys;
 }
 
-// Every key of both tables, read from the tables' sources.
-QStringList keysInTheTables()
+// Every key of one table, read from its source, in the table's order.
+QStringList keysInTable(const char *name)
 {
     QStringList keys;
-    for (const char *name : {"Vantrel_en.ts", "Vantrel_ja.ts"}) {
-        QFile file(QStringLiteral(VANTREL_SOURCE_DIR "/resources/") + name);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        QXmlStreamReader xml(&file);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"source")
-                keys.append(xml.readElementText());
-        }
-        EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
+    QFile file(QStringLiteral(VANTREL_SOURCE_DIR "/resources/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"source")
+            keys.append(xml.readElementText());
     }
+    EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
     return keys;
+}
+
+// Every key of both tables.
+QStringList keysInTheTables()
+{
+    return keysInTable("Vantrel_en.ts") + keysInTable("Vantrel_ja.ts");
 }
 
 } // namespace
@@ -82,6 +87,21 @@ TEST_F(TranslationsTest, TheBuiltInTablesServeBothLanguages)
     EXPECT_EQ(L10n::tr("App"), "App");
     texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(L10n::tr("Version %1$@ (build %2$@)", {"1.2", "34"}), "バージョン 1.2（ビルド 34）");
+}
+
+// A key twice in one table (two branches adding the same text) would be dropped by the table
+// compiler, keeping whichever entry it met first.
+TEST_F(TranslationsTest, EachTableHoldsAKeyOnce)
+{
+    for (const char *name : {"Vantrel_en.ts", "Vantrel_ja.ts"}) {
+        const QStringList keys = keysInTable(name);
+        EXPECT_GT(keys.size(), 1) << name;
+        QSet<QString> seen;
+        for (const QString &key : keys) {
+            EXPECT_FALSE(seen.contains(key)) << name << " holds twice: " << key.toStdString();
+            seen.insert(key);
+        }
+    }
 }
 
 // Every text the program passes to L10n::tr, and every updater text marked with updaterText (the

@@ -1,0 +1,66 @@
+// A window of the program that shows one view: Permissions and help, Version information.
+#include "Vantrel/shell/InfoWindow.h"
+
+#include "Vantrel/services/L10n.h"
+
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+QString InfoWindow::permissionsTitle()
+{
+    return L10n::tr("Vantrel — Permissions and help");
+}
+
+QString InfoWindow::aboutTitle()
+{
+    return L10n::tr("Vantrel — Version information");
+}
+
+InfoWindow::InfoWindow(Title title, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_title(title)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The window's size is the view's: fixed, so the window manager offers no resizing.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    refreshLanguage();
+}
+
+void InfoWindow::setView(QWidget *view)
+{
+    if (view == m_view)
+        return;
+    if (m_view) {
+        m_view->hide();
+        layout()->removeWidget(m_view);
+        m_view->deleteLater();
+    }
+    m_view = view;
+    if (view)
+        layout()->addWidget(view);
+    layout()->activate();
+}
+
+void InfoWindow::refreshLanguage()
+{
+    setWindowTitle(m_title());
+}
+
+void InfoWindow::centreIn(const QRect &area)
+{
+    layout()->activate();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void InfoWindow::bringToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace vantrel
