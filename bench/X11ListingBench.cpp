@@ -1,12 +1,16 @@
-// Lists all applications and windows on a private desktop with 40, 200 and 400 windows, and runs
-// `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio.
+// Lists all applications and windows (with their names and icons) on a private desktop with 40,
+// 200 and 400 windows, and runs `wmctrl -lp` on the same desktop in the same run; prints both
+// times and their ratio.
 #include "platform/x11/X11Backend.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BackendListing.h"
 #include "bench/BenchTiming.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <sys/wait.h>
 
@@ -25,20 +29,35 @@ namespace {
 int runs = 30; // VANTREL_BENCH_RUNS overrides
 constexpr int windowsPerClient = 4;
 
-std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
+// Every test client is one application with a desktop file whose icon is a drawing in hicolor, so
+// each listed application has its icon looked up as on a desktop.
+std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop, const QString &applications)
 {
     return std::make_unique<X11Backend>(
         XcbConnection::open(QString::fromStdString(desktop.display())),
-        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+        desktop::DesktopEntries::load(QStringList{applications} + desktop::DesktopEntries::defaultDataDirs(),
+                                      QStringLiteral("en_US")));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Icons from the theme need the GUI application, as the program has one.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
     try {
+        QTemporaryDir data;
+        QDir().mkpath(data.filePath(QStringLiteral("applications")));
+        QFile entry(data.filePath(QStringLiteral("applications/org.vantrel.BenchClient.desktop")));
+        if (!entry.open(QIODevice::WriteOnly)
+            || entry.write("[Desktop Entry]\nType=Application\nName=Bench Client\nExec=vantrel-x11client\n"
+                           "Icon=xterm-color\nStartupWMClass=VantrelTestClient\n")
+                   <= 0)
+            throw std::runtime_error("cannot write the desktop file");
+        entry.close();
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());
         std::vector<std::unique_ptr<TestClient>> clients;
@@ -67,13 +86,13 @@ int main(int argc, char **argv)
             std::uint64_t roundTrips = 0;
             for (int run = 0; run < runs; ++run) {
                 const auto start = Clock::now();
-                auto backend = openBackend(desktop);
+                auto backend = openBackend(desktop, data.path());
                 listing = listEverything(*backend);
                 cold.push_back(millisecondsSince(start));
                 roundTrips = backend->connection().roundTrips();
             }
             // Warm: the resident program re-reading everything after being told all of it changed.
-            auto resident = openBackend(desktop);
+            auto resident = openBackend(desktop, data.path());
             listEverything(*resident);
             for (int run = 0; run < runs; ++run) {
                 resident->windows().invalidateAll();
