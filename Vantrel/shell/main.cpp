@@ -112,6 +112,12 @@ int run(int argc, char **argv, UserDefaults &defaults)
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate, &AppDelegate::terminateNow);
 
+    // Qt's own connection may end the process first; either way the status is not zero.
+    backend->onConnectionLost = [](const QString &message) {
+        printLine(stderr, message);
+        QCoreApplication::exit(1);
+    };
+
     delegate.launch();
     const int status = application.exec();
     delegate.willTerminate();
