@@ -138,7 +138,9 @@ std::string fluxboxInit(const std::string &folder, int desktops, bool panel)
            + "/overlay\nsession.screen0.workspaces: " + std::to_string(desktops) + "\nsession.screen0.toolbar.visible: "
            + (panel ? "true" : "false") + "\nsession.screen0.toolbar.maxOver: " + (panel ? "false" : "true")
            + "\nsession.screen0.toolbar.onhead: 1\nsession.screen0.toolbar.placement: BottomCenter\n"
-             "session.screen0.focusNewWindows: true\nsession.screen0.tabs.usePixmap: false\n";
+             "session.screen0.focusNewWindows: true\nsession.screen0.tabs.usePixmap: false\n"
+             // Without its own system tray: the tests' tray (trayer) takes the tray selection.
+             "session.screen0.toolbar.tools: prevworkspace, workspacename, nextworkspace, iconbar, clock\n";
 }
 
 std::string makeFolder()
