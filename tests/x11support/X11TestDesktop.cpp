@@ -153,7 +153,7 @@ std::string makeFolder()
     return pattern;
 }
 
-std::string monitorGeometry(const MonitorSpec &m)
+std::string monitorGeometry(const MonitorLayout &m)
 {
     // Physical size for 96 dpi: 1920 px is 508 mm.
     const int widthMm = m.width * 254 / 960, heightMm = m.height * 254 / 960;
@@ -289,7 +289,7 @@ void X11TestDesktop::setMonitors(const Options &options)
     // The first monitor takes the server's one output; the others name none (two monitors both
     // naming none would leave a third one, the whole screen).
     bool first = true;
-    for (const MonitorSpec &m : options.monitors) {
+    for (const MonitorLayout &m : options.monitors) {
         const int status = run("xrandr", {"--setmonitor", m.name, monitorGeometry(m), first ? "screen" : "none"});
         if (status != 0)
             throw std::runtime_error("xrandr --setmonitor " + m.name + " failed; see " + log("xrandr"));
