@@ -58,7 +58,12 @@ void InfoWindow::centreIn(const QRect &area)
 
 void InfoWindow::bringToFront()
 {
-    show();
+    // The window manager gives a newly mapped window the keyboard. Asking for it as well is held
+    // back by Qt until the map is seen, and can then arrive after the launcher took the keyboard.
+    if (!isVisible()) {
+        show();
+        return;
+    }
     raise();
     activateWindow();
 }
