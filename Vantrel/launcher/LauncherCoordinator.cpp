@@ -24,7 +24,9 @@
 #include "Vantrel/launcher/SearchField.h"
 #include "Vantrel/launcher/WindowOpeningPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QWindow>
 
@@ -43,6 +45,9 @@ std::vector<Screen> distinctScreens(std::vector<Screen> screens)
     return screens;
 }
 
+// Enough for an icon or the list on each display of most desks.
+constexpr std::size_t panelsKept = 6;
+
 std::optional<LauncherPosition> savedPosition(const LauncherPositions &positions, const QString &key)
 {
     if (const auto it = positions.find(key); it != positions.end())
@@ -60,7 +65,12 @@ void LauncherCoordinator::LaterDeleter::operator()(QObject *object) const
 
 LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &permissions, AppSettings &settings,
                                          WindowServices &windows, QObject *parent)
-    : QObject(parent), m_platform(platform), m_permissions(permissions), m_settings(settings), m_windows(windows)
+    : QObject(parent),
+      m_platform(platform),
+      m_permissions(permissions),
+      m_settings(settings),
+      m_windows(windows),
+      m_panelPool(platform.panelWindows, panelsKept)
 {
     applyPreferences(settings.preferences());
     const QMetaObject::Connection connection = connect(&settings, &AppSettings::preferencesChanged, this,
@@ -182,22 +192,35 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
     m_permissions.refresh();
 
     const std::vector<Screen> screens = m_platform.displays.screens();
+    std::optional<std::uint32_t> listID;
+    if (!forceSelection) {
+        QStringList keys;
+        for (const Screen &screen : screens)
+            keys.append(DisplayKey::preferenceKey(screen, m_platform.displays));
+        if (const auto index = CursorDestinationPolicy::index(m_settings.cursorDestination().displayKey, keys))
+            listID = screens[std::size_t(*index)].displayID;
+    }
+    // The list's panel shows first at the list's size: no icon is drawn there only to be replaced.
     for (const Screen &screen : distinctScreens(screens)) {
-        auto *created = new LauncherPanel(m_platform.panelWindows, LauncherPanel::Style::nonActivating);
+        LauncherPanel *created = m_panelPool.take(screen.displayID);
         m_panels.emplace(screen.displayID, LaterPtr<LauncherPanel>(created));
+        if (screen.displayID == listID)
+            continue;
         collapse(*created, screen);
         created->show();
     }
     installKeyMonitor();
 
-    if (!forceSelection) {
-        QStringList keys;
-        for (const Screen &screen : screens)
-            keys.append(DisplayKey::preferenceKey(screen, m_platform.displays));
-        if (const auto index = CursorDestinationPolicy::index(m_settings.cursorDestination().displayKey, keys)) {
-            openList(screens[std::size_t(*index)].displayID, false, moveCursor);
-            return;
+    if (listID) {
+        openList(*listID, false, moveCursor);
+        // The list could not open there: that display shows its icon like the others.
+        LauncherPanel *shown = panel(*listID);
+        const std::optional<Screen> target = screen(*listID);
+        if (shown && target && !shown->isVisible()) {
+            collapse(*shown, *target);
+            shown->show();
         }
+        return;
     }
     showDisplaySelection(std::nullopt);
 }
@@ -218,7 +241,7 @@ void LauncherCoordinator::hide()
         model->cancelListingAndPreviews();
     m_models.clear();
     for (auto &[id, shown] : m_panels)
-        closePanel(std::move(shown));
+        releasePanel(std::move(shown), id);
     m_panels.clear();
     m_expandedID.reset();
     removeKeyMonitor();
@@ -340,14 +363,18 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
         dismissDisplaySelection();
     for (auto &[modelID, model] : m_models)
         model->cancelListingAndPreviews();
-    for (const Screen &other : distinctScreens(m_platform.displays.screens())) {
-        if (other.displayID == id)
-            continue;
-        if (LauncherPanel *icon = panel(other.displayID))
-            collapse(*icon, other);
+    // The display that showed the list shows its icon again; the others show theirs already.
+    if (m_expandedID && *m_expandedID != id) {
+        if (const std::optional<Screen> previous = screen(*m_expandedID)) {
+            if (LauncherPanel *icon = panel(previous->displayID))
+                collapse(*icon, *previous);
+        }
     }
     m_models.clear();
     m_expandedID = id;
+    // The window manager maps the list while its model and view are made.
+    LauncherPanelKinds::shapeAsList(*shown, *target, m_settings, m_platform.displays);
+    makeKey(*shown);
 
     auto *model = new LauncherModel(m_platform, *target, m_permissions, m_settings, m_windows);
     m_models.emplace(id, LaterPtr<LauncherModel>(model));
@@ -388,8 +415,7 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
             if (self)
                 self->closeLauncher();
         });
-    LauncherPanelKinds::expand(*shown, *target, m_settings, m_platform.displays, view);
-    makeKey(*shown);
+    LauncherPanelKinds::setListContent(*shown, view);
     model->refresh();
     m_platform.executor.post([self, id, weakPanel] {
         if (self && self->m_expandedID == id && weakPanel && self->m_keyPanel == weakPanel)
@@ -500,6 +526,24 @@ void LauncherCoordinator::makeKey(LauncherPanel &panel)
         return;
     m_keyPanel = &panel;
     m_platform.panelWindows.activate(*panel.windowHandle());
+    // Qt holds a window that just lost the keyboard as its focus window for a moment; one shown
+    // and activated again within it gets the keyboard without its widgets being told.
+    if (QGuiApplication::focusWindow() == panel.windowHandle() && QApplication::activeWindow() != &panel)
+        QApplication::setActiveWindow(&panel);
+}
+
+void LauncherCoordinator::releasePanel(LaterPtr<LauncherPanel> panel, std::uint32_t displayID)
+{
+    if (!panel)
+        return;
+    if (m_keyPanel == panel.get())
+        m_keyPanel = nullptr;
+    m_panelPool.giveBack(panel.release(), displayID);
+}
+
+void LauncherCoordinator::preparePanels()
+{
+    m_panelPool.prepare(distinctScreens(m_platform.displays.screens()).size());
 }
 
 void LauncherCoordinator::closePanel(LaterPtr<LauncherPanel> panel)

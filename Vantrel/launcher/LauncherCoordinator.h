@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "Vantrel/services/RunningApp.h"
+#include "Vantrel/launcher/LauncherPanelPool.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,6 +76,8 @@ public:
     // The owner forwards every change of the displays: the shown launcher is rebuilt on the
     // new set (the chooser again when it was open), without moving the pointer.
     void displaysChanged();
+    // Makes the panels of one showing ahead of time, so the first showing does not wait for them.
+    void preparePanels();
     // Re-fades and re-places the shown display panels from these preferences.
     void applyPreferences(const LauncherPreferences &preferences);
     // Every text of the shown panels in the current language.
@@ -120,6 +123,8 @@ private:
     void makeKey(LauncherPanel &panel);
     void focusSearchField(std::uint32_t id);
     void closePanel(LaterPtr<LauncherPanel> panel);
+    // An icon or list panel goes back to the pool.
+    void releasePanel(LaterPtr<LauncherPanel> panel, std::uint32_t displayID);
     // While shown, every key press of this program's windows comes here first; true consumes it.
     void installKeyMonitor();
     void removeKeyMonitor();
@@ -133,6 +138,7 @@ private:
     WindowServices &m_windows;
     Subscription m_preferenceObserver;
 
+    LauncherPanelPool m_panelPool;
     std::map<std::uint32_t, LaterPtr<LauncherPanel>> m_panels;
     std::map<std::uint32_t, LaterPtr<LauncherModel>> m_models;
     std::optional<std::uint32_t> m_expandedID;

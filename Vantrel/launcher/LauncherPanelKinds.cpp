@@ -62,9 +62,19 @@ LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSett
 
 void expand(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays, QWidget *content)
 {
+    shapeAsList(panel, screen, settings, displays);
+    setListContent(panel, content);
+}
+
+void shapeAsList(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays)
+{
     const QString key = DisplayKey::preferenceKey(screen, displays);
     shape(panel, LauncherPanelKind::list, screen.visibleFrame, 1.0,
           savedPosition(settings.preferences().listPositions, key));
+}
+
+void setListContent(LauncherPanel &panel, QWidget *content)
+{
     panel.setContent(content, LauncherPanelLayout::cornerRadius(LauncherPanelKind::list));
 }
 

@@ -29,6 +29,10 @@ LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSett
 // Turns a display's panel into the list panel showing `content`: key-able, opaque, at the saved
 // list position of this display (else centred) kept inside its work area, corners of 14.
 void expand(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays, QWidget *content);
+// The two halves of expand(): the list's frame, key-ability and opacity first, so the panel can
+// be mapped while its content is made, then the content.
+void shapeAsList(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays);
+void setListContent(LauncherPanel &panel, QWidget *content);
 
 // A display chooser on the screen: key-able, centred, corners of 18 (the content's own background).
 std::unique_ptr<LauncherPanel> makeDisplayChooserPanel(PanelWindows &windows, const Screen &screen, QWidget *content);

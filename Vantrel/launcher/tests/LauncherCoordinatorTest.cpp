@@ -108,14 +108,19 @@ TEST_F(LauncherCoordinatorTest, ShowingAgainKeepsThePreviousApplicationAndRebuil
 {
     rememberDisplay(mainID);
     c().show(false, true);
-    const QPointer<LauncherPanel> first = c().panel(mainID);
+    EXPECT_TRUE(c().panel(mainID)->findChildren<LauncherIconButton *>().isEmpty())
+        << "the list's display never drew an icon first";
+    const QPointer<LauncherPanel> firstPanel = c().panel(mainID);
+    const QPointer<QWidget> firstList = c().panel(mainID)->content();
     desktop.workspace().setFrontmost(editorPid);
     settings.setOpacity(0.5);
     c().show(false, true);
     settle();
 
     EXPECT_EQ(c().previousApplication()->processIdentifier(), terminalPid);
-    EXPECT_TRUE(first.isNull()) << "the first panels were released";
+    EXPECT_TRUE(firstList.isNull()) << "the first list was released";
+    EXPECT_EQ(c().panel(mainID), firstPanel) << "the display's panel serves again";
+    EXPECT_NE(c().panel(mainID)->content(), nullptr);
     EXPECT_DOUBLE_EQ(c().panel(sideID)->alpha(), 0.5);
     EXPECT_EQ(visibleLauncherPanels(), 2);
 
@@ -381,7 +386,7 @@ TEST_F(LauncherCoordinatorTest, EveryGuardHoldsWhileAWindowMoves)
     ASSERT_TRUE(desktop.clock().runUntil([&] { return !c().isMoving(); }, 60));
     settle();
     EXPECT_FALSE(c().isShown()) << "the successful move hid it afterwards";
-    EXPECT_FALSE(list);
+    EXPECT_FALSE(list && list->isVisible());
 }
 
 TEST_F(LauncherCoordinatorTest, PreferencesReplaceTheShownPanelsAndTheListDragIsSaved)

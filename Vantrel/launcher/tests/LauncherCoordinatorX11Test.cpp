@@ -153,6 +153,18 @@ TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXt
     EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
     EXPECT_TRUE(until([&] { return probe->activeWindow() == xterm; }));
     EXPECT_TRUE(until([&] { return launcherClients(xterm).empty(); }));
+
+    // At once again: the same native windows come back, and the list that had the keyboard a
+    // moment ago takes it again, so its keys are the launcher's.
+    const xcb_window_t listWindow = xid(list);
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
+    ASSERT_TRUE(until([&] { return coordinator->expandedModel() != nullptr; }));
+    EXPECT_EQ(xid(coordinator->panel(m2)), listWindow);
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == listWindow; }));
+    ASSERT_EQ(s_desktop->run("xdotool", {"type", "--delay", "0", "ab"}), 0);
+    EXPECT_TRUE(until([&] { return coordinator->expandedModel()->query() == QStringLiteral("ab"); }));
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
+    EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
 }
 
 TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPanelBehind)
