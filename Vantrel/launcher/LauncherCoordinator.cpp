@@ -405,18 +405,26 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
         });
     };
 
-    auto *view = new LauncherView(
-        m_settings, *model, m_permissions,
-        [self, id] {
-            if (self)
-                self->dragFinished(id);
-        },
-        [self] {
-            if (self)
-                self->closeLauncher();
-        });
-    LauncherPanelKinds::setListContent(*shown, view);
+    // Loading before a view shows it: a kept view leaves its rows alone under the loading state.
     model->refresh();
+    // The display's list from the last showing serves again with its rows.
+    LauncherView *view = m_listViews[id];
+    if (view && shown->content() == view) {
+        view->setModel(*model);
+    } else {
+        view = new LauncherView(
+            m_settings, *model, m_permissions,
+            [self, id] {
+                if (self)
+                    self->dragFinished(id);
+            },
+            [self] {
+                if (self)
+                    self->closeLauncher();
+            });
+        m_listViews[id] = view;
+    }
+    LauncherPanelKinds::setListContent(*shown, view);
     m_platform.executor.post([self, id, weakPanel] {
         if (self && self->m_expandedID == id && weakPanel && self->m_keyPanel == weakPanel)
             self->focusSearchField(id);

@@ -26,6 +26,7 @@ class AppSettings;
 class CursorDisplaySelection;
 class LauncherModel;
 class LauncherPanel;
+class LauncherView;
 struct LauncherKey;
 class PermissionService;
 class WindowOpeningModel;
@@ -141,6 +142,8 @@ private:
     LauncherPanelPool m_panelPool;
     std::map<std::uint32_t, LaterPtr<LauncherPanel>> m_panels;
     std::map<std::uint32_t, LaterPtr<LauncherModel>> m_models;
+    // Each display's list view, kept in its panel between showings while the panel stays a list.
+    std::map<std::uint32_t, QPointer<LauncherView>> m_listViews;
     std::optional<std::uint32_t> m_expandedID;
     std::shared_ptr<void> m_keyMonitor;
     LaterPtr<CursorDisplaySelection> m_displaySelection;

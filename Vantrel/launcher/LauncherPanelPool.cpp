@@ -36,7 +36,6 @@ void LauncherPanelPool::giveBack(LauncherPanel *panel, std::uint32_t displayID)
     if (!panel)
         return;
     panel->hide();
-    panel->setContent(nullptr, 0);
     panel->setAcceptsKeys(false);
     const bool known = std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept &kept) { return kept.panel == panel; });
     if (known)

@@ -11,7 +11,7 @@ class LauncherPanel;
 class PanelWindows;
 
 // A new native window costs the launcher shortcut's path milliseconds of its own and the window
-// manager's; a panel given back is hidden, emptied and handed out again. Its panels are the
+// manager's; a panel given back is hidden and handed out again. Its panels are the
 // non-activating kind (icon and list).
 class LauncherPanelPool final {
 public:
@@ -21,11 +21,11 @@ public:
     LauncherPanelPool(const LauncherPanelPool &) = delete;
     LauncherPanelPool &operator=(const LauncherPanelPool &) = delete;
 
-    // A hidden, empty panel that refuses the keyboard, preferably the one the display had last
-    // (its size and place are likely right already); the caller owns it.
+    // A hidden panel that refuses the keyboard, preferably the one the display had last (its
+    // size, place and content are likely right already); the caller owns it.
     LauncherPanel *take(std::uint32_t displayID);
-    // Hidden and emptied at once; kept while there is room, otherwise released on a later turn
-    // (a button of it may be on the call stack).
+    // Hidden at once, its content kept; kept while there is room, otherwise released on a later
+    // turn (a button of it may be on the call stack).
     void giveBack(LauncherPanel *panel, std::uint32_t displayID);
     // Makes panels until `count` are kept, at most the capacity.
     void prepare(std::size_t count);

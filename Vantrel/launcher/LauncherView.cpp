@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -207,6 +208,14 @@ std::optional<RunningApp> LauncherView::listedApp(std::int32_t processID) const
 
 void LauncherView::connectSources()
 {
+    connectModel();
+    connect(m_settings, &AppSettings::favoriteAppIDsChanged, this, &LauncherView::scheduleRefresh);
+    connect(m_settings, &AppSettings::languagePreferenceChanged, this, &LauncherView::refreshLanguage);
+    connect(m_permissions, &PermissionService::accessibilityChanged, this, &LauncherView::scheduleRefresh);
+}
+
+void LauncherView::connectModel()
+{
     LauncherModel *model = m_model;
     for (auto signal :
          {&LauncherModel::queryChanged, &LauncherModel::selectedAppIDChanged, &LauncherModel::isLoadingChanged,
@@ -221,9 +230,20 @@ void LauncherView::connectSources()
         m_selectionMoved = true;
         scheduleRefresh();
     });
-    connect(m_settings, &AppSettings::favoriteAppIDsChanged, this, &LauncherView::scheduleRefresh);
-    connect(m_settings, &AppSettings::languagePreferenceChanged, this, &LauncherView::refreshLanguage);
-    connect(m_permissions, &PermissionService::accessibilityChanged, this, &LauncherView::scheduleRefresh);
+}
+
+void LauncherView::setModel(LauncherModel &model)
+{
+    if (m_model == &model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = &model;
+    connectModel();
+    // The rows stay until the new model's own list says which go.
+    m_content->verticalScrollBar()->setValue(0);
+    m_selectionMoved = true;
+    refreshNow();
 }
 
 SearchField &LauncherView::searchField() const
@@ -309,15 +329,18 @@ void LauncherView::refreshNow()
     // No row, star or card reacts while a move or return runs.
     m_content->setEnabled(!moving);
 
+    // While the loading state covers the list its rows stay as they are: a new listing mostly
+    // shows the same applications again, and their rows are reused.
+    const bool listCovered = accessibility && model.isLoading() && !gridMode;
     if (gridMode) {
         m_content->windowGrid().setWindows(model.filteredWindows(), selection, model.screenName(),
                                            model.query().isEmpty());
         m_content->windowGrid().keepOnly(entered ? entered->windows : std::vector<WindowRecord>{});
-    } else {
+    } else if (!listCovered) {
         m_content->appList().setApps(model.filteredApps(), m_settings->favoriteAppIDs(), selection);
         m_content->windowGrid().keepOnly({});
     }
-    if (m_appsChanged) {
+    if (m_appsChanged && !listCovered) {
         m_content->appList().keepOnly(model.apps());
         m_appsChanged = false;
     }

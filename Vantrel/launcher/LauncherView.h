@@ -51,6 +51,11 @@ public:
     // Every text in the current language (also done on its own when the language preference changes).
     void refreshLanguage();
 
+    // Shows another model of the same display (a new showing of the launcher): the rows, cards and
+    // their drawn images are kept for the applications and windows it lists again; the list is
+    // scrolled back to its first row.
+    void setModel(LauncherModel &model);
+
     // Brings the view up to date at once instead of on the next loop turn.
     void refreshNow();
     bool isRefreshPending() const { return m_refreshPending; }
@@ -76,6 +81,7 @@ protected:
 private:
     void scheduleRefresh();
     void connectSources();
+    void connectModel();
     void connectActions(std::function<void()> dragFinished, std::function<void()> dismiss);
     QWidget *makeLoadingState();
     QWidget *makeReturnRow();

@@ -4,6 +4,8 @@
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/launcher/CursorDisplayRow.h"
 #include "Vantrel/launcher/CursorDisplaySelectionView.h"
+#include "Vantrel/launcher/LauncherAppList.h"
+#include "Vantrel/launcher/LauncherContent.h"
 #include "Vantrel/launcher/LauncherIconButton.h"
 #include "Vantrel/launcher/LauncherView.h"
 #include "Vantrel/launcher/LauncherViewHeader.h"
@@ -112,15 +114,21 @@ TEST_F(LauncherCoordinatorTest, ShowingAgainKeepsThePreviousApplicationAndRebuil
         << "the list's display never drew an icon first";
     const QPointer<LauncherPanel> firstPanel = c().panel(mainID);
     const QPointer<QWidget> firstList = c().panel(mainID)->content();
+    settle();
+    const QPointer<LauncherModel> firstModel = c().expandedModel();
+    firstModel->setQuery(QStringLiteral("zz"));
+    listView(firstPanel)->refreshNow();
     desktop.workspace().setFrontmost(editorPid);
     settings.setOpacity(0.5);
     c().show(false, true);
     settle();
 
     EXPECT_EQ(c().previousApplication()->processIdentifier(), terminalPid);
-    EXPECT_TRUE(firstList.isNull()) << "the first list was released";
+    EXPECT_TRUE(firstModel.isNull()) << "the first list's model was released";
     EXPECT_EQ(c().panel(mainID), firstPanel) << "the display's panel serves again";
-    EXPECT_NE(c().panel(mainID)->content(), nullptr);
+    EXPECT_EQ(c().panel(mainID)->content(), firstList) << "and so does its list";
+    EXPECT_EQ(listView(firstPanel)->searchField().text(), QString()) << "showing the new model's empty query";
+    EXPECT_NE(listView(firstPanel)->content().appList().shownRow(0), nullptr) << "and its rows";
     EXPECT_DOUBLE_EQ(c().panel(sideID)->alpha(), 0.5);
     EXPECT_EQ(visibleLauncherPanels(), 2);
 

@@ -14,6 +14,7 @@
 
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -525,6 +526,37 @@ TEST(LauncherListViewTest, DraggingTheTitleReachesTheCoordinator)
     ASSERT_TRUE(scene.view->header().dragArea().didFinish);
     scene.view->header().dragArea().didFinish();
     EXPECT_EQ(scene.dragsFinished, 1);
+}
+
+TEST(LauncherListViewTest, AnotherModelKeepsTheRowsOfTheApplicationsItListsAgain)
+{
+    LauncherViewScene scene;
+    scene.app(601, "Alpha");
+    sim::SimApp &beta = scene.app(602, "Beta");
+    scene.show();
+    scene.listShown();
+    scene.type("a");
+    const QPointer<LauncherAppRow> alpha = scene.appList().shownRow(0);
+    const QPointer<LauncherAppRow> gone = scene.appList().shownRow(1);
+    ASSERT_TRUE(alpha && gone);
+
+    beta.terminate();
+    const std::unique_ptr<LauncherModel> next = scene.makeModel(sideDisplay);
+    next->refresh();
+    scene.view->setModel(*next);
+    scene.settle();
+    EXPECT_EQ(scene.view->mainArea().currentWidget(), &scene.view->loadingState());
+    EXPECT_EQ(scene.appList().shownRow(0), alpha.data()) << "the loading state leaves the rows as they are";
+    EXPECT_EQ(scene.view->searchField().text(), "") << "the new model's query";
+    ASSERT_TRUE(scene.desktop.clock().runUntil([&] { return !next->isLoading(); }, 60));
+    scene.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(scene.rowNames(), QStringList({"Alpha"}));
+    EXPECT_EQ(scene.appList().shownRow(0), alpha.data()) << "the same row serves again";
+    EXPECT_TRUE(gone.isNull()) << "the row of an application no longer listed is released";
+    scene.view->searchField().insert("x");
+    EXPECT_EQ(next->query(), "x") << "typing reaches the new model";
 }
 
 } // namespace
