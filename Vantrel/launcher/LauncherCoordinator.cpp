@@ -549,11 +549,6 @@ void LauncherCoordinator::releasePanel(LaterPtr<LauncherPanel> panel, std::uint3
     m_panelPool.giveBack(panel.release(), displayID);
 }
 
-void LauncherCoordinator::preparePanels()
-{
-    m_panelPool.prepare(distinctScreens(m_platform.displays.screens()).size());
-}
-
 void LauncherCoordinator::closePanel(LaterPtr<LauncherPanel> panel)
 {
     if (!panel)

@@ -77,8 +77,6 @@ public:
     // The owner forwards every change of the displays: the shown launcher is rebuilt on the
     // new set (the chooser again when it was open), without moving the pointer.
     void displaysChanged();
-    // Makes the panels of one showing ahead of time, so the first showing does not wait for them.
-    void preparePanels();
     // Re-fades and re-places the shown display panels from these preferences.
     void applyPreferences(const LauncherPreferences &preferences);
     // Every text of the shown panels in the current language.

@@ -46,10 +46,4 @@ void LauncherPanelPool::giveBack(LauncherPanel *panel, std::uint32_t displayID)
         panel->deleteLater();
 }
 
-void LauncherPanelPool::prepare(std::size_t count)
-{
-    while (m_kept.size() < std::min(count, m_capacity))
-        m_kept.push_back({new LauncherPanel(m_windows, LauncherPanel::Style::nonActivating), 0});
-}
-
 } // namespace vantrel

@@ -27,9 +27,6 @@ public:
     // Hidden at once, its content kept; kept while there is room, otherwise released on a later
     // turn (a button of it may be on the call stack).
     void giveBack(LauncherPanel *panel, std::uint32_t displayID);
-    // Makes panels until `count` are kept, at most the capacity.
-    void prepare(std::size_t count);
-    std::size_t kept() const { return m_kept.size(); }
 
 private:
     PanelWindows &m_windows;

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
-#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -120,8 +119,6 @@ int run(int argc, char **argv, UserDefaults &defaults)
     };
 
     delegate.launch();
-    // Once the start is drawn: the launcher's panels wait hidden for the first shortcut.
-    QTimer::singleShot(0, &coordinator, [&coordinator] { coordinator.preparePanels(); });
     const int status = application.exec();
     delegate.willTerminate();
     return status;
