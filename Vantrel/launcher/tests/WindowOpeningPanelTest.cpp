@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <memory>
 
 using namespace vantrel;
@@ -23,6 +25,20 @@ using namespace vantrel::sim;
 using namespace vantrel::test;
 
 namespace {
+
+// The names of an accessible object's descendants, depth first.
+QStringList accessibleNames(QAccessibleInterface *node)
+{
+    QStringList names;
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child)
+            continue;
+        names << child->text(QAccessible::Name);
+        names << accessibleNames(child);
+    }
+    return names;
+}
 
 constexpr std::int32_t notesPid = 501;
 const QString timedOut =
@@ -116,6 +132,10 @@ TEST_F(WaitingPanelTest, WaitsWithoutTakingTheKeyboardThenHidesOneTurnAfterTheMo
     EXPECT_FALSE(shown(view().backButton())) << "only after an error";
     EXPECT_FALSE(shown(view().errorLabel()));
     EXPECT_TRUE(view().cancelButton().isEnabled());
+    // One container for assistive technology, its texts and buttons inside it.
+    const QStringList spoken = accessibleNames(QAccessible::queryAccessibleInterface(&view()));
+    EXPECT_TRUE(spoken.contains("Notes")) << spoken.join(" | ").toStdString();
+    EXPECT_TRUE(spoken.contains("Cancel")) << spoken.join(" | ").toStdString();
 
     // The new window comes and is moved; the panel stays for the success's turn, then goes.
     bool sawMoving = false;
