@@ -1,5 +1,6 @@
 // Lists all applications and windows on a private desktop with 40, 200 and 400 windows, and runs
-// `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio.
+// `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio. Cold is a
+// new process (this program again) that connects and lists once, as wmctrl does.
 #include "platform/x11/X11Backend.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 using namespace vantrel;
 using namespace vantrel::x11;
@@ -25,11 +28,34 @@ namespace {
 int runs = 30; // VANTREL_BENCH_RUNS overrides
 constexpr int windowsPerClient = 4;
 
-std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
+std::unique_ptr<X11Backend> openBackend(const QString &display)
 {
     return std::make_unique<X11Backend>(
-        XcbConnection::open(QString::fromStdString(desktop.display())),
+        XcbConnection::open(display),
         desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+}
+
+// Requests this connection has sent so far: the sequence number of a request that waits for its reply.
+std::uint64_t requestsSent(XcbConnection &connection)
+{
+    xcb_connection_t *c = connection.get();
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+    std::free(xcb_get_input_focus_reply(c, cookie, nullptr));
+    return cookie.sequence;
+}
+
+struct Cost {
+    std::uint64_t requests = 0;
+    std::uint64_t roundTrips = 0;
+};
+
+// One listing with the requests and round trips it took (the counting request itself left out).
+Cost measure(X11Backend &backend, Listing &listing)
+{
+    const std::uint64_t requests = requestsSent(backend.connection());
+    const std::uint64_t roundTrips = backend.connection().roundTrips();
+    listing = listEverything(backend);
+    return {requestsSent(backend.connection()) - requests - 1, backend.connection().roundTrips() - roundTrips};
 }
 
 } // namespace
@@ -37,6 +63,11 @@ std::unique_ptr<X11Backend> openBackend(const X11TestDesktop &desktop)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--list-once") {
+        // The cold listing's own process.
+        auto backend = openBackend(QString::fromLocal8Bit(argv[2]));
+        return listEverything(*backend).windows > 0 ? 0 : 1;
+    }
     runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
     try {
         X11TestDesktop desktop;
@@ -46,8 +77,8 @@ int main(int argc, char **argv)
         std::printf("Listing all applications and windows on a private two-monitor Xvfb desktop with openbox\n");
         std::printf("(%d test clients x %d windows at 200 windows; medians of %d runs; milliseconds)\n\n",
                     200 / windowsPerClient, windowsPerClient, runs);
-        std::printf("%8s %6s | %14s %14s | %12s | %14s %9s\n", "windows", "apps", "vantrel cold", "vantrel warm",
-                    "wmctrl -lp", "cold / wmctrl", "round trips");
+        std::printf("%8s %6s | %12s %12s %10s | %12s | %13s | %18s %18s\n", "windows", "apps", "vantrel cold",
+                    "vantrel warm", "hot", "wmctrl -lp", "cold / wmctrl", "warm req/win (rt)", "start req (rt)");
         for (int target : {40, 200, 400}) {
             while (int(clients.size()) * windowsPerClient < target) {
                 const int c = int(clients.size());
@@ -61,25 +92,34 @@ int main(int argc, char **argv)
             if (!probe.syncWindowManager())
                 throw std::runtime_error("the window manager did not settle");
 
-            // Cold: a new connection that has read nothing (what a freshly started program pays).
-            std::vector<double> cold, warm, peer;
-            Listing listing;
-            std::uint64_t roundTrips = 0;
+            // Cold: a new process that connects and lists once.
+            std::vector<double> cold, warm, hot, peer;
+            const std::string self = QCoreApplication::applicationFilePath().toStdString();
             for (int run = 0; run < runs; ++run) {
                 const auto start = Clock::now();
-                auto backend = openBackend(desktop);
-                listing = listEverything(*backend);
+                if (desktop.run(self, {"--list-once", desktop.display()}, std::chrono::seconds(60)) != 0)
+                    throw std::runtime_error("the cold listing process failed");
                 cold.push_back(millisecondsSince(start));
-                roundTrips = backend->connection().roundTrips();
             }
+            // What starting costs before the first listing, and that listing, in this process.
+            const QString display = QString::fromStdString(desktop.display());
+            auto resident = openBackend(display);
+            const Cost startCost{requestsSent(resident->connection()) - 1, resident->connection().roundTrips()};
+            Listing listing;
+            measure(*resident, listing);
             // Warm: the resident program re-reading everything after being told all of it changed.
-            auto resident = openBackend(desktop);
-            listEverything(*resident);
+            Cost warmCost;
             for (int run = 0; run < runs; ++run) {
                 resident->windows().invalidateAll();
                 const auto start = Clock::now();
-                listEverything(*resident);
+                warmCost = measure(*resident, listing);
                 warm.push_back(millisecondsSince(start));
+            }
+            // Hot: nothing changed since the last listing.
+            for (int run = 0; run < runs; ++run) {
+                const auto start = Clock::now();
+                listEverything(*resident);
+                hot.push_back(millisecondsSince(start));
             }
             for (int run = 0; run < runs; ++run) {
                 const auto start = Clock::now();
@@ -89,13 +129,18 @@ int main(int argc, char **argv)
             }
             if (int(listing.windows) != target)
                 std::fprintf(stderr, "warning: listed %zu windows, expected %d\n", listing.windows, target);
-            std::printf("%8zu %6zu | %14.2f %14.2f | %12.2f | %14.3f %9llu\n", listing.windows, listing.applications,
-                        median(cold), median(warm), median(peer), median(cold) / median(peer),
-                        static_cast<unsigned long long>(roundTrips));
+            const double perWindow = double(warmCost.requests) / double(std::max<std::size_t>(listing.windows, 1));
+            std::printf("%8zu %6zu | %12.2f %12.2f %10.2f | %12.2f | %13.3f | %11.1f (%4llu) %12llu (%3llu)\n",
+                        listing.windows, listing.applications, median(cold), median(warm), median(hot), median(peer),
+                        median(cold) / median(peer), perWindow, static_cast<unsigned long long>(warmCost.roundTrips),
+                        static_cast<unsigned long long>(startCost.requests),
+                        static_cast<unsigned long long>(startCost.roundTrips));
         }
-        std::printf(
-            "\ncold: connect, then list everything; warm: the open connection re-reads everything;\n"
-            "wmctrl -lp: the whole process, as a user or script runs it. Goal: cold / wmctrl <= 0.33 at 200.\n");
+        std::printf("\ncold: a new process that connects and lists everything once; warm: the open connection\n"
+                    "re-reads everything after being told all of it changed; hot: nothing changed; wmctrl -lp: the\n"
+                    "whole process, as a user or script runs it. req/win: X requests per listed window in a warm\n"
+                    "listing, (rt) its round trips; start: the requests and round trips of opening the backend.\n"
+                    "Goals: cold / wmctrl <= 0.33; warm <= 15 ms at 200, <= 25 ms at 400; hot <= 2 ms at 200.\n");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "X11 listing benchmark: %s\n", error.what());

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     // Whether windows of the application with this identifier also pair under their titles
     // without the browser suffix.
     static bool isTitleSuffixBrowser(const QString &bundleIdentifier);
+
+    // Keeps the windows captured from now on ready for their next capture while the handle lives
+    // (the window grid showing them holds one while it is open).
+    std::shared_ptr<void> holdCaptures() { return m_platform.capture.holdCaptures(); }
 
     // Card texts for the states the window grid shows.
     static QString permissionMessage();

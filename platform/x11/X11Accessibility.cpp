@@ -128,8 +128,8 @@ int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1
     if (attribute != AX::windows)
         return AXError::attributeUnsupported;
     std::vector<AXElement> list;
-    for (const WindowInfo *info : m_windows.windows())
-        if (info->pid == element.pid && isListedWindow(*info))
+    for (const WindowInfo *info : m_windows.windowsOf(element.pid))
+        if (isListedWindow(*info))
             list.push_back(AXElement{Kind::window, element.pid, info->id});
     if (list.empty() && !(canReopen && canReopen(element.pid)))
         return AXError::noValue; // no window list at all: nothing to reopen either

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vantrel::x11 {
 
@@ -218,8 +219,10 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
     const Atoms &a = m_connection.atoms();
     const auto markStale = [this](xcb_window_t w) {
         const auto it = m_entries.find(w);
-        if (it != m_entries.end())
+        if (it != m_entries.end()) {
             it->second.stale = true;
+            m_someStale = true;
+        }
     };
     switch (event.response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
@@ -241,6 +244,7 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
                 m_desktopStale = true;
                 for (auto &[id, entry] : m_entries)
                     entry.stale = true;
+                m_someStale = true;
             } else if (e.atom == a._NET_WORKAREA) {
                 m_listStale = true;
                 if (onWorkAreaChanged)
@@ -256,6 +260,7 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
             break;
         }
         it->second.stale = true;
+        m_someStale = true;
         if ((e.atom == a._NET_WM_STRUT_PARTIAL || e.atom == a._NET_WM_STRUT) && onWorkAreaChanged)
             onWorkAreaChanged();
         break;
@@ -327,27 +332,34 @@ void X11WindowCache::refreshRoot()
     }
     m_connection.countRoundTrip();
 
-    std::vector<xcb_window_t> order(stack.rbegin(), stack.rend());
-    for (xcb_window_t w : clients)
-        if (std::find(order.begin(), order.end(), w) == order.end())
-            order.push_back(w);
+    // Sets, not searches: the list is read whole at every change of it.
+    const std::unordered_set<xcb_window_t> managed(clients.begin(), clients.end());
+    std::unordered_set<xcb_window_t> ordered;
+    std::vector<xcb_window_t> order;
+    order.reserve(clients.size());
     // Only windows in the client list are managed; the stacking list may lag behind it.
-    order.erase(
-        std::remove_if(order.begin(), order.end(),
-                       [&](xcb_window_t w) { return std::find(clients.begin(), clients.end(), w) == clients.end(); }),
-        order.end());
+    for (auto w = stack.rbegin(); w != stack.rend(); ++w)
+        if (managed.count(*w) && ordered.insert(*w).second)
+            order.push_back(*w);
+    for (xcb_window_t w : clients)
+        if (ordered.insert(w).second)
+            order.push_back(w);
     for (auto &[id, entry] : m_entries)
-        if (std::find(order.begin(), order.end(), id) == order.end())
+        if (!ordered.count(id))
             entry.destroyed = true;
     for (xcb_window_t w : order) {
         const auto [it, added] = m_entries.try_emplace(w);
+        if (added)
+            m_someStale = true;
         if (!added && it->second.destroyed) {
             // Listed again after it seemed gone (a reused id): read it afresh.
             it->second = Entry{};
+            m_someStale = true;
         }
     }
     m_order = std::move(order);
     m_listStale = false;
+    m_byPidStale = true;
 }
 
 void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
@@ -377,6 +389,7 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
                           info)) {
             it->second.info = std::move(info);
             it->second.stale = false;
+            m_byPidStale = true;
             if (!it->second.info.pidFromServer && m_connection.hasClientIds())
                 unowned.emplace_back(w, &batch);
         } else {
@@ -401,10 +414,46 @@ void X11WindowCache::purge()
         if (it->second.destroyed) {
             m_order.erase(std::remove(m_order.begin(), m_order.end(), it->first), m_order.end());
             it = m_entries.erase(it);
+            m_byPidStale = true;
         } else {
             ++it;
         }
     }
+}
+
+void X11WindowCache::refreshAll()
+{
+    if (m_listStale)
+        refreshRoot();
+    if (!m_someStale)
+        return;
+    // Events that arrive with the replies make entries stale again; they are re-read at their
+    // next use, this answer stays as read.
+    m_someStale = false;
+    refreshStale(m_order);
+}
+
+std::vector<const WindowInfo *> X11WindowCache::windowsOf(std::int32_t pid)
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (catchUp.outermost())
+        purge();
+    refreshAll();
+    if (m_byPidStale) {
+        m_byPid.clear();
+        for (xcb_window_t w : m_order)
+            if (const auto it = m_entries.find(w); it != m_entries.end() && it->second.info.pid > 0)
+                m_byPid[it->second.info.pid].push_back(w);
+        m_byPidStale = false;
+    }
+    std::vector<const WindowInfo *> result;
+    const auto owned = m_byPid.find(pid);
+    if (owned == m_byPid.end())
+        return result;
+    for (xcb_window_t w : owned->second)
+        if (const auto it = m_entries.find(w); it != m_entries.end() && !it->second.destroyed)
+            result.push_back(&it->second.info);
+    return result;
 }
 
 std::vector<const WindowInfo *> X11WindowCache::windows()
@@ -412,11 +461,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
     const XcbConnection::CatchUp catchUp(m_connection);
     if (catchUp.outermost())
         purge();
-    if (m_listStale)
-        refreshRoot();
-    refreshStale(m_order);
-    // Events that arrived with the replies may have made entries stale again; they are re-read
-    // at their next use, this answer stays as read.
+    refreshAll();
     std::vector<const WindowInfo *> result;
     result.reserve(m_order.size());
     for (xcb_window_t w : m_order)
@@ -486,8 +531,10 @@ std::vector<Strut> X11WindowCache::struts()
 void X11WindowCache::invalidate(xcb_window_t id)
 {
     const auto it = m_entries.find(id);
-    if (it != m_entries.end())
+    if (it != m_entries.end()) {
         it->second.stale = true;
+        m_someStale = true;
+    }
 }
 
 void X11WindowCache::invalidateAll()
@@ -496,6 +543,7 @@ void X11WindowCache::invalidateAll()
     m_supportedStale = true;
     for (auto &[id, entry] : m_entries) {
         entry.stale = true;
+        m_someStale = true;
         entry.icon.reset();
     }
 }

@@ -65,6 +65,9 @@ public:
 
     // Every managed window, topmost first, each fresh. At most two round trips, whatever the count.
     std::vector<const WindowInfo *> windows();
+    // The managed windows of one process, topmost first, each fresh: the same reads as windows(),
+    // then only that process's windows are visited.
+    std::vector<const WindowInfo *> windowsOf(std::int32_t pid);
     // One managed window, fresh (at most one round trip); null once it is gone or unmanaged.
     const WindowInfo *window(xcb_window_t id);
     xcb_window_t activeWindow();
@@ -102,6 +105,8 @@ private:
 
     void handleEvent(const xcb_generic_event_t &event);
     void refreshRoot();
+    // The client list if it changed, then every window marked stale.
+    void refreshAll();
     void refreshStale(const std::vector<xcb_window_t> &ids);
     // Drops windows found gone; only the outermost read does, so a WindowInfo a caller holds
     // stays readable while it waits for the window manager.
@@ -114,6 +119,9 @@ private:
     bool m_desktopStale = true;
     std::vector<xcb_window_t> m_order; // topmost first
     std::unordered_map<xcb_window_t, Entry> m_entries;
+    bool m_someStale = true;                                             // some entry waits to be re-read
+    std::unordered_map<std::int32_t, std::vector<xcb_window_t>> m_byPid; // topmost first
+    bool m_byPidStale = true;
     std::vector<xcb_atom_t> m_supported;
     xcb_window_t m_active = XCB_WINDOW_NONE;
     std::optional<std::uint32_t> m_currentDesktop;

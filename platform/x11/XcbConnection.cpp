@@ -40,7 +40,8 @@ std::unique_ptr<XcbConnection> XcbConnection::open(const QString &displayName)
     return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screenNumber));
 }
 
-XcbConnection::XcbConnection(xcb_connection_t *connection, int screenNumber) : m_connection(connection)
+XcbConnection::XcbConnection(xcb_connection_t *connection, int screenNumber)
+    : m_connection(connection), m_screenNumber(screenNumber)
 {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && it.rem; ++i)

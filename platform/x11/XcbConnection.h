@@ -42,6 +42,7 @@ public:
     xcb_connection_t *get() const { return m_connection; }
     xcb_screen_t *screen() const { return m_screen; }
     xcb_window_t root() const { return m_screen->root; }
+    int screenNumber() const { return m_screenNumber; }
     const Atoms &atoms() const { return m_atoms; }
     bool hasError() const { return xcb_connection_has_error(m_connection) != 0; }
     // The server went away (or broke the connection): nothing is read any more.
@@ -86,6 +87,8 @@ public:
     // Waits up to timeoutMs for at least one event, then dispatches everything read.
     // Returns false on time-out or a broken connection.
     bool waitAndDispatch(int timeoutMs);
+    // Flushes, then dispatches until the condition holds; false on time-out or a lost connection.
+    bool dispatchUntil(const std::function<bool()> &condition, int timeoutMs);
     // One round trip: every event the server sent before it is dispatched afterwards.
     void sync();
     // A current server timestamp, from a property change on the connection's own window.
@@ -118,10 +121,9 @@ private:
     void note(const xcb_generic_event_t &event);
     // True, once, when the connection broke: stops reading and tells the owner.
     bool checkLost();
-    // Flushes, then dispatches until the condition holds; false on time-out or a lost connection.
-    bool dispatchUntil(const std::function<bool()> &condition, int timeoutMs);
 
     xcb_connection_t *m_connection = nullptr;
+    int m_screenNumber = 0;
     xcb_screen_t *m_screen = nullptr;
     Atoms m_atoms;
     bool m_hasMonitors = false;
