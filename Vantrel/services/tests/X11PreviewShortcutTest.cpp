@@ -131,35 +131,41 @@ TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
     const xcb_window_t other = c.open("other", "size=400x300 pos=700,100 colour=0000ff title=Other");
     ASSERT_TRUE(probe->syncWindowManager());
     ASSERT_FALSE(backend->capture().compositingManagerRuns());
+    // Asked once the server has handled every request the backend sent.
+    const auto redirected = [&](xcb_window_t window) {
+        backend->connection().sync();
+        return probe->isRedirected(window);
+    };
 
     AccessibilityService accessibility(platform());
     PreviewService previews(platform());
     const std::vector<WindowRecord> records = accessibility.windows(*backend->workspace().application(c.pid())).windows;
     const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
     // Started and listed: nothing redirected.
-    EXPECT_FALSE(probe->isRedirected(shown));
-    EXPECT_FALSE(probe->isRedirected(other));
+    EXPECT_FALSE(redirected(shown));
+    EXPECT_FALSE(redirected(other));
 
     // A capture outside any grid keeps nothing after it.
     EXPECT_EQ(runSync(clock, backend->capture().captureWindow(shown, 40, 30)).size(), QSize(40, 30));
-    EXPECT_FALSE(probe->isRedirected(shown));
+    EXPECT_FALSE(redirected(shown));
 
     std::shared_ptr<void> grid = previews.holdCaptures();
     const PreviewService::CardPreview card =
         runSync(clock, previews.cardPreview(*titled(records, "Shown"), records, windows));
     ASSERT_TRUE(card.thumbnail);
     EXPECT_TRUE(isNear(card.thumbnail->pixel(200, 150), qRgb(0, 255, 0)));
-    EXPECT_TRUE(probe->isRedirected(shown));
-    EXPECT_FALSE(probe->isRedirected(other));
+    EXPECT_TRUE(redirected(shown));
+    EXPECT_FALSE(redirected(other));
     grid.reset();
-    EXPECT_FALSE(probe->isRedirected(shown));
+    EXPECT_FALSE(redirected(shown));
 
     // The program ending takes a grid's redirection along; the grid's handle may outlive it.
     grid = previews.holdCaptures();
     runSync(clock, backend->capture().captureWindow(other, 40, 30));
-    EXPECT_TRUE(probe->isRedirected(other));
+    EXPECT_TRUE(redirected(other));
     backend.reset();
-    EXPECT_FALSE(probe->isRedirected(other));
+    // The server may read the closed connection's last requests after the probe's.
+    EXPECT_TRUE(probe->waitFor([&] { return !probe->isRedirected(other); }, std::chrono::seconds(2)));
     grid.reset();
 }
 
