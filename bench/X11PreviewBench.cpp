@@ -85,6 +85,7 @@ int main(int argc, char **argv)
             const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
             for (const std::vector<WindowRecord> &records : lists) {
                 const std::shared_ptr<void> grid = previews.holdCaptures();
+                runSync(clock, previews.prepareCaptures(records.front().processID, windows));
                 for (const WindowRecord &record : records) {
                     const std::optional<QImage> image = runSync(clock, previews.image(record, records, windows));
                     images += image ? 1 : 0;

@@ -41,6 +41,13 @@ public:
     // (on X11 without a compositing manager: redirected); once the last handle goes, nothing is
     // kept. Without a handle a capture keeps nothing after it.
     virtual std::shared_ptr<void> holdCaptures() { return std::make_shared<int>(0); }
+    // Readies these windows for capture together under a hold, so their waits overlap (on X11
+    // without a compositing manager: redirected at once, their repaints awaited once).
+    virtual Task<void> prepareCaptures(std::vector<std::uint32_t> windowNumbers)
+    {
+        (void)windowNumbers;
+        co_return;
+    }
 };
 
 } // namespace vantrel

@@ -477,6 +477,9 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
 
     if (i >= model->m_apps.size() || model->m_apps[i].processID != processID)
         co_return;
+    co_await previews.prepareCaptures(processID, capturable);
+    if (!model || stop.stop_requested() || i >= model->m_apps.size() || model->m_apps[i].processID != processID)
+        co_return;
     const std::size_t count = model->m_apps[i].windows.size();
     for (std::size_t j = 0; j < count; ++j) {
         checkCancellation(stop);

@@ -148,6 +148,35 @@ void X11ScreenCapture::prepare(xcb_window_t client, xcb_window_t frame)
 {
     if (!m_composite || m_redirected.count(frame) || compositingManagerRuns())
         return;
+    redirect(frame);
+    m_connection.flush();
+    // The server copies what is visible into the new image; only covered parts need the client.
+    if (m_damage && isCovered(client))
+        waitForContent({frame});
+}
+
+Task<void> X11ScreenCapture::prepareCaptures(std::vector<std::uint32_t> windowNumbers)
+{
+    if (!m_composite || m_holds == 0 || compositingManagerRuns())
+        co_return;
+    std::vector<xcb_window_t> covered;
+    for (const std::uint32_t client : windowNumbers) {
+        const WindowInfo *info = m_windows.window(client);
+        if (!info || info->minimized)
+            continue;
+        const xcb_window_t frame = topLevel(client);
+        if (frame == XCB_WINDOW_NONE || m_redirected.count(frame))
+            continue;
+        redirect(frame);
+        if (m_damage && isCovered(client))
+            covered.push_back(frame);
+    }
+    m_connection.flush();
+    waitForContent(covered);
+}
+
+void X11ScreenCapture::redirect(xcb_window_t frame)
+{
     xcb_connection_t *c = m_connection.get();
     Redirection redirection;
     if (m_damage) {
@@ -158,10 +187,6 @@ void X11ScreenCapture::prepare(xcb_window_t client, xcb_window_t frame)
     // so covered parts can be read. The server ends it with the connection.
     xcb_composite_redirect_window(c, frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     m_redirected.emplace(frame, redirection);
-    m_connection.flush();
-    // The server copies what is visible into the new image; only covered parts need the client.
-    if (m_damage && isCovered(client))
-        waitForContent(frame);
 }
 
 bool X11ScreenCapture::isCovered(xcb_window_t client)
@@ -182,14 +207,18 @@ bool X11ScreenCapture::isCovered(xcb_window_t client)
     });
 }
 
-void X11ScreenCapture::waitForContent(xcb_window_t frame)
+void X11ScreenCapture::waitForContent(const std::vector<xcb_window_t> &frames)
 {
     using namespace std::chrono;
+    if (frames.empty())
+        return;
     const auto deadline = steady_clock::now() + milliseconds(contentWaitMs);
     const auto painted = [&] {
-        const auto found = m_redirected.find(frame);
-        return found == m_redirected.end()
-               || (found->second.damaged && steady_clock::now() - m_lastDamage >= milliseconds(contentQuietMs));
+        const bool all = std::all_of(frames.begin(), frames.end(), [&](xcb_window_t frame) {
+            const auto found = m_redirected.find(frame);
+            return found == m_redirected.end() || found->second.damaged;
+        });
+        return all && steady_clock::now() - m_lastDamage >= milliseconds(contentQuietMs);
     };
     while (!painted()) {
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();

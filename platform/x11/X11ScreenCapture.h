@@ -48,6 +48,7 @@ public:
     // other than 32 bits per pixel.
     Task<QImage> captureWindow(std::uint32_t windowNumber, int width, int height) override;
     std::shared_ptr<void> holdCaptures() override;
+    Task<void> prepareCaptures(std::vector<std::uint32_t> windowNumbers) override;
 
 private:
     struct Redirection {
@@ -60,8 +61,10 @@ private:
     // Redirects the window unless it is already (by us or a compositing manager) and, when parts
     // of it were covered, waits for its client to paint them.
     void prepare(xcb_window_t client, xcb_window_t frame);
+    void redirect(xcb_window_t frame);
     bool isCovered(xcb_window_t client);
-    void waitForContent(xcb_window_t frame);
+    // Until each of them was painted after its redirection, or contentWaitMs passed.
+    void waitForContent(const std::vector<xcb_window_t> &frames);
     void handleEvent(const xcb_generic_event_t &event);
     void release();
     void endRedirections();
