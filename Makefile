@@ -1,8 +1,10 @@
-# The two commands: `make run` and `make test`; `make bench` runs the benchmarks, `make screenshots`
-# writes pictures of the windows to build/screenshots/.
-.PHONY: run test deps build build-asan test-default test-asan test-wm bench test-repeat desktop screenshots clean
+# The two commands: `make run` and `make test`; `make install` (PREFIX=/usr/local) installs the
+# program; `make bench` runs the benchmarks, `make screenshots` writes pictures of the windows to
+# build/screenshots/.
+.PHONY: run install test deps build build-asan test-default test-asan test-wm bench test-repeat desktop screenshots clean
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps
@@ -39,12 +41,18 @@ bench: build
 	build/default/bench/vantrel-bench-window-move
 	build/default/bench/vantrel-bench-launcher-model
 	build/default/bench/vantrel-bench-launcher-view
+	build/default/bench/vantrel-bench-tray-idle
+	build/default/bench/vantrel-bench-launcher-hotkey
 
 screenshots: build
 	build/default/tests/screenshots/vantrel-screenshots build/screenshots
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm
+
+# The program, its desktop entry and icon under PREFIX (DESTDIR=... stages them for a package).
+install: build
+	cmake --install build/default --prefix $(PREFIX)
 
 run: build
 	@scripts/run-vantrel build/default

@@ -1,13 +1,17 @@
-// Lists all applications and windows on a private desktop with 40, 200 and 400 windows, and runs
-// `wmctrl -lp` on the same desktop in the same run; prints both times and their ratio. Cold is a
-// new process (this program again) that connects and lists once, as wmctrl does.
+// Lists all applications and windows (with their names and icons) on a private desktop with 40,
+// 200 and 400 windows, and runs `wmctrl -lp` on the same desktop in the same run; prints both
+// times and their ratio. Cold is a new process (this program again) that connects and lists once,
+// as wmctrl does.
 #include "platform/x11/X11Backend.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BackendListing.h"
 #include "bench/BenchTiming.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <sys/wait.h>
 
@@ -28,11 +32,14 @@ namespace {
 int runs = 30; // VANTREL_BENCH_RUNS overrides
 constexpr int windowsPerClient = 4;
 
-std::unique_ptr<X11Backend> openBackend(const QString &display)
+// Every test client is one application with a desktop file whose icon is a drawing in hicolor, so
+// each listed application has its icon looked up as on a desktop.
+std::unique_ptr<X11Backend> openBackend(const QString &display, const QString &applications)
 {
     return std::make_unique<X11Backend>(
         XcbConnection::open(display),
-        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
+        desktop::DesktopEntries::load(QStringList{applications} + desktop::DesktopEntries::defaultDataDirs(),
+                                      QStringLiteral("en_US")));
 }
 
 // Requests this connection has sent so far: the sequence number of a request that waits for its reply.
@@ -62,14 +69,26 @@ Cost measure(X11Backend &backend, Listing &listing)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && std::string(argv[1]) == "--list-once") {
+    // Icons from the theme need the GUI application, as the program has one.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--list-once") {
         // The cold listing's own process.
-        auto backend = openBackend(QString::fromLocal8Bit(argv[2]));
+        auto backend = openBackend(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         return listEverything(*backend).windows > 0 ? 0 : 1;
     }
     runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
     try {
+        QTemporaryDir data;
+        QDir().mkpath(data.filePath(QStringLiteral("applications")));
+        QFile entry(data.filePath(QStringLiteral("applications/org.vantrel.BenchClient.desktop")));
+        if (!entry.open(QIODevice::WriteOnly)
+            || entry.write("[Desktop Entry]\nType=Application\nName=Bench Client\nExec=vantrel-x11client\n"
+                           "Icon=xterm-color\nStartupWMClass=VantrelTestClient\n")
+                   <= 0)
+            throw std::runtime_error("cannot write the desktop file");
+        entry.close();
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());
         std::vector<std::unique_ptr<TestClient>> clients;
@@ -94,16 +113,18 @@ int main(int argc, char **argv)
 
             // Cold: a new process that connects and lists once.
             std::vector<double> cold, warm, hot, peer;
-            const std::string self = QCoreApplication::applicationFilePath().toStdString();
+            const std::string self = QGuiApplication::applicationFilePath().toStdString();
             for (int run = 0; run < runs; ++run) {
                 const auto start = Clock::now();
-                if (desktop.run(self, {"--list-once", desktop.display()}, std::chrono::seconds(60)) != 0)
+                if (desktop.run(self, {"--list-once", desktop.display(), data.path().toStdString()},
+                                std::chrono::seconds(60))
+                    != 0)
                     throw std::runtime_error("the cold listing process failed");
                 cold.push_back(millisecondsSince(start));
             }
             // What starting costs before the first listing, and that listing, in this process.
             const QString display = QString::fromStdString(desktop.display());
-            auto resident = openBackend(display);
+            auto resident = openBackend(display, data.path());
             const Cost startCost{requestsSent(resident->connection()) - 1, resident->connection().roundTrips()};
             Listing listing;
             measure(*resident, listing);

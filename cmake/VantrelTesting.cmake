@@ -22,6 +22,13 @@ function(vantrel_add_test name)
       set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS};${wm}" RUN_SERIAL TRUE
         ENVIRONMENT "${environment}")
     endforeach()
+  elseif("e2e" IN_LIST ARG_LABELS)
+    # The whole program on the private desktop under openbox, alone.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL TRUE)
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
   else()
     # Every case is a CTest test of its own ("<name>.<Suite>.<Case>"), so a failure names its case.
     set(properties LABELS "${ARG_LABELS}")

@@ -18,8 +18,17 @@ public:
     virtual void makeFloating(QWindow &window) = 0;
     // Whether the window manager may give the window keyboard focus; the native window stays.
     virtual void setAcceptsFocus(QWindow &window, bool accepts) = 0;
+    // Gives the shown window the keyboard focus now, also while another program is active (right
+    // after a global shortcut): the request carries the time of the latest user input this program
+    // saw, which window managers that prevent focus stealing ask for. Nothing for a window that
+    // does not accept focus.
+    virtual void activate(QWindow &window) = 0;
     // 0 (invisible) to 1 (opaque); shown only where a compositor runs. Out-of-range values clamp.
     virtual void setOpacity(QWindow &window, double opacity) = 0;
+    // Sends the window's geometry (root coordinates, pixels) to the server unconditionally. Qt
+    // skips a request that equals its cached geometry, and that cache lags the server by the
+    // configure events not yet read: right after one change, changing back can be dropped.
+    virtual void requestGeometry(QWindow &window, const Rect &rootGeometry) = 0;
     // The primary display's frame in root coordinates (pixels, origin top-left, y down): screen
     // coordinates (y up) have their origin at its bottom-left corner. Empty when no display.
     virtual Rect primaryRootFrame() = 0;

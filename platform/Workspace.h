@@ -60,6 +60,9 @@ public:
                         std::function<void(std::optional<std::int32_t> pid, QString error)> completion) = 0;
     // Whether reopen() can reach the application at all.
     virtual bool canReopen(const RunningApplicationPtr &app) = 0;
+    // The interface language (such as "ja_JP" or "en") that applications' names are given in from
+    // the next listing on; a backend whose names have no languages ignores it.
+    virtual void setNameLanguage(const QString &language) { (void)language; }
 };
 
 } // namespace vantrel

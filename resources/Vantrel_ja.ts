@@ -4,6 +4,62 @@
 <context>
     <name>Localizable</name>
     <message>
+        <source>No system tray was found, so Vantrel shows no icon. Its shortcuts work, and starting Vantrel again opens the launcher.</source>
+        <translation>システムトレイが見つからないため、Vantrel のアイコンは表示されません。ショートカットは使えます。Vantrel をもう一度起動するとランチャーが開きます。</translation>
+    </message>
+    <message>
+        <source>Show / hide launcher  %1$@</source>
+        <translation>ランチャーを表示／非表示  %1$@</translation>
+    </message>
+    <message>
+        <source>Choose destination display…  %1$@</source>
+        <translation>移動先のディスプレイを選択…  %1$@</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Permissions and help…</source>
+        <translation>権限とヘルプ…</translation>
+    </message>
+    <message>
+        <source>Register shortcut again</source>
+        <translation>ショートカットを再登録</translation>
+    </message>
+    <message>
+        <source>About Vantrel…</source>
+        <translation>Vantrel について…</translation>
+    </message>
+    <message>
+        <source>About Vantrel</source>
+        <translation>Vantrel について</translation>
+    </message>
+    <message>
+        <source>About updates…</source>
+        <translation>アップデートについて…</translation>
+    </message>
+    <message>
+        <source>Quit Vantrel</source>
+        <translation>Vantrel を終了</translation>
+    </message>
+    <message>
+        <source>Vantrel — Bring windows here</source>
+        <translation>Vantrel — ウインドウをここへ</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Vantrel needs an X11 session: under Wayland it cannot move other apps' windows. Log in with an X11 session and start it again.</source>
+        <translation>Vantrel には X11 セッションが必要です。Wayland では他のアプリのウインドウを移動できません。X11 セッションでログインしてから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Vantrel found no X display to run on (DISPLAY is not set). Start it from an X11 desktop session.</source>
+        <translation>Vantrel を実行する X ディスプレイが見つかりません（DISPLAY が設定されていません）。X11 のデスクトップセッションから起動してください。</translation>
+    </message>
+    <message>
         <source>Japanese language name</source>
         <translation>日本語</translation>
     </message>
@@ -914,6 +970,42 @@
     <message>
         <source>No matching windows</source>
         <translation>一致するウインドウはありません</translation>
+    </message>
+    <message>
+        <source>This display</source>
+        <translation>このディスプレイ</translation>
+    </message>
+    <message>
+        <source>Display %1$@: %2$@</source>
+        <translation>ディスプレイ %1$@: %2$@</translation>
+    </message>
+    <message>
+        <source>Choose a display for the app list</source>
+        <translation>アプリリストを表示するディスプレイを選択</translation>
+    </message>
+    <message>
+        <source>Press a number, or use ↑↓ and Return. The app list and pointer will appear on that display. Your choice is saved.</source>
+        <translation>数字キーを押すか、↑↓ と Return で選んでください。アプリリストとポインタがそのディスプレイに表示されます。選択は保存されます。</translation>
+    </message>
+    <message>
+        <source>Esc cancels without moving the pointer.</source>
+        <translation>Esc でポインタを移動せずにキャンセルします。</translation>
+    </message>
+    <message>
+        <source>Waiting for a new window. Create one in the app to bring it here.</source>
+        <translation>新しいウインドウを待っています。アプリでウインドウを作成すると、ここに移動します。</translation>
+    </message>
+    <message>
+        <source>Waiting ends after %1$@ seconds. Switching apps or using the Vantrel shortcut cancels it.</source>
+        <translation>待機は %1$@ 秒後に終了します。アプリを切り替えるか Vantrel のショートカットを使うと取り消されます。</translation>
+    </message>
+    <message>
+        <source>Back to app list</source>
+        <translation>アプリ一覧に戻る</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 </TS>

@@ -67,7 +67,14 @@ void LauncherPanel::setFrame(const Rect &frame)
     m_frame = {std::isfinite(f.x) ? f.x : 0.0, std::isfinite(f.y) ? f.y : 0.0, atLeastOne(f.width),
                atLeastOne(f.height)};
     const QRect geometry = DesktopCoordinates::toQt(m_frame, m_windows.primaryRootFrame());
-    setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(QSize(1, 1))));
+    const QRect wanted(geometry.topLeft(), geometry.size().expandedTo(QSize(1, 1)));
+    // Qt drops a request equal to its cached geometry; when the previous request went elsewhere,
+    // that cache is stale and the server must be asked directly.
+    const bool staleCache = isVisible() && this->geometry() == wanted && m_requested != wanted;
+    setGeometry(wanted);
+    if (staleCache)
+        m_windows.requestGeometry(*windowHandle(), Rect(wanted.x(), wanted.y(), wanted.width(), wanted.height()));
+    m_requested = wanted;
 }
 
 void LauncherPanel::setFrameOrigin(const Point &origin)

@@ -67,6 +67,7 @@ private:
     bool m_acceptsKeys = false;
     double m_alpha = 1.0;
     Rect m_frame;
+    QRect m_requested; // the last geometry asked of Qt
     QPointer<QWidget> m_content;
     double m_cornerRadius = 0;
 };

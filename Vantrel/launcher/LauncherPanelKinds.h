@@ -30,7 +30,7 @@ LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSett
 // list position of this display (else centred) kept inside its work area, corners of 14.
 void expand(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays, QWidget *content);
 
-// A display chooser on the screen: key-able, centred, square corners (the content draws its own).
+// A display chooser on the screen: key-able, centred, corners of 18 (the content's own background).
 std::unique_ptr<LauncherPanel> makeDisplayChooserPanel(PanelWindows &windows, const Screen &screen, QWidget *content);
 
 // The waiting panel: never key-able, centred 28 above the bottom of the work area, corners of 14,

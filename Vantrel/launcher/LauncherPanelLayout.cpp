@@ -85,7 +85,9 @@ double cornerRadius(LauncherPanelKind kind)
     case LauncherPanelKind::waiting:
         return 14;
     case LauncherPanelKind::displayChooser:
-        return 0;
+        // The chooser draws its own rounded background; without a compositor the corners outside
+        // it would show, so the window is cut to the same radius.
+        return 18;
     }
     return 0;
 }

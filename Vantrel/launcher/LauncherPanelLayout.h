@@ -32,7 +32,7 @@ Point defaultOrigin(LauncherPanelKind kind, const Rect &visibleFrame, const Size
 Point origin(LauncherPanelKind kind, const Rect &visibleFrame, const Size &size,
              const std::optional<LauncherPosition> &saved);
 
-// Icon 18, list and waiting panel 14, chooser 0 (it draws its own rounded background).
+// Icon 18, list and waiting panel 14, chooser 18 (the radius of the background it draws).
 double cornerRadius(LauncherPanelKind kind);
 // The list and the chooser take keyboard focus; the icon and the waiting panel never do.
 bool acceptsKeys(LauncherPanelKind kind);

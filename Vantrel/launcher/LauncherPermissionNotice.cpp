@@ -3,6 +3,7 @@
 
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/PanelButton.h"
 #include "Vantrel/launcher/SymbolView.h"
 
 #include <QEvent>
@@ -14,26 +15,12 @@
 
 namespace vantrel {
 
-namespace {
-
-QPushButton *button(const QString &name)
-{
-    auto *made = new QPushButton;
-    made->setObjectName(name);
-    // The search field keeps the keyboard.
-    made->setFocusPolicy(Qt::NoFocus);
-    made->setAutoDefault(false);
-    return made;
-}
-
-} // namespace
-
 LauncherPermissionNotice::LauncherPermissionNotice(QWidget *parent)
     : QWidget(parent),
       m_heading(new QLabel),
       m_explanation(new QLabel),
-      m_open(button(QStringLiteral("launcher.openPermissionSettings"))),
-      m_check(button(QStringLiteral("launcher.checkPermissionAgain")))
+      m_open(PanelButton::make(QStringLiteral("launcher.openPermissionSettings"))),
+      m_check(PanelButton::make(QStringLiteral("launcher.checkPermissionAgain")))
 {
     setObjectName(QStringLiteral("launcher.permissionNotice"));
     auto *layout = new QVBoxLayout(this);

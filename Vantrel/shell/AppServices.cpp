@@ -7,6 +7,8 @@
 #include "Vantrel/shell/FeedUpdaterFactory.h"
 #include "Vantrel/shell/Translations.h"
 
+#include <QLocale>
+
 namespace vantrel {
 
 namespace {
@@ -16,6 +18,15 @@ BundleInfo withReleaseFeed(BundleInfo bundle)
     bundle.updateFeedURL = UpdateBuildSettings::feedURL();
     bundle.updatePublicKey = UpdateBuildSettings::publicKey();
     return bundle;
+}
+
+// The language applications' names are shown in: the interface language, with the system
+// locale's country when both name the same language (so a file's Name[ja_JP] comes before Name[ja]).
+QString nameLanguage()
+{
+    const QString language = L10n::language();
+    const QString system = QLocale::system().name();
+    return system.section(u'_', 0, 0) == language ? system : language;
 }
 
 } // namespace
@@ -45,6 +56,10 @@ AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt
       displayShortcut(platform.hotKeys, platform.executor, GlobalShortcut::displaySignature),
       settings(defaults, platform.displays)
 {
+    Workspace &workspace = platform.workspace;
+    workspace.setNameLanguage(nameLanguage());
+    QObject::connect(&settings, &AppSettings::languagePreferenceChanged, &settings,
+                     [&workspace] { workspace.setNameLanguage(nameLanguage()); });
 }
 
 std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)

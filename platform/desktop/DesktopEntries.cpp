@@ -5,88 +5,153 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace vantrel::desktop {
 
 namespace {
 
-QString unescape(const QByteArray &raw)
+// Larger files are no desktop entries; reading them whole would let one file cost any amount.
+constexpr qint64 maxFileSize = 256 * 1024;
+
+// A string value's escapes; a line break counts as a space, as names are shown on one line.
+QString unescape(QStringView raw)
 {
-    QString text = QString::fromUtf8(raw.trimmed());
-    text.replace(QLatin1String("\\s"), QLatin1String(" "));
-    text.replace(QLatin1String("\\n"), QLatin1String(" "));
-    text.replace(QLatin1String("\\t"), QLatin1String(" "));
-    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    QString text;
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != u'\\' || i + 1 == raw.size()) {
+            text += raw[i];
+            continue;
+        }
+        const QChar next = raw[++i];
+        if (next == u's' || next == u'n' || next == u't' || next == u'r')
+            text += u' ';
+        else if (next == u'\\')
+            text += u'\\';
+        else
+            text += QStringView(raw).mid(i - 1, 2);
+    }
     return text;
 }
 
-bool isTrue(const QByteArray &value)
+bool isTrue(QStringView value)
 {
-    return value.trimmed() == "true";
+    return value == u"true";
+}
+
+// "de_DE.UTF-8@euro" names the locale "de_DE@euro": the encoding plays no part in matching.
+QString withoutEncoding(QString locale)
+{
+    locale.replace(u'-', u'_');
+    const qsizetype dot = locale.indexOf(u'.');
+    if (dot < 0)
+        return locale;
+    const qsizetype at = locale.indexOf(u'@', dot);
+    return locale.left(dot) + (at < 0 ? QString() : locale.mid(at));
 }
 
 } // namespace
 
+QString DesktopEntry::localizedName(const QString &language) const
+{
+    const QString locale = withoutEncoding(language);
+    const qsizetype at = locale.indexOf(u'@');
+    const QString modifier = at < 0 ? QString() : locale.mid(at);
+    const QString langCountry = at < 0 ? locale : locale.left(at);
+    const qsizetype underscore = langCountry.indexOf(u'_');
+    const QString lang = underscore < 0 ? langCountry : langCountry.left(underscore);
+    QStringList candidates;
+    if (underscore >= 0 && !modifier.isEmpty())
+        candidates << langCountry + modifier;
+    if (underscore >= 0)
+        candidates << langCountry;
+    if (!modifier.isEmpty())
+        candidates << lang + modifier;
+    candidates << lang;
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (candidate.isEmpty())
+            continue;
+        const auto it = localizedNames.constFind(candidate);
+        if (it != localizedNames.constEnd() && !it->isEmpty())
+            return *it;
+    }
+    return plainName;
+}
+
 QStringList DesktopEntries::defaultDataDirs()
 {
     QStringList dirs;
+    const auto add = [&dirs](const QString &dir) {
+        // Relative paths are invalid there and ignored.
+        if (QDir::isAbsolutePath(dir) && !dirs.contains(QDir::cleanPath(dir)))
+            dirs << QDir::cleanPath(dir);
+    };
     const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    dirs << (home.isEmpty() ? QDir::homePath() + QLatin1String("/.local/share") : home);
-    const QString system = qEnvironmentVariable("XDG_DATA_DIRS");
-    const QStringList systemDirs = system.isEmpty()
-                                       ? QStringList{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}
-                                       : system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    dirs << systemDirs;
+    add(QDir::isAbsolutePath(home) ? home : QDir::homePath() + QLatin1String("/.local/share"));
+    const QStringList systemDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts);
+    const bool anyAbsolute =
+        std::any_of(systemDirs.begin(), systemDirs.end(), [](const QString &dir) { return QDir::isAbsolutePath(dir); });
+    for (const QString &dir :
+         anyAbsolute ? systemDirs : QStringList{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")})
+        add(dir);
     return dirs;
 }
 
-bool DesktopEntries::parse(const QByteArray &text, const QString &language, DesktopEntry &entry)
+DesktopEntries::Parsed DesktopEntries::parse(const QByteArray &bytes, const QString &language, DesktopEntry &entry)
 {
-    const QByteArray lang = language.toUtf8();
-    const QByteArray shortLang = lang.left(lang.indexOf('_') < 0 ? lang.size() : lang.indexOf('_'));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return Parsed::malformed;
+    bool inGroup = false;
     bool inMain = false;
-    bool isApplication = false;
+    bool seenMain = false;
     bool hidden = false;
-    int namePriority = -1; // 2: exact language, 1: language without country, 0: plain Name
-    for (const QByteArray &rawLine : text.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
+    QString type;
+    for (QStringView rawLine : QStringView(text).split(u'\n')) {
+        const QStringView line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        if (line.startsWith('[')) {
-            inMain = line == "[Desktop Entry]";
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                return Parsed::malformed;
+            inGroup = true;
+            inMain = line == u"[Desktop Entry]";
+            if (inMain && seenMain)
+                return Parsed::malformed; // the group twice
+            seenMain = seenMain || inMain;
             continue;
         }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || !inGroup)
+            return Parsed::malformed;
         if (!inMain)
             continue;
-        const int eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq).trimmed();
-        const QByteArray value = line.mid(eq + 1);
-        if (key == "Type")
-            isApplication = value.trimmed() == "Application";
-        else if (key == "NoDisplay" || key == "Hidden")
+        const QStringView key = line.left(eq).trimmed();
+        const QStringView value = line.mid(eq + 1).trimmed();
+        if (key == u"Type")
+            type = value.toString();
+        else if (key == u"NoDisplay" || key == u"Hidden")
             hidden = hidden || isTrue(value);
-        else if (key == "Icon")
+        else if (key == u"Icon")
             entry.icon = unescape(value);
-        else if (key == "StartupWMClass")
+        else if (key == u"StartupWMClass")
             entry.startupWMClass = unescape(value);
-        else if (key == "DBusActivatable")
+        else if (key == u"DBusActivatable")
             entry.dbusActivatable = isTrue(value);
-        else if (key == "Name" && namePriority < 0) {
-            entry.name = unescape(value);
-            namePriority = 0;
-        } else if (key.startsWith("Name[") && key.endsWith(']')) {
-            const QByteArray locale = key.mid(5, key.size() - 6);
-            const int priority =
-                !lang.isEmpty() && locale == lang ? 2 : (!shortLang.isEmpty() && locale == shortLang ? 1 : -1);
-            if (priority > namePriority) {
-                entry.name = unescape(value);
-                namePriority = priority;
-            }
-        }
+        else if (key == u"Name")
+            entry.plainName = unescape(value);
+        else if (key.startsWith(u"Name[") && key.endsWith(u']') && key.size() > 6)
+            entry.localizedNames.insert(withoutEncoding(key.mid(5, key.size() - 6).toString()), unescape(value));
     }
-    return isApplication && !hidden;
+    // Type and Name are required.
+    if (!seenMain || type.isEmpty() || entry.plainName.isEmpty())
+        return Parsed::malformed;
+    entry.name = entry.localizedName(language);
+    return type == u"Application" && !hidden ? Parsed::application : Parsed::notShown;
 }
 
 DesktopEntries DesktopEntries::load(const QStringList &dataDirs, const QString &language)
@@ -95,25 +160,32 @@ DesktopEntries DesktopEntries::load(const QStringList &dataDirs, const QString &
     entries.m_dataDirs = dataDirs;
     for (const QString &dataDir : dataDirs) {
         const QString root = QDir(dataDir).filePath(QStringLiteral("applications"));
+        QStringList paths;
         QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
+        while (it.hasNext())
+            paths << it.next();
+        // The same order on every start, so the same window always finds the same entry.
+        paths.sort();
+        for (const QString &path : std::as_const(paths)) {
             QString id = QDir(root).relativeFilePath(path);
             id.chop(int(qstrlen(".desktop")));
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
             if (entries.m_byId.contains(id))
                 continue; // an earlier folder overrides this one
+            const QFileInfo info(path);
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!info.isFile() || info.size() > maxFileSize || !file.open(QIODevice::ReadOnly))
                 continue;
             DesktopEntry entry;
             entry.id = id;
-            entry.path = QFileInfo(path).absoluteFilePath();
-            const bool shown = parse(file.read(256 * 1024), language, entry);
+            entry.path = info.absoluteFilePath();
+            const Parsed parsed = parse(file.read(maxFileSize + 1), language, entry);
+            if (parsed == Parsed::malformed)
+                continue;
             // A hidden entry still shadows the same id in later folders.
             entries.m_byId.insert(id, entries.m_entries.size());
             entries.m_entries.push_back(entry);
-            if (!shown) {
+            if (parsed != Parsed::application) {
                 entries.m_entries.back().id.clear();
                 continue;
             }
@@ -157,29 +229,6 @@ const DesktopEntry *DesktopEntries::match(const QString &gtkApplicationId, const
         }
     }
     return nullptr;
-}
-
-QString DesktopEntries::iconFile(const QString &icon) const
-{
-    if (icon.isEmpty())
-        return {};
-    if (QFileInfo(icon).isAbsolute())
-        return QFileInfo(icon).isReadable() ? icon : QString();
-    static const char *const sizes[] = {"48x48", "64x64", "32x32", "128x128", "256x256", "24x24", "16x16"};
-    for (const QString &dataDir : m_dataDirs) {
-        for (const char *size : sizes) {
-            const QString path =
-                QStringLiteral("%1/icons/hicolor/%2/apps/%3.png").arg(dataDir, QLatin1String(size), icon);
-            if (QFileInfo(path).isReadable())
-                return path;
-        }
-        for (const char *ext : {".png", ".xpm"}) {
-            const QString path = QStringLiteral("%1/pixmaps/%2%3").arg(dataDir, icon, QLatin1String(ext));
-            if (QFileInfo(path).isReadable())
-                return path;
-        }
-    }
-    return {};
 }
 
 } // namespace vantrel::desktop

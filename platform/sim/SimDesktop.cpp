@@ -17,6 +17,8 @@ SimDesktop::SimDesktop()
     bundle.build = QStringLiteral("1");
     bundle.identifier = QStringLiteral("vantrel");
     bundle.path = QStringLiteral("/usr/bin/vantrel");
+    // Activating one of this program's panels brings this program to the front.
+    m_panelWindows.onActivate = [this] { m_workspace.setFrontmost(ownPid); };
 }
 
 Platform SimDesktop::platform()

@@ -33,11 +33,31 @@ void SimPanelWindows::makeFloating(QWindow &window)
 void SimPanelWindows::setAcceptsFocus(QWindow &window, bool accepts)
 {
     recordFor(window).acceptsFocus = accepts;
+    // As on a real window system, Qt's own platform (offscreen in the tests) then lets it take focus.
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+}
+
+void SimPanelWindows::activate(QWindow &window)
+{
+    Record &record = recordFor(window);
+    ++record.activations;
+    if (!record.acceptsFocus)
+        return;
+    m_active = &window;
+    // Qt's own platform (offscreen in the tests) makes it the focus window.
+    window.requestActivate();
+    if (onActivate)
+        onActivate();
 }
 
 void SimPanelWindows::setOpacity(QWindow &window, double opacity)
 {
     recordFor(window).opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
+}
+
+void SimPanelWindows::requestGeometry(QWindow &window, const Rect &)
+{
+    ++recordFor(window).geometryRequests;
 }
 
 Rect SimPanelWindows::primaryRootFrame()

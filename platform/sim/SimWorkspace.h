@@ -43,6 +43,9 @@ public:
     void reopen(const RunningApplicationPtr &app,
                 std::function<void(std::optional<std::int32_t> pid, QString error)> completion) override;
     bool canReopen(const RunningApplicationPtr &app) override;
+    // Simulated applications have one name each; the language is only kept for tests to read.
+    void setNameLanguage(const QString &language) override { m_nameLanguage = language; }
+    const QString &nameLanguage() const { return m_nameLanguage; }
 
 private:
     std::shared_ptr<SimApp> shared(std::int32_t pid) const;
@@ -54,6 +57,7 @@ private:
     std::vector<std::shared_ptr<SimApp>> m_apps;
     std::optional<std::int32_t> m_frontmost;
     ObserverList<std::optional<std::int32_t>> m_activations; // posted, like the system's notices
+    QString m_nameLanguage;
 };
 
 } // namespace vantrel::sim

@@ -6,6 +6,7 @@
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbProperties.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -68,10 +69,40 @@ void X11PanelWindows::setAcceptsFocus(QWindow &window, bool accepts)
     window.setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
 }
 
+void X11PanelWindows::activate(QWindow &window)
+{
+    if (window.flags().testFlag(Qt::WindowDoesNotAcceptFocus) || !window.isVisible())
+        return;
+    // Qt maps the window and writes its hints on its own connection: they must reach the server
+    // before the request, or the window manager sees a window it does not manage yet.
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
+    // The hot key's press is the latest user input when the launcher opens from the shortcut;
+    // a window manager refuses an older time while another program has the focus.
+    xcb_timestamp_t time = m_connection.lastEventTime();
+    if (time == XCB_CURRENT_TIME)
+        time = m_connection.serverTime();
+    m_control.activateOwn(xcb_window_t(window.winId()), time);
+}
+
 void X11PanelWindows::setOpacity(QWindow &window, double opacity)
 {
     // Qt writes _NET_WM_WINDOW_OPACITY (and removes it at 1).
     window.setOpacity(std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0);
+}
+
+void X11PanelWindows::requestGeometry(QWindow &window, const Rect &rootGeometry)
+{
+    // A frameless window: the window manager places the client window itself at x, y.
+    const auto pixels = [](double v) { return std::isfinite(v) ? std::lround(v) : 0L; };
+    const std::uint32_t values[] = {std::uint32_t(std::int32_t(pixels(rootGeometry.x))),
+                                    std::uint32_t(std::int32_t(pixels(rootGeometry.y))),
+                                    std::uint32_t(std::max(1L, pixels(rootGeometry.width))),
+                                    std::uint32_t(std::max(1L, pixels(rootGeometry.height)))};
+    xcb_configure_window(m_connection.get(), xcb_window_t(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(m_connection.get());
 }
 
 Rect X11PanelWindows::primaryRootFrame()

@@ -16,7 +16,9 @@ public:
 
     void makeFloating(QWindow &window) override;
     void setAcceptsFocus(QWindow &window, bool accepts) override;
+    void activate(QWindow &window) override;
     void setOpacity(QWindow &window, double opacity) override;
+    void requestGeometry(QWindow &window, const Rect &rootGeometry) override;
     Rect primaryRootFrame() override;
 
 private:

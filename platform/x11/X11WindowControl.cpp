@@ -13,6 +13,7 @@ namespace vantrel::x11 {
 namespace {
 
 constexpr std::uint32_t sourcePager = 2; // EWMH source indication: a pager acting for the user
+constexpr std::uint32_t sourceApplication = 1;
 constexpr std::uint32_t gravityNorthWest = 1;
 constexpr std::uint32_t stateRemove = 0;
 constexpr std::uint32_t stateAdd = 1;
@@ -114,6 +115,12 @@ void X11WindowControl::activate(xcb_window_t window)
     sendToRoot(window, m_connection.atoms()._NET_ACTIVE_WINDOW, sourcePager, time, m_cache.activeWindow());
     m_connection.flush();
     m_cache.invalidate(window);
+}
+
+void X11WindowControl::activateOwn(xcb_window_t window, xcb_timestamp_t userTime)
+{
+    sendToRoot(window, m_connection.atoms()._NET_ACTIVE_WINDOW, sourceApplication, userTime, m_cache.activeWindow());
+    m_connection.flush();
 }
 
 void X11WindowControl::iconify(xcb_window_t window)

@@ -31,6 +31,9 @@ public:
     void setDesktop(xcb_window_t window, std::uint32_t desktop);
     // _NET_ACTIVE_WINDOW as a pager, with a current server timestamp; also un-iconifies.
     void activate(xcb_window_t window);
+    // _NET_ACTIVE_WINDOW for one of this program's own windows, as an application acting on the
+    // user's input at `userTime` (window managers that prevent focus stealing compare it).
+    void activateOwn(xcb_window_t window, xcb_timestamp_t userTime);
     // ICCCM WM_CHANGE_STATE to IconicState.
     void iconify(xcb_window_t window);
     // _NET_RESTACK_WINDOW to the top of its layer.

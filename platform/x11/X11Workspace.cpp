@@ -5,6 +5,7 @@
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
+#include "platform/x11/XSettings.h"
 #include "platform/x11/XcbConnection.h"
 
 #include <QFileInfo>
@@ -31,11 +32,11 @@ QImage X11RunningApplication::icon() const
     if (m_icon)
         return *m_icon;
     QImage image;
-    if (!m_iconFile.isEmpty())
-        image.load(m_iconFile);
-    if (image.isNull())
-        if (auto workspace = m_workspace.lock())
+    if (auto workspace = m_workspace.lock()) {
+        image = (*workspace)->m_icons.image(m_iconName, desktop::DesktopIcons::pixelSide());
+        if (image.isNull())
             image = (*workspace)->windowIcon(*this);
+    }
     m_icon = image;
     return image;
 }
@@ -59,6 +60,7 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
       m_control(control),
       m_executor(executor),
       m_entries(std::move(entries)),
+      m_icons(m_entries.dataDirs(), XSettings::iconThemeName(connection)),
       m_applicationBus(std::move(bus)),
       m_self(std::make_shared<X11Workspace *>(this))
 {
@@ -117,15 +119,16 @@ void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::Desktop
     app.m_bundleIdentifier = entry ? entry->id : fallbackId;
     app.m_bundlePath = entry ? entry->path : executable;
     app.m_busName = entry && entry->dbusActivatable ? entry->id : QString();
-    QString name = entry ? entry->name : QString();
+    QString name = !entry ? QString() : m_nameLanguage.isEmpty() ? entry->name : entry->localizedName(m_nameLanguage);
     if (name.isEmpty())
         name = fallbackId;
     if (name.isEmpty() && !executable.isEmpty())
         name = QFileInfo(executable).fileName();
     app.m_name = name;
-    const QString iconFile = entry ? m_entries.iconFile(entry->icon) : QString();
-    if (iconFile != app.m_iconFile) {
-        app.m_iconFile = iconFile;
+    // Only a changed Icon= looks the icon up again: one lookup per application, not per listing.
+    const QString iconName = entry ? entry->icon : QString();
+    if (iconName != app.m_iconName) {
+        app.m_iconName = iconName;
         app.m_icon.reset();
     }
 }
@@ -281,7 +284,8 @@ QImage X11Workspace::windowIcon(const X11RunningApplication &app)
     // Ask every listed application's icon at once: the launcher wants them all.
     std::vector<xcb_window_t> ids;
     for (const auto &[key, other] : m_apps)
-        if (!other->m_windows.empty() && other->m_iconFile.isEmpty() && !other->m_icon)
+        if (!other->m_windows.empty() && !other->m_icon
+            && m_icons.image(other->m_iconName, desktop::DesktopIcons::pixelSide()).isNull())
             ids.push_back(other->m_windows.front());
     if (!app.m_windows.empty())
         ids.push_back(app.m_windows.front());

@@ -6,6 +6,7 @@
 #include "platform/Workspace.h"
 #include "platform/desktop/ApplicationBus.h"
 #include "platform/desktop/DesktopEntries.h"
+#include "platform/desktop/DesktopIcons.h"
 
 #include <xcb/xcb.h>
 
@@ -56,7 +57,7 @@ private:
     QString m_bundleIdentifier;
     QString m_bundlePath;
     QString m_name;
-    QString m_iconFile;
+    QString m_iconName; // the desktop file's Icon=
     QString m_executable;
     bool m_executableRead = false;
     QString m_busName; // its desktop id when the desktop file says it answers over D-Bus
@@ -81,6 +82,7 @@ public:
     void reopen(const RunningApplicationPtr &app,
                 std::function<void(std::optional<std::int32_t> pid, QString error)> completion) override;
     bool canReopen(const RunningApplicationPtr &app) override;
+    void setNameLanguage(const QString &language) override { m_nameLanguage = language; }
 
     // Icon edge length asked of windows' icons, in pixels.
     static constexpr std::uint32_t iconSize = 64;
@@ -104,6 +106,8 @@ private:
     X11WindowControl &m_control;
     Executor &m_executor;
     desktop::DesktopEntries m_entries;
+    desktop::DesktopIcons m_icons;
+    QString m_nameLanguage; // empty: the language the entries were read in
     desktop::ApplicationBus m_applicationBus;
     std::shared_ptr<X11Workspace *> m_self;
     std::map<Key, std::shared_ptr<X11RunningApplication>> m_apps;

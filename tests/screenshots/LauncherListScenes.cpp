@@ -16,25 +16,6 @@ namespace {
 
 constexpr std::uint32_t simDisplay = 1;
 
-// A made-up application icon: a rounded square in the colour with the name's first letter.
-QImage sampleIcon(const QString &name, QColor colour)
-{
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(4, 4, 56, 56), 12, 12);
-    painter.fillPath(shape, colour);
-    QFont font = painter.font();
-    font.setPixelSize(30);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(4, 4, 56, 56), Qt::AlignCenter, name.left(1).toUpper());
-    return image;
-}
-
 // A simulated desktop with a few applications, and the list model of the display named like the
 // real one the panel stands on.
 struct ListWorld : test::SimLauncherWorld {
@@ -125,6 +106,25 @@ Scene gridScene(int columns, double width)
 }
 
 } // namespace
+
+// A made-up application icon: a rounded square in the colour with the name's first letter.
+QImage sampleIcon(const QString &name, QColor colour)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(4, 4, 56, 56), 12, 12);
+    painter.fillPath(shape, colour);
+    QFont font = painter.font();
+    font.setPixelSize(30);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(4, 4, 56, 56), Qt::AlignCenter, name.left(1).toUpper());
+    return image;
+}
 
 std::vector<Scene> launcherListScenes()
 {

@@ -4,6 +4,8 @@
 #include "platform/Displays.h"
 #include "platform/Platform.h"
 
+#include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -72,7 +74,12 @@ std::vector<Scene> allScenes();
 std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
 std::vector<Scene> launcherListScenes();
+std::vector<Scene> displayChooserScenes();
+std::vector<Scene> waitingPanelScenes();
 std::vector<Scene> settingsScenes();
 std::vector<Scene> infoWindowScenes();
+
+// A made-up application icon, 64 x 64: a rounded square in the colour with the name's first letter.
+QImage sampleIcon(const QString &name, QColor colour);
 
 } // namespace vantrel::screenshots

@@ -1,7 +1,7 @@
 // vantrel-x11desktop: runs a command on a private two-monitor X11 desktop and cleans up after it.
 //
 //   vantrel-x11desktop [--wm openbox|icewm|fluxbox] [--desktops N] [--panel] [--clients N] [--windows K]
-//                      [--xterm] [--keep-logs] [--] [COMMAND ARGS...]
+//                      [--xterm] [--tray] [--keep-logs] [--] [COMMAND ARGS...]
 // Without a command it prints the display and waits until interrupted.
 #include "tests/x11support/X11TestDesktop.h"
 
@@ -28,7 +28,7 @@ void onSignal(int)
 int main(int argc, char **argv)
 {
     int clients = 0, windowsPerClient = 4;
-    bool xterm = false, keepLogs = false;
+    bool xterm = false, tray = false, keepLogs = false;
     X11TestDesktop::Options options;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
@@ -45,6 +45,8 @@ int main(int argc, char **argv)
             windowsPerClient = std::stoi(argv[++i]);
         else if (arg == "--xterm")
             xterm = true;
+        else if (arg == "--tray")
+            tray = true;
         else if (arg == "--keep-logs")
             keepLogs = true;
         else if (arg == "--") {
@@ -75,6 +77,9 @@ int main(int argc, char **argv)
                                    + " window " + std::to_string(w + 1));
             running.push_back(desktop.startClient(commands));
         }
+        std::unique_ptr<ChildProcess> trayProcess;
+        if (tray)
+            trayProcess = desktop.startTray();
         std::unique_ptr<ChildProcess> term;
         if (xterm)
             term = desktop.startXterm("xterm on the test desktop");
@@ -86,10 +91,10 @@ int main(int argc, char **argv)
                 ::pause();
             return 0;
         }
-        ChildProcess::Options options;
-        options.environment = desktop.environment();
-        options.inheritOutput = true;
-        ChildProcess process(command.front(), {command.begin() + 1, command.end()}, options);
+        ChildProcess::Options child;
+        child.environment = desktop.environment();
+        child.inheritOutput = true;
+        ChildProcess process(command.front(), {command.begin() + 1, command.end()}, child);
         std::optional<int> status;
         while (!status && !interrupted)
             status = process.waitForExit(std::chrono::milliseconds(200));

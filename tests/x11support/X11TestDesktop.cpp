@@ -159,6 +159,23 @@ std::string monitorGeometry(const MonitorSpec &m)
            + std::to_string(heightMm) + "+" + std::to_string(m.x) + "+" + std::to_string(m.y);
 }
 
+// Re-checks `ready` after every event the connection receives (the caller selected them on the
+// root) until it holds or ten seconds pass. Returns whether it held.
+bool waitForRootEvents(xcb_connection_t *c, const std::function<bool()> &ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0)
+            return ready();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+            std::free(event);
+    }
+    return true;
+}
+
 } // namespace
 
 void X11TestDesktop::killServer()
@@ -394,6 +411,46 @@ int X11TestDesktop::run(const std::string &program, const std::vector<std::strin
     if (!status)
         return -1;
     return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+std::unique_ptr<ChildProcess> X11TestDesktop::startTray()
+{
+    xcb_connection_t *c = xcb_connect(m_display.c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        throw std::runtime_error("cannot connect to " + m_display);
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // A tray that takes the selection announces it with a MANAGER message to the root.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const char *name = "_NET_SYSTEM_TRAY_S0";
+    xcb_intern_atom_reply_t *atomReply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t selection = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atomReply);
+
+    ChildProcess::Options child;
+    child.environment = environment();
+    child.logFile = log("trayer");
+    auto tray = std::make_unique<ChildProcess>(
+        "trayer", std::vector<std::string>{"--edge",        "bottom",  "--align", "right",     "--widthtype",
+                                           "pixel",         "--width", "160",     "--height",  "28",
+                                           "--SetDockType", "true",    "--tint",  "0xd8d8d8",  "--transparent",
+                                           "true",          "--alpha", "0",       "--monitor", "0"},
+        child);
+
+    const bool owned = waitForRootEvents(c, [&] {
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+        const bool taken = reply && reply->owner != XCB_WINDOW_NONE;
+        std::free(reply);
+        return taken;
+    });
+    xcb_disconnect(c);
+    if (!owned)
+        throw std::runtime_error("the tray did not start; see " + log("trayer"));
+    return tray;
 }
 
 std::unique_ptr<TestClient> X11TestDesktop::startClient(const std::vector<std::string> &commands)

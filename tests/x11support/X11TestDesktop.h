@@ -62,6 +62,9 @@ public:
     std::unique_ptr<TestClient> startClient(const std::vector<std::string> &commands = {});
     // xterm as a foreign client, with the given title.
     std::unique_ptr<ChildProcess> startXterm(const std::string &title, const std::string &geometry = "80x24+100+100");
+    // A system tray (trayer, the XEmbed tray) along the bottom of M1; returns once it owns the
+    // tray selection of screen 0. Throws std::runtime_error when it does not start.
+    std::unique_ptr<ChildProcess> startTray();
     // Starts a private D-Bus session bus (once) and returns its address; from then on it is
     // part of environment().
     std::string startSessionBus();

@@ -77,7 +77,7 @@ TEST(PanelLayoutTest, RadiiAndKeys)
     EXPECT_EQ(LauncherPanelLayout::cornerRadius(Kind::icon), 18);
     EXPECT_EQ(LauncherPanelLayout::cornerRadius(Kind::list), 14);
     EXPECT_EQ(LauncherPanelLayout::cornerRadius(Kind::waiting), 14);
-    EXPECT_EQ(LauncherPanelLayout::cornerRadius(Kind::displayChooser), 0);
+    EXPECT_EQ(LauncherPanelLayout::cornerRadius(Kind::displayChooser), 18);
     EXPECT_FALSE(LauncherPanelLayout::acceptsKeys(Kind::icon));
     EXPECT_TRUE(LauncherPanelLayout::acceptsKeys(Kind::list));
     EXPECT_TRUE(LauncherPanelLayout::acceptsKeys(Kind::displayChooser));
@@ -277,8 +277,8 @@ TEST_F(PanelsTest, ChooserAndWaitingPanels)
     EXPECT_TRUE(chooser->canBecomeKey());
     EXPECT_TRUE(record(*chooser).acceptsFocus);
     EXPECT_EQ(chooser->frame(), Rect(1920 + 640 - 230, 400 - 210, 460, 420));
-    EXPECT_EQ(chooser->cornerRadius(), 0);
-    EXPECT_TRUE(chooser->mask().isEmpty()) << "square: its content draws its own rounded look";
+    EXPECT_EQ(chooser->cornerRadius(), 18);
+    EXPECT_FALSE(chooser->mask().contains(QPoint(0, 0))) << "cut round like the background its content draws";
 
     const std::unique_ptr<LauncherPanel> waiting =
         LauncherPanelKinds::makeWaitingPanel(desktop.panelWindows(), screen(1), new QWidget);

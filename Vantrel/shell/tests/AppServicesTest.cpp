@@ -43,12 +43,15 @@ TEST_F(AppServicesTest, AMovedWindowIsRememberedWhereTheMenusReadTheCount)
 TEST_F(AppServicesTest, TextsFollowTheSettingsLanguageAtOnceAndStopWithTheServices)
 {
     EXPECT_EQ(services->release.displayVersion(), "Version 1.0 (build 1)");
+    // Applications' names follow the interface language too.
+    EXPECT_EQ(desktop.workspace().nameLanguage().section(u'_', 0, 0), "en");
     QStringList heard;
     QObject::connect(&services->settings, &AppSettings::languagePreferenceChanged,
                      [&] { heard.append(L10n::tr("App")); });
     services->settings.setLanguagePreference(AppLanguagePreference::japanese);
     EXPECT_EQ(heard, QStringList{"アプリ"});
     EXPECT_EQ(services->release.displayVersion(), "バージョン 1.0（ビルド 1）");
+    EXPECT_EQ(desktop.workspace().nameLanguage().section(u'_', 0, 0), "ja");
 
     // Afterwards the texts no longer read these defaults.
     defaults.setStringList("AppleLanguages", {"xx-TEST"});

@@ -1,6 +1,7 @@
 // The installed desktop files: which are shown applications, and which one a window belongs to.
 #include "platform/desktop/DesktopEntries.h"
 
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -11,24 +12,94 @@
 #include <gtest/gtest.h>
 
 using namespace vantrel::desktop;
+using vantrel::test::EnvironmentGuard;
 
 TEST(DesktopEntriesTest, ParsesOnlyShownApplications)
 {
     DesktopEntry entry;
-    EXPECT_TRUE(DesktopEntries::parse(
-        "[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\n"
-        "Icon=notes\nStartupWMClass=NotesApp\n[Desktop Action new]\nName=New\n",
-        QStringLiteral("ja_JP"), entry));
+    EXPECT_EQ(DesktopEntries::parse(
+                  "[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\n"
+                  "Icon=notes\nStartupWMClass=NotesApp\n[Desktop Action new]\nName=New\n",
+                  QStringLiteral("ja_JP"), entry),
+              DesktopEntries::Parsed::application);
     EXPECT_EQ(entry.name, QStringLiteral("ノート"));
     EXPECT_EQ(entry.startupWMClass, QStringLiteral("NotesApp"));
+    EXPECT_EQ(entry.icon, QStringLiteral("notes"));
     DesktopEntry english;
     DesktopEntries::parse("[Desktop Entry]\nType=Application\nName[ja]=X\nName=Notes\n", QStringLiteral("en_US"),
                           english);
     EXPECT_EQ(english.name, QStringLiteral("Notes"));
-    DesktopEntry hidden;
-    EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=H\nNoDisplay=true\n", {}, hidden));
-    DesktopEntry link;
-    EXPECT_FALSE(DesktopEntries::parse("[Desktop Entry]\nType=Link\nName=L\n", {}, link));
+
+    struct Case {
+        const char *what;
+        QByteArray text;
+        DesktopEntries::Parsed parsed;
+    };
+    using P = DesktopEntries::Parsed;
+    // clang-format off
+    const Case cases[] = {
+        {"NoDisplay", "[Desktop Entry]\nType=Application\nName=H\nNoDisplay=true\n", P::notShown},
+        {"Hidden", "# comment\n[Desktop Entry]\nType=Application\nName=H\nHidden=true\n", P::notShown},
+        {"a link", "[Desktop Entry]\nType=Link\nName=L\nURL=https://example.org\n", P::notShown},
+        {"CRLF line ends", "[Desktop Entry]\r\nType=Application\r\nName=W\r\n", P::application},
+        {"no Desktop Entry group", "[Desktop Action x]\nType=Application\nName=A\n", P::malformed},
+        {"a key before any group", "Type=Application\n[Desktop Entry]\nType=Application\nName=A\n", P::malformed},
+        {"a line that is no key", "[Desktop Entry]\nType=Application\nName=A\ngarbage\n", P::malformed},
+        {"an unclosed group", "[Desktop Entry\nType=Application\nName=A\n", P::malformed},
+        {"the group twice", "[Desktop Entry]\nType=Application\nName=A\n[Desktop Entry]\nName=B\n", P::malformed},
+        {"no Name", "[Desktop Entry]\nType=Application\nName[de]=A\n", P::malformed},
+        {"no Type", "[Desktop Entry]\nName=A\n", P::malformed},
+        {"not UTF-8", "[Desktop Entry]\nType=Application\nName=\xff\xfe\n", P::malformed},
+        {"binary", QByteArray("\x7f" "ELF\0\0\0", 7), P::malformed},
+        {"empty", "", P::malformed},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        DesktopEntry parsed;
+        EXPECT_EQ(DesktopEntries::parse(c.text, QStringLiteral("en_US"), parsed), c.parsed) << c.what;
+    }
+}
+
+TEST(DesktopEntriesTest, NamesFollowTheLanguageAsTheFormatMatchesLocales)
+{
+    DesktopEntry entry;
+    ASSERT_EQ(DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=Plain\nName[sr]=Sr\n"
+                                    "Name[sr@latin]=SrLatin\nName[sr_RS@latin]=SrRsLatin\nName[pt]=Pt\n"
+                                    "Name[pt_BR]=PtBr\nName[de_DE.UTF-8]=De\nName[fr]=\nName[ja]=A\\\\sB\\sC\n",
+                                    {}, entry),
+              DesktopEntries::Parsed::application);
+    EXPECT_EQ(entry.name, QStringLiteral("Plain"));
+    const std::pair<const char *, const char *> cases[] = {
+        {"sr_RS@latin", "SrRsLatin"},
+        {"sr_ME@latin", "SrLatin"}, // lang@MODIFIER before lang
+        {"sr_RS", "Sr"},
+        {"sr_RS.UTF-8@latin", "SrRsLatin"},
+        {"pt_BR", "PtBr"},
+        {"pt_PT", "Pt"},
+        {"pt", "Pt"},
+        {"de_DE", "De"},    // the file's encoding part is no part of the locale
+        {"de", "Plain"},    // Name[de_DE] is for Germany only
+        {"fr_FR", "Plain"}, // an empty translation is none
+        {"ja", "A\\sB C"},  // "\\s" is a backslash and an s
+        {"en", "Plain"},
+        {"", "Plain"},
+    };
+    for (const auto &[language, name] : cases)
+        EXPECT_EQ(entry.localizedName(QString::fromUtf8(language)), QString::fromUtf8(name)) << language;
+}
+
+TEST(DesktopEntriesTest, DataFoldersAreTheUsersThenTheSystems)
+{
+    const EnvironmentGuard guard({"XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"});
+    qputenv("HOME", "/home/someone");
+    qputenv("XDG_DATA_HOME", "/data/home");
+    qputenv("XDG_DATA_DIRS", "/data/one:relative/two::/data/three/:/data/one");
+    EXPECT_EQ(DesktopEntries::defaultDataDirs(), (QStringList{"/data/home", "/data/one", "/data/three"}));
+    // Unset or relative: the defaults.
+    qputenv("XDG_DATA_HOME", "relative");
+    qunsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(DesktopEntries::defaultDataDirs(),
+              (QStringList{"/home/someone/.local/share", "/usr/local/share", "/usr/share"}));
 }
 
 TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
@@ -71,5 +142,37 @@ TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
     }
     // The user's own file overrides the system's.
     EXPECT_EQ(entries.byId(QStringLiteral("org.example.Notes.desktop"))->name, QStringLiteral("My Notes"));
-    EXPECT_TRUE(entries.iconFile(QStringLiteral("/nonexistent.png")).isEmpty());
+}
+
+TEST(DesktopEntriesTest, TheUsersFilesOverrideUnlessTheyAreMalformed)
+{
+    QTemporaryDir home, system;
+    const auto write = [](const QString &dir, const QString &name, const QByteArray &text) {
+        QDir().mkpath(dir + QStringLiteral("/applications"));
+        QFile file(dir + QStringLiteral("/applications/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const QByteArray paint = "[Desktop Entry]\nType=Application\nName=Paint\nStartupWMClass=Paint\n";
+    const QByteArray draw = "[Desktop Entry]\nType=Application\nName=Draw\nStartupWMClass=Draw\n";
+    write(home.path(), QStringLiteral("paint.desktop"), "[Desktop Entry]\nType=Application\nName=Paint\n\xff\n");
+    write(system.path(), QStringLiteral("paint.desktop"), paint);
+    write(home.path(), QStringLiteral("draw.desktop"), draw + "Hidden=true\n");
+    write(system.path(), QStringLiteral("draw.desktop"), draw);
+    // Two files claim one class: the first by name wins, whatever order the folder lists them in.
+    write(system.path(), QStringLiteral("b-viewer.desktop"),
+          "[Desktop Entry]\nType=Application\nName=B\nStartupWMClass=View\n");
+    write(system.path(), QStringLiteral("a-viewer.desktop"),
+          "[Desktop Entry]\nType=Application\nName=A\nStartupWMClass=View\n");
+    const DesktopEntries entries = DesktopEntries::load({home.path(), system.path()}, QStringLiteral("en_US"));
+
+    const DesktopEntry *painter = entries.match({}, {}, QStringLiteral("paint"), QStringLiteral("Paint"));
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->path,
+              QFileInfo(system.path() + QStringLiteral("/applications/paint.desktop")).absoluteFilePath());
+    // Hidden in the user's folder means removed: the system's copy does not come back.
+    EXPECT_EQ(entries.match({}, {}, QStringLiteral("draw"), QStringLiteral("Draw")), nullptr);
+    const DesktopEntry *viewer = entries.match({}, {}, QStringLiteral("view"), QStringLiteral("View"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->id, QStringLiteral("a-viewer"));
 }

@@ -1,0 +1,581 @@
+// The launcher's controller: icon panels on every display, the expanded list, the display chooser,
+// the waiting panel, and the application that was active before the launcher appeared.
+#include "Vantrel/launcher/LauncherCoordinator.h"
+
+#include "core/CursorDestination.h"
+#include "core/LauncherPlacement.h"
+#include "Vantrel/services/AppSettings.h"
+#include "Vantrel/services/CursorMoveService.h"
+#include "Vantrel/services/DisplayKey.h"
+#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/CursorDisplaySelection.h"
+#include "Vantrel/launcher/CursorDisplaySelectionView.h"
+#include "Vantrel/launcher/LauncherIconButton.h"
+#include "Vantrel/launcher/LauncherKeyMonitor.h"
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/LauncherPanelLayout.h"
+#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/WindowOpeningPanel.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QWindow>
+
+#include <set>
+
+namespace vantrel {
+
+namespace {
+
+// Each display number once, from the first screen that has it: a second screen with the same
+// number (0 when the system gave none) would otherwise take the first one's panel.
+std::vector<Screen> distinctScreens(std::vector<Screen> screens)
+{
+    std::set<std::uint32_t> seen;
+    std::erase_if(screens, [&](const Screen &screen) { return !seen.insert(screen.displayID).second; });
+    return screens;
+}
+
+std::optional<LauncherPosition> savedPosition(const LauncherPositions &positions, const QString &key)
+{
+    if (const auto it = positions.find(key); it != positions.end())
+        return it->second;
+    return std::nullopt;
+}
+
+} // namespace
+
+void LauncherCoordinator::LaterDeleter::operator()(QObject *object) const
+{
+    if (object)
+        object->deleteLater();
+}
+
+LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &permissions, AppSettings &settings,
+                                         WindowServices &windows, QObject *parent)
+    : QObject(parent), m_platform(platform), m_permissions(permissions), m_settings(settings), m_windows(windows)
+{
+    applyPreferences(settings.preferences());
+    const QMetaObject::Connection connection = connect(&settings, &AppSettings::preferencesChanged, this,
+                                                       [this] { applyPreferences(m_settings.preferences()); });
+    m_preferenceObserver = Subscription([connection] { QObject::disconnect(connection); });
+}
+
+LauncherCoordinator::~LauncherCoordinator()
+{
+    m_preferenceObserver.reset();
+    removeKeyMonitor();
+    // Nothing of the launcher is on the call stack now: everything goes at once, the views
+    // before the models they show.
+    const auto now = [](auto &pointer) { delete pointer.release(); };
+    now(m_openingPanel);
+    now(m_openingModel);
+    for (auto &panel : m_selectionPanels)
+        now(panel);
+    now(m_displaySelection);
+    for (auto &[id, panel] : m_panels)
+        now(panel);
+    for (auto &[id, model] : m_models) {
+        model->cancelListingAndPreviews();
+        now(model);
+    }
+}
+
+bool LauncherCoordinator::isMoving() const
+{
+    if (m_windows.returns.isRestoring())
+        return true;
+    for (const auto &[id, model] : m_models) {
+        if (model->isMoving())
+            return true;
+    }
+    return m_openingModel && m_openingModel->isMoving();
+}
+
+bool LauncherCoordinator::isShown() const
+{
+    return !m_panels.empty() || !m_selectionPanels.empty() || m_openingPanel;
+}
+
+bool LauncherCoordinator::isWaiting() const
+{
+    return bool(m_openingPanel);
+}
+
+LauncherModel *LauncherCoordinator::expandedModel() const
+{
+    if (!m_expandedID)
+        return nullptr;
+    const auto it = m_models.find(*m_expandedID);
+    return it == m_models.end() ? nullptr : it->second.get();
+}
+
+LauncherPanel *LauncherCoordinator::panel(std::uint32_t displayID) const
+{
+    const auto it = m_panels.find(displayID);
+    return it == m_panels.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::uint32_t> LauncherCoordinator::panelDisplayIDs() const
+{
+    std::vector<std::uint32_t> ids;
+    for (const auto &[id, panel] : m_panels)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<LauncherPanel *> LauncherCoordinator::selectionPanels() const
+{
+    std::vector<LauncherPanel *> panels;
+    for (const auto &panel : m_selectionPanels)
+        panels.push_back(panel.get());
+    return panels;
+}
+
+LauncherPanel *LauncherCoordinator::keyPanel() const
+{
+    return m_keyPanel;
+}
+
+std::optional<Screen> LauncherCoordinator::screen(std::uint32_t id) const
+{
+    for (const Screen &screen : m_platform.displays.screens()) {
+        if (screen.displayID == id)
+            return screen;
+    }
+    return std::nullopt;
+}
+
+void LauncherCoordinator::applyPreferences(const LauncherPreferences &preferences)
+{
+    for (const Screen &screen : distinctScreens(m_platform.displays.screens())) {
+        LauncherPanel *shown = panel(screen.displayID);
+        if (!shown)
+            continue;
+        const bool expanded = m_expandedID == screen.displayID;
+        const QString key = DisplayKey::preferenceKey(screen, m_platform.displays);
+        shown->setAlpha(expanded ? 1.0 : preferences.opacity);
+        const Size size = shown->frame().size();
+        const LauncherPanelKind kind = expanded ? LauncherPanelKind::list : LauncherPanelKind::icon;
+        const auto saved = savedPosition(expanded ? preferences.listPositions : preferences.iconPositions, key);
+        shown->setFrame(Rect(LauncherPanelLayout::origin(kind, screen.visibleFrame, size, saved), size));
+        shown->update();
+    }
+}
+
+void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
+{
+    if (isMoving())
+        return;
+    // Showing again while shown keeps the application from before the first showing.
+    RunningApplicationPtr previous =
+        !m_panels.empty() || m_openingPanel ? m_previousApplication : m_platform.workspace.frontmostApplication();
+    hide();
+    m_previousApplication = std::move(previous);
+    m_permissions.refresh();
+
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    for (const Screen &screen : distinctScreens(screens)) {
+        auto *created = new LauncherPanel(m_platform.panelWindows, LauncherPanel::Style::nonActivating);
+        m_panels.emplace(screen.displayID, LaterPtr<LauncherPanel>(created));
+        collapse(*created, screen);
+        created->show();
+    }
+    installKeyMonitor();
+
+    if (!forceSelection) {
+        QStringList keys;
+        for (const Screen &screen : screens)
+            keys.append(DisplayKey::preferenceKey(screen, m_platform.displays));
+        if (const auto index = CursorDestinationPolicy::index(m_settings.cursorDestination().displayKey, keys)) {
+            openList(screens[std::size_t(*index)].displayID, false, moveCursor);
+            return;
+        }
+    }
+    showDisplaySelection(std::nullopt);
+}
+
+void LauncherCoordinator::hide()
+{
+    if (isMoving())
+        return;
+    m_returnAfterDisplaySelection = false;
+    if (m_openingModel) {
+        m_openingModel->cancel();
+        m_openingModel.reset();
+    }
+    if (m_openingPanel)
+        closePanel(std::move(m_openingPanel));
+    dismissDisplaySelection();
+    for (auto &[id, model] : m_models)
+        model->cancelListingAndPreviews();
+    m_models.clear();
+    for (auto &[id, shown] : m_panels)
+        closePanel(std::move(shown));
+    m_panels.clear();
+    m_expandedID.reset();
+    removeKeyMonitor();
+}
+
+void LauncherCoordinator::closeLauncher()
+{
+    if (m_openingModel) {
+        hide();
+        return;
+    }
+    const RunningApplicationPtr previous = m_previousApplication;
+    hide();
+    if (previous && previous->processIdentifier() != m_platform.workspace.ownProcessIdentifier())
+        previous->activate();
+}
+
+void LauncherCoordinator::returnWindows()
+{
+    if (isMoving())
+        return;
+    m_windows.returns.prune();
+    if (m_windows.returns.count() < 1)
+        return;
+    if (LauncherModel *model = expandedModel()) {
+        model->returnWindows();
+        return;
+    }
+    show(false, false);
+    if (LauncherModel *model = expandedModel())
+        model->returnWindows();
+    else if (m_displaySelection)
+        m_returnAfterDisplaySelection = true;
+}
+
+void LauncherCoordinator::displaysChanged()
+{
+    if ((m_panels.empty() && !m_openingPanel) || m_openingModel || isMoving())
+        return;
+    const RunningApplicationPtr previous = m_previousApplication;
+    show(bool(m_displaySelection), false);
+    m_previousApplication = previous;
+}
+
+void LauncherCoordinator::refreshLanguage()
+{
+    for (const auto &[id, shown] : m_panels) {
+        if (QWidget *content = shown->content()) {
+            for (LauncherIconButton *button :
+                 content->findChildren<LauncherIconButton *>(QString(), Qt::FindDirectChildrenOnly))
+                button->refreshLanguage();
+        }
+    }
+    for (const auto &chooser : m_selectionPanels) {
+        if (auto *view = qobject_cast<CursorDisplaySelectionView *>(chooser->content()))
+            view->refreshLanguage();
+    }
+    if (m_openingPanel)
+        m_openingPanel->setWindowTitle(L10n::tr(QStringLiteral("Waiting for a new window")));
+}
+
+void LauncherCoordinator::collapse(LauncherPanel &panel, const Screen &screen)
+{
+    const QPointer<LauncherCoordinator> self(this);
+    const std::uint32_t id = screen.displayID;
+    LauncherPanelKinds::collapse(panel, screen, m_settings, m_platform.displays, [self, id] {
+        if (self)
+            self->openList(id, true, true);
+    });
+}
+
+void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCursor)
+{
+    const std::optional<Screen> target = screen(id);
+    LauncherPanel *shown = panel(id);
+    if (!target || !shown || !m_platform.displays.isActive(id)) {
+        if (!m_displaySelection)
+            showDisplaySelection(std::nullopt);
+        if (m_displaySelection)
+            m_displaySelection->setError(
+                L10n::tr(QStringLiteral("This display is no longer connected. Show the launcher again.")));
+        return;
+    }
+    // Refused while a window is moved: the list stays where it is, the rest still happens.
+    expand(id, false);
+    if (moveCursor) {
+        try {
+            CursorMoveService::move(m_platform.displays, m_platform.pointer, *target, shown->frame());
+        } catch (const DorlError &error) {
+            if (m_displaySelection)
+                m_displaySelection->setError(error.message());
+            else
+                showDisplaySelection(error.message());
+            if (!m_selectionPanels.empty())
+                makeKey(*m_selectionPanels.front());
+            return;
+        }
+    }
+    if (remember)
+        m_settings.rememberDisplay(*target);
+    dismissDisplaySelection();
+    makeKey(*shown);
+    if (m_returnAfterDisplaySelection) {
+        m_returnAfterDisplaySelection = false;
+        if (const auto it = m_models.find(id); it != m_models.end())
+            it->second->returnWindows();
+    }
+}
+
+void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
+{
+    if (isMoving())
+        return;
+    const std::optional<Screen> target = screen(id);
+    LauncherPanel *shown = panel(id);
+    if (!target || !shown)
+        return;
+    if (dismissSelection)
+        dismissDisplaySelection();
+    for (auto &[modelID, model] : m_models)
+        model->cancelListingAndPreviews();
+    for (const Screen &other : distinctScreens(m_platform.displays.screens())) {
+        if (other.displayID == id)
+            continue;
+        if (LauncherPanel *icon = panel(other.displayID))
+            collapse(*icon, other);
+    }
+    m_models.clear();
+    m_expandedID = id;
+
+    auto *model = new LauncherModel(m_platform, *target, m_permissions, m_settings, m_windows);
+    m_models.emplace(id, LaterPtr<LauncherModel>(model));
+    const QPointer<LauncherCoordinator> self(this);
+    const QPointer<LauncherModel> weakModel(model);
+    const QPointer<LauncherPanel> weakPanel(shown);
+    model->showPermissions = [self] {
+        if (self && self->showPermissions) {
+            const auto hook = self->showPermissions;
+            hook();
+        }
+    };
+    model->onReturnComplete = [self, weakPanel] {
+        if (self && weakPanel)
+            self->makeKey(*weakPanel);
+    };
+    model->openWindowlessApp = [self, id](const RunningApp &app) {
+        if (self)
+            self->openWindowlessApp(app, id);
+    };
+    model->onSuccess = [self, weakModel] {
+        if (!self)
+            return;
+        // The moved window's application stays in front: hidden without re-activation.
+        self->m_platform.executor.post([self, weakModel] {
+            if (self && weakModel && self->expandedModel() == weakModel)
+                self->hide();
+        });
+    };
+
+    auto *view = new LauncherView(
+        m_settings, *model, m_permissions,
+        [self, id] {
+            if (self)
+                self->dragFinished(id);
+        },
+        [self] {
+            if (self)
+                self->closeLauncher();
+        });
+    LauncherPanelKinds::expand(*shown, *target, m_settings, m_platform.displays, view);
+    makeKey(*shown);
+    model->refresh();
+    m_platform.executor.post([self, id, weakPanel] {
+        if (self && self->m_expandedID == id && weakPanel && self->m_keyPanel == weakPanel)
+            self->focusSearchField(id);
+    });
+}
+
+void LauncherCoordinator::focusSearchField(std::uint32_t id)
+{
+    LauncherPanel *shown = panel(id);
+    if (auto *view = shown ? qobject_cast<LauncherView *>(shown->content()) : nullptr)
+        view->focusSearchField();
+}
+
+void LauncherCoordinator::dragFinished(std::uint32_t id)
+{
+    LauncherPanel *shown = panel(id);
+    if (!shown || isMoving())
+        return;
+    const std::optional<Screen> target = screen(id);
+    if (!target)
+        return;
+    const Rect frame = shown->frame();
+    shown->setFrameOrigin(LauncherPlacement::constrained(frame.origin(), frame.size(), target->visibleFrame));
+    m_settings.savePosition(shown->frame(), *target, true);
+}
+
+void LauncherCoordinator::showDisplaySelection(const std::optional<QString> &error)
+{
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    if (screens.empty())
+        return;
+    // One chooser at a time: the panels of an open one would otherwise stay behind.
+    dismissDisplaySelection();
+    m_displaySelection.reset(new CursorDisplaySelection(screens));
+    m_displaySelection->setError(error);
+    const QPointer<LauncherCoordinator> self(this);
+    m_displaySelection->select = [self](std::uint32_t id) {
+        if (self)
+            self->openList(id, true, true);
+    };
+    m_displaySelection->cancel = [self] {
+        if (self)
+            self->closeLauncher();
+    };
+    for (const Screen &screen : screens) {
+        auto *view = new CursorDisplaySelectionView(*m_displaySelection, screen.displayID);
+        m_selectionPanels.emplace_back(
+            LauncherPanelKinds::makeDisplayChooserPanel(m_platform.panelWindows, screen, view).release());
+        m_selectionPanels.back()->show();
+    }
+    makeKey(*m_selectionPanels.front());
+}
+
+void LauncherCoordinator::dismissDisplaySelection()
+{
+    if (m_displaySelection) {
+        m_displaySelection->select = nullptr;
+        m_displaySelection->cancel = nullptr;
+        m_displaySelection.reset();
+    }
+    for (auto &chooser : m_selectionPanels)
+        closePanel(std::move(chooser));
+    m_selectionPanels.clear();
+}
+
+void LauncherCoordinator::openWindowlessApp(const RunningApp &app, std::uint32_t id)
+{
+    if (isMoving())
+        return;
+    const std::optional<Screen> target = screen(id);
+    if (!target)
+        return;
+    const RunningApplicationPtr running = m_platform.workspace.application(app.processID);
+    if (!running || running->isTerminated())
+        return;
+    hide();
+
+    auto *model = new WindowOpeningModel(m_platform, m_windows.accessibility, m_windows.move, running, *target);
+    m_openingModel.reset(model);
+    const QPointer<LauncherCoordinator> self(this);
+    auto cancel = [self] {
+        if (self)
+            self->hide();
+    };
+    // Back to the list on the destination display, without moving the pointer or remembering it.
+    auto showList = [self, id] {
+        if (!self)
+            return;
+        self->show(false, false);
+        if (self && self->screen(id))
+            self->openList(id, false, false);
+    };
+    m_openingPanel.reset(
+        WindowOpeningPanel::make(m_platform.panelWindows, *target, m_settings, *model, cancel, showList).release());
+    WindowOpeningPanel::attach(
+        *model, m_platform.executor,
+        [self](const WindowOpeningModel &current) { return self && self->m_openingModel.get() == &current; }, cancel);
+    m_openingPanel->show();
+    model->start();
+}
+
+void LauncherCoordinator::makeKey(LauncherPanel &panel)
+{
+    panel.show();
+    panel.raise();
+    if (!panel.acceptsKeys())
+        return;
+    m_keyPanel = &panel;
+    m_platform.panelWindows.activate(*panel.windowHandle());
+}
+
+void LauncherCoordinator::closePanel(LaterPtr<LauncherPanel> panel)
+{
+    if (!panel)
+        return;
+    if (m_keyPanel == panel.get())
+        m_keyPanel = nullptr;
+    panel->hide();
+    panel->close();
+}
+
+void LauncherCoordinator::installKeyMonitor()
+{
+    const QPointer<LauncherCoordinator> self(this);
+    // The monitor may be dropped from inside its own handler (Esc closes the launcher): it stops
+    // at once, leaves the application's filters at once and is released on a later turn.
+    const auto active = std::make_shared<bool>(true);
+    auto *monitor = new LauncherKeyMonitor(
+        [self, active](const LauncherKey &key) { return *active && self && self->handleKeyDown(key); });
+    m_keyMonitor = std::shared_ptr<void>(monitor, [active](void *released) {
+        *active = false;
+        auto *object = static_cast<LauncherKeyMonitor *>(released);
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeEventFilter(object);
+        object->deleteLater();
+    });
+}
+
+bool LauncherCoordinator::handleKeyDown(const LauncherKey &key)
+{
+    using Kind = LauncherKeyAction::Kind;
+    if (CursorDisplaySelection *chooser = m_displaySelection.get()) {
+        LauncherKeyContext context;
+        context.chooserOpen = true;
+        context.isMoving = isMoving();
+        const LauncherKeyAction action = LauncherKeyHandling::handleKeyDown(key, context);
+        // Each action may release the chooser (choosing opens the list, cancelling hides).
+        switch (action.kind) {
+        case Kind::closeLauncher:
+            closeLauncher();
+            break;
+        case Kind::confirm:
+            chooser->confirm();
+            break;
+        case Kind::chooserStep:
+            chooser->step(action.value);
+            break;
+        case Kind::chooseNumber:
+            chooser->chooseNumber(action.value);
+            break;
+        default:
+            break;
+        }
+        return action.consumed;
+    }
+
+    LauncherModel *model = expandedModel();
+    LauncherPanel *list = m_expandedID ? panel(*m_expandedID) : nullptr;
+    if (!model || !list)
+        return false;
+    const bool listIsKey = list->isActiveWindow() && m_keyPanel == list;
+    auto *view = qobject_cast<LauncherView *>(list->content());
+    const bool composing = view && LauncherKeyMonitor::isComposing(&view->searchField());
+    const LauncherKeyAction action =
+        LauncherKeyHandling::handleKeyDown(key, LauncherKeyHandling::listContext(*model, listIsKey, composing));
+    if (action.kind == Kind::closeLauncher)
+        closeLauncher();
+    else
+        LauncherKeyHandling::performOnList(action, *model);
+    return action.consumed;
+}
+
+void LauncherCoordinator::removeKeyMonitor()
+{
+    m_keyMonitor.reset();
+}
+
+} // namespace vantrel

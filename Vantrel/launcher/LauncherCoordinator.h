@@ -1,0 +1,149 @@
+// The launcher's controller: icon panels on every display, the expanded list, the display chooser,
+// the waiting panel, and the application that was active before the launcher appeared.
+#pragma once
+
+#include "core/LauncherPreferences.h"
+#include "core/Subscription.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "Vantrel/services/RunningApp.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+class AppSettings;
+class CursorDisplaySelection;
+class LauncherModel;
+class LauncherPanel;
+struct LauncherKey;
+class PermissionService;
+class WindowOpeningModel;
+struct WindowServices;
+
+// One per process, made at start-up. Main thread only; deferred steps run on the platform
+// executor's next turn. Every hook it hands to a panel, button, model or view holds it (and the
+// panel or model) weakly, so one arriving after hide() does nothing. Panels and models are
+// released on a later turn of the event loop, never from inside their own callbacks.
+// While a window is moved or returned (isMoving), show, hide, expand, the waiting panel,
+// returnWindows, displaysChanged and the end of a list drag do nothing.
+class LauncherCoordinator final : public QObject {
+    Q_OBJECT
+
+public:
+    // The platform's facilities and the three services outlive the coordinator. Follows the
+    // settings' launcher preferences from now on (opacity and positions of the shown panels).
+    LauncherCoordinator(Platform platform, PermissionService &permissions, AppSettings &settings,
+                        WindowServices &windows, QObject *parent = nullptr);
+    ~LauncherCoordinator() override;
+
+    // Opens the Permissions and help window; set by the owner after construction.
+    std::function<void()> showPermissions;
+
+    // A window is being moved or returned: by the return service, the expanded list's model or
+    // the waiting panel's model. Menus, windows, updates and quitting wait on it.
+    bool isMoving() const;
+    // Any launcher panel (icon, list, chooser) or the waiting panel is on screen.
+    bool isShown() const;
+    // Only the waiting panel is shown (a reopened application's new window is awaited).
+    bool isWaiting() const;
+
+    // Puts an icon on every display and opens the list on the remembered display (moving the
+    // pointer there when asked), or the display chooser when `forceSelection` or when no single
+    // connected display is remembered. Rebuilds everything when already shown; the application
+    // that was active before the first showing stays the one to go back to.
+    void show(bool forceSelection, bool moveCursor);
+    // Closes every panel and the waiting panel, drops the list's model (a move goes on).
+    void hide();
+    // Esc, the close buttons and the launcher shortcut while shown: hides, then activates the
+    // application that was active before, unless it is this program; with the waiting panel
+    // shown it only hides.
+    void closeLauncher();
+    // Returns every recalled window through the expanded list, opening the launcher first when
+    // no list is open (after the chooser, when no display is remembered). Nothing when no window
+    // is recalled.
+    void returnWindows();
+    // The owner forwards every change of the displays: the shown launcher is rebuilt on the
+    // new set (the chooser again when it was open), without moving the pointer.
+    void displaysChanged();
+    // Re-fades and re-places the shown display panels from these preferences.
+    void applyPreferences(const LauncherPreferences &preferences);
+    // Every text of the shown panels in the current language.
+    void refreshLanguage();
+
+    // The application that was frontmost before the launcher appeared; hide() keeps it.
+    const RunningApplicationPtr &previousApplication() const { return m_previousApplication; }
+
+    // Read by the launcher's key handling and by tests.
+    CursorDisplaySelection *displaySelection() const { return m_displaySelection.get(); }
+    const std::optional<std::uint32_t> &expandedID() const { return m_expandedID; }
+    // The expanded display's list model; null when no list is open.
+    LauncherModel *expandedModel() const;
+    // The display's panel while the launcher is shown; null otherwise.
+    LauncherPanel *panel(std::uint32_t displayID) const;
+    // The display numbers that have a panel, in ascending order.
+    std::vector<std::uint32_t> panelDisplayIDs() const;
+    // The chooser panels in screen order.
+    std::vector<LauncherPanel *> selectionPanels() const;
+    LauncherPanel *openingPanel() const { return m_openingPanel.get(); }
+    WindowOpeningModel *openingModel() const { return m_openingModel.get(); }
+    // The panel last asked to take the keyboard; null when none or gone.
+    LauncherPanel *keyPanel() const;
+
+private:
+    // Released with deleteLater(): the object may be on the call stack (a button of a panel, a
+    // model calling its hook).
+    struct LaterDeleter {
+        void operator()(QObject *object) const;
+    };
+    template<class T>
+    using LaterPtr = std::unique_ptr<T, LaterDeleter>;
+
+    // The list on the display: expanded, pointer moved there when asked, display remembered when asked.
+    void openList(std::uint32_t id, bool remember, bool moveCursor);
+    void expand(std::uint32_t id, bool dismissSelection);
+    void collapse(LauncherPanel &panel, const Screen &screen);
+    void showDisplaySelection(const std::optional<QString> &error);
+    void dismissDisplaySelection();
+    void openWindowlessApp(const RunningApp &app, std::uint32_t id);
+    void dragFinished(std::uint32_t id);
+    // Activates this program with the panel and makes it the key window.
+    void makeKey(LauncherPanel &panel);
+    void focusSearchField(std::uint32_t id);
+    void closePanel(LaterPtr<LauncherPanel> panel);
+    // While shown, every key press of this program's windows comes here first; true consumes it.
+    void installKeyMonitor();
+    void removeKeyMonitor();
+    bool handleKeyDown(const LauncherKey &key);
+
+    std::optional<Screen> screen(std::uint32_t id) const;
+
+    Platform m_platform;
+    PermissionService &m_permissions;
+    AppSettings &m_settings;
+    WindowServices &m_windows;
+    Subscription m_preferenceObserver;
+
+    std::map<std::uint32_t, LaterPtr<LauncherPanel>> m_panels;
+    std::map<std::uint32_t, LaterPtr<LauncherModel>> m_models;
+    std::optional<std::uint32_t> m_expandedID;
+    std::shared_ptr<void> m_keyMonitor;
+    LaterPtr<CursorDisplaySelection> m_displaySelection;
+    std::vector<LaterPtr<LauncherPanel>> m_selectionPanels;
+    RunningApplicationPtr m_previousApplication;
+    LaterPtr<LauncherPanel> m_openingPanel;
+    LaterPtr<WindowOpeningModel> m_openingModel;
+    bool m_returnAfterDisplaySelection = false;
+    QPointer<LauncherPanel> m_keyPanel;
+};
+
+} // namespace vantrel

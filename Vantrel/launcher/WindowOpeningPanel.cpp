@@ -1,0 +1,47 @@
+// The waiting panel of a reopened application: its panel and view, and its model's outcome hooks.
+#include "Vantrel/launcher/WindowOpeningPanel.h"
+
+#include "core/runtime/Executor.h"
+#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/WindowOpeningView.h"
+
+#include <QPointer>
+
+namespace vantrel::WindowOpeningPanel {
+
+namespace {
+
+using IsCurrent = std::function<bool(const WindowOpeningModel &)>;
+
+void hideIfCurrent(const QPointer<WindowOpeningModel> &model, const IsCurrent &isCurrent,
+                   const std::function<void()> &hide)
+{
+    if (model && isCurrent && isCurrent(*model) && hide)
+        hide();
+}
+
+} // namespace
+
+std::unique_ptr<LauncherPanel> make(PanelWindows &windows, const Screen &screen, AppSettings &settings,
+                                    WindowOpeningModel &model, std::function<void()> cancel,
+                                    std::function<void()> showList)
+{
+    auto *view = new WindowOpeningView(settings, model, std::move(cancel), std::move(showList));
+    return LauncherPanelKinds::makeWaitingPanel(windows, screen, view);
+}
+
+void attach(WindowOpeningModel &model, Executor &executor, std::function<bool(const WindowOpeningModel &)> isCurrent,
+            std::function<void()> hide)
+{
+    const QPointer<WindowOpeningModel> weakModel(&model);
+    model.onCancel = [weakModel, isCurrent, hide] { hideIfCurrent(weakModel, isCurrent, hide); };
+    // The moved window's activation settles first; hiding inside the model's own report would
+    // also drop the model from within its callback.
+    model.onSuccess = [weakModel, isCurrent, hide, executor = &executor] {
+        executor->post([weakModel, isCurrent, hide] { hideIfCurrent(weakModel, isCurrent, hide); });
+    };
+}
+
+} // namespace vantrel::WindowOpeningPanel

@@ -1,0 +1,34 @@
+// The waiting panel of a reopened application: its panel and view, and its model's outcome hooks.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace vantrel {
+
+class AppSettings;
+class Executor;
+class LauncherPanel;
+class PanelWindows;
+class WindowOpeningModel;
+struct Screen;
+
+namespace WindowOpeningPanel {
+
+// The waiting panel on the screen (LauncherPanelKinds::makeWaitingPanel: never key-able, 460 x 230
+// at most, centred 28 above the bottom of the work area, titled "Waiting for a new window") showing
+// a WindowOpeningView of the model. Not shown yet: the caller orders it front without activating
+// the program, then starts the model. `cancel` and `showList` are the view's buttons.
+std::unique_ptr<LauncherPanel> make(PanelWindows &windows, const Screen &screen, AppSettings &settings,
+                                    WindowOpeningModel &model, std::function<void()> cancel,
+                                    std::function<void()> showList);
+
+// Sets the model's onCancel and onSuccess. onCancel calls `hide` at once, onSuccess on the next turn
+// of `executor`; either only while the model still exists and `isCurrent(model)` holds, so a model
+// that a newer request replaced changes nothing. The hooks hold the model weakly; `isCurrent` and
+// `hide` hold their owner weakly themselves. The executor outlives the model.
+void attach(WindowOpeningModel &model, Executor &executor, std::function<bool(const WindowOpeningModel &)> isCurrent,
+            std::function<void()> hide);
+
+} // namespace WindowOpeningPanel
+} // namespace vantrel

@@ -1,0 +1,196 @@
+// The launcher coordinator on a real two-monitor X11 desktop (Xvfb, openbox): the global shortcut
+// pressed while xterm has the focus opens the list on the remembered monitor with the keyboard,
+// the pointer goes there, Esc gives the focus back, and a removed monitor leaves no panel behind.
+#include "platform/desktop/DesktopEntries.h"
+#include "platform/x11/X11Backend.h"
+#include "Vantrel/launcher/LauncherCoordinator.h"
+#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/shell/AppServices.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11support/ChildProcess.h"
+#include "tests/x11support/X11WidgetsTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vantrel::test {
+namespace {
+
+const ShortcutBinding superShiftK{40, {ShortcutModifiers::command, ShortcutModifiers::shift}};
+
+class LauncherCoordinatorX11Test : public X11WidgetsTest {
+protected:
+    void SetUp() override
+    {
+        X11WidgetsTest::SetUp();
+        backend = std::make_unique<x11::X11Backend>(
+            x11::XcbConnection::open(QString::fromStdString(s_desktop->display())), desktop::DesktopEntries{});
+        services = assembleServices(backend->platform(), texts.defaults);
+        coordinator = std::make_unique<LauncherCoordinator>(backend->platform(), services->permissions,
+                                                            services->settings, services->windows);
+        displayChanges = backend->displays().subscribeChanges([this] { coordinator->displaysChanged(); });
+    }
+    void TearDown() override
+    {
+        displayChanges.reset();
+        coordinator.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        terminal.reset();
+        probe->waitFor([&] { return probe->clientList().empty(); });
+        X11WidgetsTest::TearDown();
+    }
+
+    // Lets Qt and the backend read and send until the condition holds.
+    bool until(const std::function<bool()> &condition)
+    {
+        return waitFor(condition, {xcb_get_file_descriptor(backend->connection().get())}, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            backend->connection().sync();
+            QCoreApplication::processEvents();
+        });
+    }
+
+    Screen monitor(const char *name)
+    {
+        for (const Screen &s : backend->displays().screens()) {
+            if (s.localizedName == QLatin1String(name))
+                return s;
+        }
+        ADD_FAILURE() << "no monitor " << name;
+        return {};
+    }
+
+    // xterm, started and focused by the window manager.
+    xcb_window_t startTerminal()
+    {
+        const std::size_t before = probe->clientList().size();
+        terminal = s_desktop->startXterm("coordinator terminal", "80x24+200+200");
+        xcb_window_t window = XCB_WINDOW_NONE;
+        EXPECT_TRUE(probe->waitFor([&] {
+            for (xcb_window_t w : probe->clientList()) {
+                if (probe->title(w) == "coordinator terminal")
+                    window = w;
+            }
+            return window != XCB_WINDOW_NONE && probe->clientList().size() > before;
+        }));
+        EXPECT_EQ(s_desktop->run("xdotool", {"windowactivate", "--sync", std::to_string(window)}), 0);
+        EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == window; }));
+        return window;
+    }
+
+    xcb_window_t xid(LauncherPanel *panel)
+    {
+        return panel ? xcb_window_t(panel->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    // The launcher's managed windows: every client but xterm.
+    std::vector<xcb_window_t> launcherClients(xcb_window_t terminalWindow)
+    {
+        std::vector<xcb_window_t> list = probe->clientList();
+        std::erase(list, terminalWindow);
+        return list;
+    }
+
+    EnglishTexts texts;
+    std::unique_ptr<x11::X11Backend> backend;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<LauncherCoordinator> coordinator;
+    Subscription displayChanges;
+    std::unique_ptr<ChildProcess> terminal;
+};
+
+TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXtermWasActive)
+{
+    services->settings.rememberDisplay(monitor("M2"));
+    services->launcherShortcut.onPress = [this] {
+        if (coordinator->isShown())
+            coordinator->closeLauncher();
+        else
+            coordinator->show(false, true);
+    };
+    ASSERT_EQ(services->launcherShortcut.registerBinding(superShiftK, std::nullopt, false), 0);
+    const xcb_window_t xterm = startTerminal();
+
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
+    ASSERT_TRUE(until([&] { return coordinator->expandedModel() != nullptr; })) << "the shortcut did not arrive";
+    const std::uint32_t m1 = monitor("M1").displayID;
+    const std::uint32_t m2 = monitor("M2").displayID;
+    LauncherPanel *list = coordinator->panel(m2);
+    LauncherPanel *icon = coordinator->panel(m1);
+    ASSERT_TRUE(list && icon);
+    for (xcb_window_t w : {xid(list), xid(icon)})
+        probe->watch(w);
+
+    // The icon centred near the bottom of M1, the list centred on M2, and the keyboard in the list.
+    const Rect iconFrame{928, 936, 64, 64};
+    const Rect listFrame{1920 + 680, 220, 560, 640};
+    EXPECT_TRUE(until([&] { return probe->frame(xid(icon)) == iconFrame; }))
+        << "icon at " << probe->frame(xid(icon)).value_or(Rect{}).x;
+    EXPECT_TRUE(until([&] { return probe->frame(xid(list)) == listFrame; }));
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == xid(list); }))
+        << "active window " << probe->activeWindow() << ", list " << xid(list);
+    auto *view = qobject_cast<LauncherView *>(list->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(until([&] { return view->searchField().hasFocus(); }));
+    // The pointer where the pointer service puts it: the list's middle, 30 below its top.
+    EXPECT_EQ(probe->pointer(), (Point{1920 + 960, 250}));
+
+    // Typing reaches the search field.
+    ASSERT_EQ(s_desktop->run("xdotool", {"type", "--delay", "0", "xte"}), 0);
+    EXPECT_TRUE(until([&] { return coordinator->expandedModel()->query() == QStringLiteral("xte"); }))
+        << coordinator->expandedModel()->query().toStdString();
+
+    // Esc closes the launcher and gives the focus back to xterm.
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
+    EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == xterm; }));
+    EXPECT_TRUE(until([&] { return launcherClients(xterm).empty(); }));
+}
+
+TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPanelBehind)
+{
+    services->settings.rememberDisplay(monitor("M2"));
+    const xcb_window_t xterm = startTerminal();
+    coordinator->show(false, false);
+    ASSERT_TRUE(coordinator->expandedModel());
+    ASSERT_TRUE(until([&] { return launcherClients(xterm).size() == 2; }));
+
+    ASSERT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M2"}), 0);
+    // The remembered monitor is gone: the chooser opens on M1 over its icon, and nothing else stays.
+    EXPECT_TRUE(until([&] { return coordinator->displaySelection() != nullptr; }));
+    EXPECT_EQ(coordinator->panelDisplayIDs(), std::vector<std::uint32_t>{monitor("M1").displayID});
+    ASSERT_EQ(coordinator->selectionPanels().size(), 1u);
+    const std::vector<xcb_window_t> expected{xid(coordinator->panel(monitor("M1").displayID)),
+                                             xid(coordinator->selectionPanels().front())};
+    EXPECT_TRUE(until([&] {
+        std::vector<xcb_window_t> shown = launcherClients(xterm);
+        std::vector<xcb_window_t> wanted = expected;
+        std::sort(shown.begin(), shown.end());
+        std::sort(wanted.begin(), wanted.end());
+        return shown == wanted;
+    })) << launcherClients(xterm).size()
+        << " launcher windows";
+    for (xcb_window_t w : launcherClients(xterm)) {
+        const std::optional<Rect> frame = probe->frame(w);
+        ASSERT_TRUE(frame);
+        EXPECT_LE(frame->maxX(), 1920) << "a window on the removed monitor";
+    }
+
+    // M2 back: the chooser is rebuilt on both monitors.
+    ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M2", "1920/508x1080/286+1920+0", "none"}), 0);
+    EXPECT_TRUE(until([&] { return coordinator->selectionPanels().size() == 2; }));
+    EXPECT_TRUE(until([&] { return launcherClients(xterm).size() == 4; }));
+    coordinator->hide();
+    EXPECT_TRUE(until([&] { return launcherClients(xterm).empty(); }));
+}
+
+} // namespace
+} // namespace vantrel::test

@@ -1,0 +1,97 @@
+// The hub of the program: wires the services, the launcher, the tray and the windows together.
+#pragma once
+
+#include "core/ShortcutBinding.h"
+#include "core/Subscription.h"
+#include "platform/Platform.h"
+#include "Vantrel/shell/MenuCommands.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace vantrel {
+
+class AppServices;
+class LauncherControl;
+class ShellWindows;
+class ShortcutCommands;
+class StatusMenu;
+
+// One per process. Every hook it hands out holds it weakly and does nothing once it is gone.
+// Main thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    // The services, the displays of `platform` and `launcher` outlive the delegate; `launcher`
+    // may be null (then nothing is shown and nothing counts as moving).
+    AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence after the single-instance check: hooks, updates, shortcuts, the tray
+    // and its menu, the observers, and the help window when anything is missing.
+    void launch();
+
+    // Termination: refused while a window is moved or returned.
+    bool shouldTerminate() const;
+    // Releases both hot keys and hides the launcher; once.
+    void willTerminate();
+    // The Quit command: ends the event loop unless shouldTerminate() refuses.
+    void quitApp();
+    // Ctrl+C and SIGTERM: the same ending, without the refusal, since the system asks.
+    void terminateNow();
+    // Another start of the program: the launcher, unless an update is in progress.
+    void reopen();
+
+    // Commands (each keeps its own guards).
+    void toggleLauncher();
+    void chooseDisplay();
+    void returnWindows();
+    void checkForUpdates();
+    void retryShortcut();
+    void applyShortcut(const ShortcutBinding &binding);
+    void applySelectionShortcut(const ShortcutBinding &binding);
+    void showAbout();
+    void showSettings();
+    void showHelp();
+    void displaysChanged();
+    void refreshPermissions();
+
+    // Menus and texts.
+    void configureMenu();
+    void updateShortcutStatus();
+    void refreshLanguage();
+
+    bool isMoving() const;
+    bool isUpdating() const;
+    bool hasTray() const;
+    // The registration errors of both shortcuts, one per line; empty when both are registered.
+    const QString &shortcutStatus() const;
+    StatusMenu &statusMenu() const { return *m_statusMenu; }
+    // The commands as the menus take them, holding the delegate weakly.
+    MenuCommands menuCommands();
+    bool hasTerminated() const { return m_terminated; }
+    ShellWindows &windows() const { return *m_windows; }
+
+    // Whether the desktop shows tray icons; without a tray the help window opens at launch and says so.
+    std::function<bool()> trayAvailable;
+
+signals:
+    // After the hot keys were released and the launcher hidden, right before the loop ends.
+    void terminated();
+
+private:
+    AppServices &m_services;
+    Platform m_platform;
+    LauncherControl *m_launcher;
+    std::unique_ptr<StatusMenu> m_statusMenu;
+    std::unique_ptr<ShellWindows> m_windows;
+    std::unique_ptr<ShortcutCommands> m_shortcuts;
+    Subscription m_displayChanges;
+    bool m_terminated = false;
+};
+
+} // namespace vantrel

@@ -1,0 +1,136 @@
+// The program's three windows: Settings, Permissions and help, Version information.
+#include "Vantrel/shell/ShellWindows.h"
+
+#include "Vantrel/services/L10n.h"
+#include "Vantrel/shell/AboutView.h"
+#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/ApplicationMenuBar.h"
+#include "Vantrel/shell/InfoWindow.h"
+#include "Vantrel/shell/PermissionView.h"
+#include "Vantrel/shell/SettingsView.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+QString settingsTitle()
+{
+    return L10n::tr("Vantrel — Settings");
+}
+
+// The monitor the user works on: the pointer's, else the primary one.
+QScreen *workingScreen()
+{
+    if (QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+ShellWindows::ShellWindows(AppServices &services, Platform platform, MenuCommands menuCommands, Actions actions,
+                           QObject *parent)
+    : QObject(parent),
+      m_services(services),
+      m_platform(platform),
+      m_menuCommands(std::move(menuCommands)),
+      m_actions(std::move(actions))
+{
+}
+
+ShellWindows::~ShellWindows()
+{
+    delete m_about;
+    delete m_settings;
+    delete m_help;
+}
+
+InfoWindow *ShellWindows::makeWindow(QString (*title)(), const char *name)
+{
+    auto *window = new InfoWindow(title);
+    window->setObjectName(QLatin1String(name));
+    // The program's commands where a desktop program has them: a menu bar over the view.
+    auto *layout = static_cast<QVBoxLayout *>(window->layout());
+    layout->setMenuBar(new ApplicationMenuBar(m_services.settings, m_services.windows.returns, m_menuCommands, window));
+    return window;
+}
+
+void ShellWindows::bringForward(InfoWindow &window, bool recentre)
+{
+    QScreen *screen = workingScreen();
+    if (screen && (recentre || QGuiApplication::screenAt(window.geometry().center()) != screen))
+        window.centreIn(screen->availableGeometry());
+    window.bringToFront();
+}
+
+void ShellWindows::showAbout()
+{
+    const bool made = !m_about;
+    if (made) {
+        m_about = makeWindow(&InfoWindow::aboutTitle, "window.about");
+        m_about->setView(
+            new AboutView(m_services.settings, m_services.updates, m_services.release, m_actions.checkForUpdates));
+    }
+    bringForward(*m_about, made);
+}
+
+void ShellWindows::showSettings()
+{
+    const bool made = !m_settings;
+    if (made) {
+        m_settings = makeWindow(&settingsTitle, "window.settings");
+        const Actions &a = m_actions;
+        m_settings->setView(new SettingsView(SettingsView::Services{m_services.settings, m_services.launcherShortcut,
+                                                                    m_services.displayShortcut, m_services.release,
+                                                                    m_platform.displays, m_platform.hotKeys},
+                                             SettingsView::Actions{a.applyShortcut, a.applySelectionShortcut,
+                                                                   a.chooseDisplay, a.showHelp, a.showAbout}));
+    }
+    bringForward(*m_settings, made);
+}
+
+void ShellWindows::showHelp(const QString &shortcutStatus)
+{
+    if (!m_help)
+        m_help = makeWindow(&InfoWindow::permissionsTitle, "window.help");
+    const QPointer<ShellWindows> self(this);
+    const std::function<void()> startLauncher = m_actions.startLauncher;
+    QScreen *screen = workingScreen();
+    const std::optional<double> visibleHeight =
+        screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt;
+    m_help->setView(new PermissionView(
+        m_services.permissions, m_services.settings,
+        [self, startLauncher] {
+            if (!self)
+                return;
+            self->hideHelp();
+            MenuCommands::run(startLauncher);
+        },
+        [self] {
+            if (self)
+                self->hideHelp();
+        },
+        shortcutStatus, visibleHeight));
+    bringForward(*m_help, true);
+}
+
+void ShellWindows::hideHelp()
+{
+    if (m_help)
+        m_help->hide();
+}
+
+void ShellWindows::refreshLanguage()
+{
+    for (InfoWindow *window : {m_settings.data(), m_help.data(), m_about.data()}) {
+        if (window)
+            window->refreshLanguage();
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,187 @@
+// The delegate's commands and guards, its launch and its ending, with a scripted launcher.
+#include "Vantrel/shell/InfoWindow.h"
+#include "Vantrel/shell/ShellWindows.h"
+#include "Vantrel/shell/StatusMenu.h"
+#include "Vantrel/shell/tests/ShellTestWorld.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+TEST(AppDelegateTest, AQuitDuringAReturnIsRefusedAndALaterOneReleasesBothHotKeys)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    sim::SimHotKeys &hotKeys = world.desktop.hotKeys();
+    ASSERT_EQ(hotKeys.registrations().size(), 2u);
+    QSignalSpy terminated(world.delegate.get(), &AppDelegate::terminated);
+    QAction *quit = world.delegate->statusMenu().action(StatusMenu::Item::quit);
+
+    world.launcher.moving = true;
+    quit->trigger();
+    EXPECT_EQ(terminated.count(), 0);
+    EXPECT_EQ(hotKeys.registrations().size(), 2u);
+
+    world.launcher.moving = false;
+    quit->trigger();
+    EXPECT_EQ(terminated.count(), 1);
+    EXPECT_TRUE(hotKeys.registrations().empty());
+    EXPECT_EQ(hotKeys.handlerCount(), 0u);
+    EXPECT_TRUE(world.launcher.calls.contains("hide"));
+    // The ending runs once, however it is asked for again.
+    world.delegate->terminateNow();
+    EXPECT_EQ(terminated.count(), 1);
+}
+
+TEST(AppDelegateTest, ASignalEndsTheProgramEvenDuringAMove)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    world.launcher.moving = true;
+    world.delegate->terminateNow();
+    EXPECT_TRUE(world.delegate->hasTerminated());
+    EXPECT_TRUE(world.desktop.hotKeys().registrations().empty());
+}
+
+TEST(AppDelegateTest, TheLauncherShortcutTogglesAndTheDisplayShortcutWaitsForMoves)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    sim::SimHotKeys &hotKeys = world.desktop.hotKeys();
+    const auto press = [&](const ShortcutBinding &binding) {
+        EXPECT_TRUE(hotKeys.press(binding.keyCode, carbonFlags(binding.modifiers)));
+        world.desktop.clock().runUntilIdle();
+    };
+    press(ShortcutBinding::standard);
+    EXPECT_EQ(world.launcher.calls, QStringList{"show(0,1)"});
+    world.launcher.shown = true;
+    press(ShortcutBinding::standard);
+    EXPECT_EQ(world.launcher.calls.last(), "closeLauncher");
+
+    world.launcher.calls.clear();
+    world.launcher.moving = true;
+    press(ShortcutBinding::displaySelection);
+    EXPECT_TRUE(world.launcher.calls.isEmpty());
+    world.launcher.moving = false;
+    press(ShortcutBinding::displaySelection);
+    EXPECT_EQ(world.launcher.calls, QStringList{"show(1,1)"});
+}
+
+TEST(AppDelegateTest, AnotherStartOpensTheLauncherAndDisplayChangesReachIt)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    world.delegate->reopen();
+    EXPECT_EQ(world.launcher.calls, QStringList{"show(0,1)"});
+    world.desktop.displays().add({3, "Third", {3360, 0, 1280, 1024}, {3360, 0, 1280, 1000}, QUuid::createUuid()});
+    world.desktop.clock().runUntilIdle();
+    EXPECT_TRUE(world.launcher.calls.contains("displaysChanged"));
+}
+
+TEST(AppDelegateTest, CommandsAfterTheDelegateWentAwayDoNothing)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    const MenuCommands commands = world.delegate->menuCommands();
+    world.delegate.reset();
+    MenuCommands::run(commands.toggleLauncher);
+    MenuCommands::run(commands.quit);
+    EXPECT_FALSE(MenuCommands::read(commands.isMoving));
+    EXPECT_TRUE(world.launcher.calls.isEmpty());
+}
+
+TEST(AppDelegateWindowsTest, LaunchOpensTheHelpWindowOnlyWhenSomethingIsMissing)
+{
+    struct Row {
+        const char *name;
+        std::function<void(ShellTestWorld &)> setUp;
+        bool helpOpens;
+        const char *says;
+    };
+    const Row rows[] = {
+        {"everything in place", [](ShellTestWorld &) {}, false, ""},
+        {"no accessibility", [](ShellTestWorld &w) { w.desktop.permissions().accessibility = false; }, true, ""},
+        {"no screen capture", [](ShellTestWorld &w) { w.desktop.permissions().screenCapture = false; }, true, ""},
+        {"a display shortcut equal to the launcher's",
+         [](ShellTestWorld &w) {
+             CursorDestinationPreferences destination;
+             destination.selectionShortcut = ShortcutBinding::standard;
+             CursorDestinationStore(w.defaults).save(destination);
+         },
+         true, ""},
+        {"no tray", [](ShellTestWorld &w) { w.hasTray = false; }, true, "No system tray was found"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellTestWorld world(row.setUp);
+        world.delegate->launch();
+        const InfoWindow *help = world.delegate->windows().helpWindow();
+        EXPECT_EQ(help != nullptr && help->isVisible(), row.helpOpens);
+        EXPECT_EQ(world.delegate->windows().settingsWindow(), nullptr);
+        EXPECT_EQ(world.delegate->windows().aboutWindow(), nullptr);
+        if (help && *row.says) {
+            bool found = false;
+            for (const QLabel *label : help->findChildren<QLabel *>())
+                found = found || label->text().contains(row.says);
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
+TEST(AppDelegateWindowsTest, WindowsAreMadeOnceReusedAndCarryTheMenuBar)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    world.delegate->showSettings();
+    InfoWindow *settings = world.delegate->windows().settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->windowTitle(), "Vantrel — Settings");
+    EXPECT_NE(settings->findChild<QMenuBar *>("appMenu"), nullptr);
+    settings->move(settings->pos() + QPoint(40, 30));
+    const QPoint left = settings->pos();
+    settings->close();
+    world.delegate->showSettings();
+    EXPECT_EQ(world.delegate->windows().settingsWindow(), settings) << "the same window";
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->pos(), left) << "where the user left it";
+
+    // The help window gets a new view every time; the launcher shortcut orders it out.
+    world.delegate->showHelp();
+    InfoWindow *help = world.delegate->windows().helpWindow();
+    ASSERT_NE(help, nullptr);
+    const QWidget *firstView = help->view();
+    world.delegate->showHelp();
+    EXPECT_EQ(world.delegate->windows().helpWindow(), help);
+    EXPECT_NE(help->view(), firstView);
+    EXPECT_TRUE(help->isVisible());
+    world.launcher.calls.clear();
+    world.delegate->toggleLauncher();
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(world.launcher.calls, QStringList{"show(0,1)"});
+
+    // Without a configured updater the update command opens the version window.
+    world.delegate->checkForUpdates();
+    ASSERT_NE(world.delegate->windows().aboutWindow(), nullptr);
+    EXPECT_TRUE(world.delegate->windows().aboutWindow()->isVisible());
+    EXPECT_EQ(world.delegate->windows().aboutWindow()->windowTitle(), "Vantrel — Version information");
+
+    // Refused while a window is moved: nothing opens, nothing is hidden.
+    settings->close();
+    world.launcher.moving = true;
+    world.delegate->showSettings();
+    world.delegate->showHelp();
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(help->isVisible());
+
+    world.launcher.moving = false;
+    world.services->settings.setLanguagePreference(AppLanguagePreference::japanese);
+    EXPECT_EQ(settings->windowTitle(), "Vantrel — 設定");
+}

@@ -1,0 +1,83 @@
+// The application delegate on the simulated desktop, with a scripted launcher, for offscreen tests.
+#pragma once
+
+#include "core/CursorDestination.h"
+#include "core/LanguagePreference.h"
+#include "core/MemoryUserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "Vantrel/shell/AppDelegate.h"
+#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/LauncherControl.h"
+#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/RunSync.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace vantrel::test {
+
+// Records what the delegate asks of the launcher; its two flags are set by the test.
+class ScriptedLauncher final : public LauncherControl {
+public:
+    bool moving = false;
+    bool shown = false;
+    QStringList calls;
+    std::function<void()> showPermissions;
+
+    bool isMoving() const override { return moving; }
+    bool isShown() const override { return shown; }
+    void show(bool forceSelection, bool moveCursor) override
+    {
+        calls.append(QStringLiteral("show(%1,%2)").arg(forceSelection).arg(moveCursor));
+    }
+    void hide() override { calls.append("hide"); }
+    void closeLauncher() override { calls.append("closeLauncher"); }
+    void returnWindows() override { calls.append("returnWindows"); }
+    void displaysChanged() override { calls.append("displaysChanged"); }
+    void refreshLanguage() override { calls.append("refreshLanguage"); }
+    void setShowPermissions(std::function<void()> hook) override { showPermissions = std::move(hook); }
+};
+
+// English texts unless a test switches; two displays; nothing launched until launch().
+struct ShellTestWorld {
+    sim::SimDesktop desktop;
+    MemoryUserDefaults defaults;
+    ScriptedLauncher launcher;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<AppDelegate> delegate;
+    // The offscreen platform has no tray; these tests stand for a desktop that has one.
+    bool hasTray = true;
+
+    explicit ShellTestWorld(const std::function<void(ShellTestWorld &)> &beforeAssembly = {})
+    {
+        widgetsApplication();
+        desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
+        desktop.displays().add({2, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
+        // The displays' own notices are delivered before anyone listens.
+        desktop.clock().runUntilIdle();
+        AppLanguageStore(defaults).save(AppLanguagePreference::english);
+        if (beforeAssembly)
+            beforeAssembly(*this);
+        services = assembleServices(desktop.platform(), defaults);
+        delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher);
+        delegate->trayAvailable = [this] { return hasTray; };
+    }
+    ~ShellTestWorld()
+    {
+        delegate.reset();
+        services.reset();
+    }
+
+    // A window moved to the side display, so the return service recalls one; its application.
+    sim::SimApp &recallOneWindow(std::int32_t pid = 501)
+    {
+        sim::SimApp &app = desktop.workspace().addApp(pid, "Editor");
+        app.addWindow({100, 100, 800, 600}, "Notes");
+        const WindowRecord record = services->windows.accessibility.windows(app).windows.at(0);
+        runSync(desktop.clock(), services->windows.move.move(record, 2, {}));
+        return app;
+    }
+};
+
+} // namespace vantrel::test

@@ -1,0 +1,238 @@
+// The status menu's items, titles and enable rules, read through its QMenu, and the menu bar's.
+#include "Vantrel/shell/ApplicationMenuBar.h"
+#include "Vantrel/shell/StatusMenu.h"
+#include "Vantrel/shell/tests/ShellTestWorld.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+using Item = StatusMenu::Item;
+
+namespace {
+
+QStringList titles(const QMenu &menu)
+{
+    QStringList result;
+    for (const QAction *action : menu.actions())
+        result.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    return result;
+}
+
+// The items' enabled states in menu order, separators left out: "1" enabled, "0" disabled.
+QString enabledStates(const QMenu &menu)
+{
+    QString result;
+    for (const QAction *action : menu.actions()) {
+        if (!action->isSeparator())
+            result += action->isEnabled() ? '1' : '0';
+    }
+    return result;
+}
+
+void open(const QMenu &menu)
+{
+    emit const_cast<QMenu &>(menu).aboutToShow();
+}
+
+struct Guards {
+    bool moving = false;
+    bool updating = false;
+    bool configured = false;
+    bool canCheck = false;
+};
+
+MenuCommands commandsReading(const Guards &guards, QStringList *ran = nullptr)
+{
+    MenuCommands commands;
+    commands.isMoving = [&guards] { return guards.moving; };
+    commands.isUpdating = [&guards] { return guards.updating; };
+    commands.updatesConfigured = [&guards] { return guards.configured; };
+    commands.canCheckForUpdates = [&guards] { return guards.canCheck; };
+    if (ran) {
+        commands.returnWindows = [ran] { ran->append("returnWindows"); };
+        commands.quit = [ran] { ran->append("quit"); };
+    }
+    return commands;
+}
+
+} // namespace
+
+TEST(StatusMenuTest, ItemsInOrderWithTheShortcutsTheCountAndTheToolTip)
+{
+    ShellTestWorld world;
+    world.recallOneWindow();
+    world.delegate->launch();
+    const StatusMenu &menu = world.delegate->statusMenu();
+    ASSERT_NE(menu.menu(), nullptr);
+    EXPECT_EQ(
+        titles(*menu.menu()),
+        (QStringList{"Show / hide launcher  Super+Shift+Space", "Choose destination display…  Super+Alt+Shift+Space",
+                     "Return to original displays (1)", "Settings…", "Permissions and help…", "Register shortcut again",
+                     "---", "About Vantrel…", "About updates…", "---", "Quit Vantrel"}));
+    EXPECT_EQ(menu.action(Item::settings)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(menu.action(Item::quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(menu.trayIcon()->toolTip(), "Vantrel — Bring windows here");
+    EXPECT_FALSE(menu.trayIcon()->icon().isNull());
+    EXPECT_EQ(world.delegate->shortcutStatus(), "");
+    open(*menu.menu());
+    EXPECT_EQ(enabledStates(*menu.menu()), "111111111");
+}
+
+TEST(StatusMenuTest, EnableRulesFollowMovingUpdatingAndTheUpdater)
+{
+    struct Row {
+        const char *name;
+        Guards guards;
+        bool recalled;
+        const char *enabled; // items 1-9
+        const char *updateTitle;
+    };
+    const Row rows[] = {
+        {"idle, nothing recalled", {}, false, "110111111", "About updates…"},
+        {"idle, one recalled", {}, true, "111111111", "About updates…"},
+        {"during a return", {.moving = true}, true, "000001101", "About updates…"},
+        {"during a return, updater configured",
+         {.moving = true, .configured = true, .canCheck = true},
+         true,
+         "000001101",
+         "Check for Updates…"},
+        {"update in progress",
+         {.updating = true, .configured = true, .canCheck = false},
+         true,
+         "000001101",
+         "Check for Updates…"},
+        {"configured and can check", {.configured = true, .canCheck = true}, true, "111111111", "Check for Updates…"},
+        {"updates not configured, can't check",
+         {.configured = false, .canCheck = false},
+         true,
+         "111111111",
+         "About updates…"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellTestWorld world;
+        if (row.recalled)
+            world.recallOneWindow();
+        Guards guards = row.guards;
+        StatusMenu menu(world.services->settings, world.services->windows.returns, commandsReading(guards));
+        menu.configure();
+        open(*menu.menu());
+        EXPECT_EQ(enabledStates(*menu.menu()), row.enabled);
+        EXPECT_EQ(menu.action(Item::updates)->text(), row.updateTitle);
+    }
+}
+
+TEST(StatusMenuTest, AWindowWhoseAppQuitIsDroppedWhenTheMenuOpensButNotDuringAMove)
+{
+    ShellTestWorld world;
+    sim::SimApp &app = world.recallOneWindow();
+    Guards guards;
+    QStringList ran;
+    StatusMenu menu(world.services->settings, world.services->windows.returns, commandsReading(guards, &ran));
+    menu.configure();
+    app.terminate();
+
+    guards.moving = true;
+    open(*menu.menu());
+    EXPECT_EQ(menu.action(Item::returnWindows)->text(), "Return to original displays (1)");
+    EXPECT_FALSE(menu.action(Item::returnWindows)->isEnabled());
+
+    guards.moving = false;
+    open(*menu.menu());
+    EXPECT_EQ(menu.action(Item::returnWindows)->text(), "Return to original displays (0)");
+    EXPECT_FALSE(menu.action(Item::returnWindows)->isEnabled());
+    menu.action(Item::quit)->trigger();
+    EXPECT_EQ(ran, QStringList{"quit"});
+}
+
+TEST(StatusMenuTest, BothShortcutsFailingGiveTwoLinesTheLaunchersFirstAndTheHelpWindowIsAsked)
+{
+    // The launcher's combination is held by another client; the display shortcut is stored equal
+    // to the launcher's, which is refused as a duplicate.
+    ShellTestWorld world([](ShellTestWorld &w) {
+        const ShortcutBinding launcher = ShortcutBinding::standard;
+        w.desktop.hotKeys().heldElsewhere.insert({launcher.keyCode, carbonFlags(launcher.modifiers)});
+        CursorDestinationPreferences destination;
+        destination.selectionShortcut = launcher;
+        CursorDestinationStore(w.defaults).save(destination);
+    });
+    world.delegate->launch();
+    const QStringList lines = world.delegate->shortcutStatus().split('\n');
+    ASSERT_EQ(lines.size(), 2) << world.delegate->shortcutStatus().toStdString();
+    EXPECT_EQ(lines[0], *world.services->launcherShortcut.message());
+    EXPECT_EQ(lines[1], *world.services->displayShortcut.message());
+    EXPECT_NE(lines[0], lines[1]);
+    // Both items still show the stored bindings.
+    const StatusMenu &menu = world.delegate->statusMenu();
+    EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "Show / hide launcher  Super+Shift+Space");
+    EXPECT_EQ(menu.action(Item::chooseDisplay)->text(), "Choose destination display…  Super+Shift+Space");
+}
+
+TEST(StatusMenuTest, ApplyingTheDisplayBindingToTheLauncherIsRefusedAndNothingIsStored)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    world.delegate->applyShortcut(ShortcutBinding::displaySelection);
+    EXPECT_EQ(world.services->settings.preferences().shortcut, ShortcutBinding::standard);
+    EXPECT_FALSE(world.delegate->shortcutStatus().isEmpty());
+    EXPECT_EQ(world.delegate->statusMenu().action(Item::toggleLauncher)->text(),
+              "Show / hide launcher  Super+Shift+Space");
+
+    // A free combination is taken, stored, and the item follows it.
+    const ShortcutBinding ctrlAltSpace{49, {ShortcutModifiers::control, ShortcutModifiers::option}};
+    world.delegate->applyShortcut(ctrlAltSpace);
+    EXPECT_EQ(world.services->settings.preferences().shortcut, ctrlAltSpace);
+    EXPECT_EQ(world.delegate->shortcutStatus(), "");
+    EXPECT_EQ(world.delegate->statusMenu().action(Item::toggleLauncher)->text(),
+              "Show / hide launcher  Ctrl+Alt+Space");
+    EXPECT_TRUE(world.desktop.hotKeys().isRegistered(49, carbonFlags(ctrlAltSpace.modifiers)));
+}
+
+TEST(StatusMenuTest, ALanguageSwitchRetitlesTheMenuTheToolTipTheMenuBarAndTheLauncher)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    ApplicationMenuBar bar(world.services->settings, world.services->windows.returns, world.delegate->menuCommands());
+    const QMenu *oldMenu = world.delegate->statusMenu().menu();
+
+    world.services->settings.setLanguagePreference(AppLanguagePreference::japanese);
+    const StatusMenu &menu = world.delegate->statusMenu();
+    EXPECT_NE(menu.menu(), oldMenu) << "a new menu in the new language";
+    EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "ランチャーを表示／非表示  Super+Shift+Space");
+    EXPECT_EQ(menu.action(Item::quit)->text(), "Vantrel を終了");
+    EXPECT_EQ(menu.trayIcon()->toolTip(), "Vantrel — ウインドウをここへ");
+    EXPECT_EQ(bar.findChild<QAction *>("appMenu.quit")->text(), "Vantrel を終了");
+    EXPECT_EQ(bar.findChild<QAction *>("appMenu.help")->text(), "権限とヘルプ…");
+    EXPECT_EQ(bar.findChild<QMenu *>("appMenu.vantrel")->title(), "Vantrel");
+    EXPECT_TRUE(world.launcher.calls.contains("refreshLanguage"));
+}
+
+TEST(StatusMenuTest, TheMenuBarsReturnAndUpdateItems)
+{
+    ShellTestWorld world;
+    QStringList ran;
+    Guards guards;
+    ApplicationMenuBar bar(world.services->settings, world.services->windows.returns, commandsReading(guards, &ran));
+    QAction *returnItem = bar.findChild<QAction *>("appMenu.returnWindows");
+    QAction *updates = bar.findChild<QAction *>("appMenu.updates");
+    EXPECT_EQ(returnItem->text(), "Return to original displays (0)");
+    EXPECT_FALSE(returnItem->isEnabled());
+    EXPECT_EQ(updates->text(), "About updates…");
+    EXPECT_TRUE(updates->isEnabled());
+
+    world.recallOneWindow();
+    EXPECT_EQ(returnItem->text(), "Return to original displays (1)") << "follows the count without opening";
+    EXPECT_TRUE(returnItem->isEnabled());
+    guards.updating = true;
+    returnItem->trigger();
+    EXPECT_TRUE(ran.isEmpty()) << "the return does nothing while an update is in progress";
+    guards.updating = false;
+    returnItem->trigger();
+    EXPECT_EQ(ran, QStringList{"returnWindows"});
+}
