@@ -89,11 +89,11 @@ std::map<std::string, std::string> options(std::istringstream &in, std::string &
 }
 
 // EDGE:WIDTH:START:END, e.g. bottom:30:1920:3839
-void setStrut(xcb_window_t w, const std::string &spec)
+void setStrut(xcb_window_t w, const std::string &edgeAndRange)
 {
     char edge[16] = {};
     unsigned thickness = 0, start = 0, end = 0;
-    std::sscanf(spec.c_str(), "%15[a-z]:%u:%u:%u", edge, &thickness, &start, &end);
+    std::sscanf(edgeAndRange.c_str(), "%15[a-z]:%u:%u:%u", edge, &thickness, &start, &end);
     std::uint32_t strut[12] = {};
     const std::string e = edge;
     const int index = e == "left" ? 0 : e == "right" ? 1 : e == "top" ? 2 : 3;
@@ -250,9 +250,9 @@ bool command(const std::string &line)
         onConfigure[windows[name]] = action;
         reply("armed " + name);
     } else if (verb == "strut" && windows.count(name)) {
-        std::string spec;
-        in >> spec;
-        setStrut(windows[name], spec);
+        std::string edgeAndRange;
+        in >> edgeAndRange;
+        setStrut(windows[name], edgeAndRange);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         reply("strut " + name);
     } else if (verb == "redirect") {

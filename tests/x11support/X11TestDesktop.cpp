@@ -138,7 +138,9 @@ std::string fluxboxInit(const std::string &folder, int desktops, bool panel)
            + "/overlay\nsession.screen0.workspaces: " + std::to_string(desktops) + "\nsession.screen0.toolbar.visible: "
            + (panel ? "true" : "false") + "\nsession.screen0.toolbar.maxOver: " + (panel ? "false" : "true")
            + "\nsession.screen0.toolbar.onhead: 1\nsession.screen0.toolbar.placement: BottomCenter\n"
-             "session.screen0.focusNewWindows: true\nsession.screen0.tabs.usePixmap: false\n";
+             "session.screen0.focusNewWindows: true\nsession.screen0.tabs.usePixmap: false\n"
+             // Without its own system tray: the tests' tray (trayer) takes the tray selection.
+             "session.screen0.toolbar.tools: prevworkspace, workspacename, nextworkspace, iconbar, clock\n";
 }
 
 std::string makeFolder()
@@ -151,7 +153,7 @@ std::string makeFolder()
     return pattern;
 }
 
-std::string monitorGeometry(const MonitorSpec &m)
+std::string monitorGeometry(const MonitorLayout &m)
 {
     // Physical size for 96 dpi: 1920 px is 508 mm.
     const int widthMm = m.width * 254 / 960, heightMm = m.height * 254 / 960;
@@ -175,6 +177,31 @@ bool waitForRootEvents(xcb_connection_t *c, const std::function<bool()> &ready)
     }
     return true;
 }
+
+// A connection of its own that receives `mask` events of the root window, with one atom interned.
+struct RootWatch {
+    RootWatch(const std::string &display, std::uint32_t mask, const char *atomName)
+        : c(xcb_connect(display.c_str(), nullptr))
+    {
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            throw std::runtime_error("cannot connect to " + display);
+        }
+        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(atomName), atomName), nullptr);
+        atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    ~RootWatch() { xcb_disconnect(c); }
+    RootWatch(const RootWatch &) = delete;
+    RootWatch &operator=(const RootWatch &) = delete;
+
+    xcb_connection_t *c;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t atom = XCB_ATOM_NONE;
+};
 
 } // namespace
 
@@ -287,7 +314,7 @@ void X11TestDesktop::setMonitors(const Options &options)
     // The first monitor takes the server's one output; the others name none (two monitors both
     // naming none would leave a third one, the whole screen).
     bool first = true;
-    for (const MonitorSpec &m : options.monitors) {
+    for (const MonitorLayout &m : options.monitors) {
         const int status = run("xrandr", {"--setmonitor", m.name, monitorGeometry(m), first ? "screen" : "none"});
         if (status != 0)
             throw std::runtime_error("xrandr --setmonitor " + m.name + " failed; see " + log("xrandr"));
@@ -339,19 +366,10 @@ void X11TestDesktop::awaitWindowManager()
     // Ready once it manages a window mapped now: a window manager publishes its check window
     // before it handles new windows (openbox leaves a window mapped in between unmanaged), so the
     // test window is mapped again until it is managed.
-    xcb_connection_t *c = xcb_connect(m_display.c_str(), nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        throw std::runtime_error("cannot connect to " + m_display);
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    const char *name = "_NET_CLIENT_LIST";
-    xcb_intern_atom_reply_t *atomReply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t clientList = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(atomReply);
+    const RootWatch watch(m_display, XCB_EVENT_MASK_PROPERTY_CHANGE, "_NET_CLIENT_LIST");
+    xcb_connection_t *c = watch.c;
+    const xcb_window_t root = watch.root;
+    const xcb_atom_t clientList = watch.atom;
     const xcb_window_t probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 64, 64, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -395,7 +413,6 @@ void X11TestDesktop::awaitWindowManager()
     xcb_destroy_window(c, probe);
     xcb_flush(c);
     const bool left = managed && await([&] { return !listed(); }, false);
-    xcb_disconnect(c);
     if (!managed || !left)
         throw std::runtime_error(m_windowManagerName + " did not start; see " + log(m_windowManagerName));
 }
@@ -415,20 +432,10 @@ int X11TestDesktop::run(const std::string &program, const std::vector<std::strin
 
 std::unique_ptr<ChildProcess> X11TestDesktop::startTray()
 {
-    xcb_connection_t *c = xcb_connect(m_display.c_str(), nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        throw std::runtime_error("cannot connect to " + m_display);
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     // A tray that takes the selection announces it with a MANAGER message to the root.
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    const char *name = "_NET_SYSTEM_TRAY_S0";
-    xcb_intern_atom_reply_t *atomReply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t selection = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(atomReply);
+    const RootWatch watch(m_display, XCB_EVENT_MASK_STRUCTURE_NOTIFY, "_NET_SYSTEM_TRAY_S0");
+    xcb_connection_t *c = watch.c;
+    const xcb_atom_t selection = watch.atom;
 
     ChildProcess::Options child;
     child.environment = environment();
@@ -447,7 +454,6 @@ std::unique_ptr<ChildProcess> X11TestDesktop::startTray()
         std::free(reply);
         return taken;
     });
-    xcb_disconnect(c);
     if (!owned)
         throw std::runtime_error("the tray did not start; see " + log("trayer"));
     return tray;

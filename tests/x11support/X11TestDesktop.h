@@ -15,7 +15,7 @@
 
 namespace vantrel::test {
 
-struct MonitorSpec {
+struct MonitorLayout {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -27,7 +27,7 @@ public:
     struct Options {
         int screenWidth = 3840;
         int screenHeight = 1080;
-        std::vector<MonitorSpec> monitors{{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1920, 1080}};
+        std::vector<MonitorLayout> monitors{{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1920, 1080}};
         // "openbox", "icewm", "fluxbox", or empty for none.
         std::string windowManager = defaultWindowManager();
         // Desktops (workspaces) the window manager offers.
