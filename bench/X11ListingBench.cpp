@@ -1,13 +1,18 @@
 // Lists all applications and windows (with their names and icons) on a private desktop with 40,
-// 200 and 400 windows, and runs `wmctrl -lp` on the same desktop in the same run; prints both
-// times and their ratio. Cold is a new process (this program again) that connects and lists once,
-// as wmctrl does.
+// 200 and 400 windows, beside `wmctrl -lp` and a pipelined xcb listing (the floor) on the same
+// desktop in the same run, and prints the times and ratios. Cold is a new process (this program
+// again) that connects and lists once, as wmctrl does; warm is the resident backend after every
+// window changed; hot is nothing changed. The backend lists with the session bus it is given, as
+// the program does.
 #include "platform/x11/X11Backend.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BackendListing.h"
 #include "bench/BenchTiming.h"
 
+#include <xcb/res.h>
+
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -34,13 +40,129 @@ constexpr int windowsPerClient = 4;
 
 // Every test client is one application with a desktop file whose icon is a drawing in hicolor, so
 // each listed application has its icon looked up as on a desktop.
-std::unique_ptr<X11Backend> openBackend(const QString &display, const QString &applications)
+std::unique_ptr<X11Backend> openBackend(const QString &display, const QString &applications, QDBusConnection bus)
 {
     return std::make_unique<X11Backend>(
         XcbConnection::open(display),
         desktop::DesktopEntries::load(QStringList{applications} + desktop::DesktopEntries::defaultDataDirs(),
-                                      QStringLiteral("en_US")));
+                                      QStringLiteral("en_US")),
+        std::move(bus));
 }
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The floor: the least a listing of every window with owner, title, frame and state needs, on an
+// open connection. One round trip for the stacking list, one for six requests per window, all
+// sent before any reply is read. Returns the windows read.
+struct Floor {
+    xcb_connection_t *c = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t stacking = 0, name = 0, utf8 = 0, state = 0, extents = 0;
+
+    explicit Floor(xcb_connection_t *connection) : c(connection)
+    {
+        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        stacking = internAtom(c, "_NET_CLIENT_LIST_STACKING");
+        name = internAtom(c, "_NET_WM_NAME");
+        utf8 = internAtom(c, "UTF8_STRING");
+        state = internAtom(c, "_NET_WM_STATE");
+        extents = internAtom(c, "_NET_FRAME_EXTENTS");
+        std::free(xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
+    }
+
+    std::size_t list() const
+    {
+        xcb_get_property_reply_t *list =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 16384), nullptr);
+        std::vector<xcb_window_t> ids;
+        if (list) {
+            const auto *w = static_cast<const xcb_window_t *>(xcb_get_property_value(list));
+            ids.assign(w, w + xcb_get_property_value_length(list) / 4);
+            std::free(list);
+        }
+        struct Cookies {
+            xcb_get_geometry_cookie_t geometry;
+            xcb_translate_coordinates_cookie_t origin;
+            xcb_res_query_client_ids_cookie_t owner;
+            xcb_get_property_cookie_t title, state, extents;
+        };
+        std::vector<Cookies> cookies;
+        cookies.reserve(ids.size());
+        for (xcb_window_t w : ids) {
+            xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            cookies.push_back({xcb_get_geometry(c, w), xcb_translate_coordinates(c, w, root, 0, 0),
+                               xcb_res_query_client_ids(c, 1, &spec), xcb_get_property(c, 0, w, name, utf8, 0, 1024),
+                               xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64),
+                               xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4)});
+        }
+        std::size_t read = 0;
+        for (const Cookies &k : cookies) {
+            void *replies[] = {xcb_get_geometry_reply(c, k.geometry, nullptr),
+                               xcb_translate_coordinates_reply(c, k.origin, nullptr),
+                               xcb_res_query_client_ids_reply(c, k.owner, nullptr),
+                               xcb_get_property_reply(c, k.title, nullptr),
+                               xcb_get_property_reply(c, k.state, nullptr),
+                               xcb_get_property_reply(c, k.extents, nullptr)};
+            read += replies[0] && replies[1] ? 1 : 0;
+            for (void *reply : replies)
+                std::free(reply);
+        }
+        return read;
+    }
+};
+
+// The floor as a whole process: connect, list once.
+int floorOnce(const char *display)
+{
+    xcb_connection_t *c = xcb_connect(display, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const std::size_t windows = Floor(c).list();
+    xcb_disconnect(c);
+    return windows > 0 ? 0 : 1;
+}
+
+// Rewrites every client window's _NET_WM_NAME with its own value, from another connection: each
+// window changed as far as a listener can tell, its title kept.
+struct Toucher {
+    xcb_connection_t *c;
+    xcb_atom_t name, utf8;
+    std::vector<std::pair<xcb_window_t, std::string>> titles;
+
+    Toucher(xcb_connection_t *connection) : c(connection)
+    {
+        name = internAtom(c, "_NET_WM_NAME");
+        utf8 = internAtom(c, "UTF8_STRING");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_property_reply_t *list = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, internAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 16384), nullptr);
+        if (!list)
+            return;
+        const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(list));
+        for (int i = 0; i < xcb_get_property_value_length(list) / 4; ++i) {
+            xcb_get_property_reply_t *title =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, ids[i], name, utf8, 0, 1024), nullptr);
+            if (title)
+                titles.emplace_back(ids[i], std::string(static_cast<const char *>(xcb_get_property_value(title)),
+                                                        std::size_t(xcb_get_property_value_length(title))));
+            std::free(title);
+        }
+        std::free(list);
+    }
+
+    void touchAll() const
+    {
+        for (const auto &[w, title] : titles)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, name, utf8, 8, std::uint32_t(title.size()), title.data());
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+};
 
 // Requests this connection has sent so far: the sequence number of a request that waits for its reply.
 std::uint64_t requestsSent(XcbConnection &connection)
@@ -69,13 +191,16 @@ Cost measure(X11Backend &backend, Listing &listing)
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--floor-once")
+        return floorOnce(argv[2]); // the cold floor's own process: no Qt at all
     // Icons from the theme need the GUI application, as the program has one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 4 && std::string(argv[1]) == "--list-once") {
-        // The cold listing's own process.
-        auto backend = openBackend(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        // The cold listing's own process, on the session bus its environment names.
+        auto backend = openBackend(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                   QDBusConnection::sessionBus());
         return listEverything(*backend).windows > 0 ? 0 : 1;
     }
     runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
@@ -90,20 +215,25 @@ int main(int argc, char **argv)
             throw std::runtime_error("cannot write the desktop file");
         entry.close();
         X11TestDesktop desktop;
+        const QString busAddress = QString::fromStdString(desktop.startSessionBus());
         X11Probe probe(desktop.display());
+        // Typed as toolkits type their windows (Qt, GTK and Electron all do).
         std::vector<std::unique_ptr<TestClient>> clients;
+        const QString display = QString::fromStdString(desktop.display());
+        const std::string self = QGuiApplication::applicationFilePath().toStdString();
 
-        std::printf("Listing all applications and windows on a private two-monitor Xvfb desktop with openbox\n");
-        std::printf("(%d test clients x %d windows at 200 windows; medians of %d runs; milliseconds)\n\n",
-                    200 / windowsPerClient, windowsPerClient, runs);
-        std::printf("%8s %6s | %12s %12s %10s | %12s | %13s | %18s %18s\n", "windows", "apps", "vantrel cold",
-                    "vantrel warm", "hot", "wmctrl -lp", "cold / wmctrl", "warm req/win (rt)", "start req (rt)");
+        std::printf("Listing all applications and windows on a private two-monitor Xvfb desktop with openbox and a\n"
+                    "session bus (%d windows per test client; medians of %d runs; milliseconds)\n\n",
+                    windowsPerClient, runs);
+        std::printf("%7s %5s | %7s %7s %7s %6s | %7s %7s %6s %6s | %10s %10s | %13s %13s\n", "windows", "apps", "cold",
+                    "floor", "wmctrl", "c/wm", "warm", "floor", "w/fl", "hot", "req/win", "floor r/w", "start ms",
+                    "start rq(rt)");
         for (int target : {40, 200, 400}) {
             while (int(clients.size()) * windowsPerClient < target) {
                 const int c = int(clients.size());
                 std::vector<std::string> commands;
                 for (int w = 0; w < windowsPerClient; ++w)
-                    commands.push_back("open w" + std::to_string(w) + " size=320x240 pos=" + std::to_string(40 + 7 * c)
+                    commands.push_back("open w" + std::to_string(w) + " type=normal size=320x240 pos=" + std::to_string(40 + 7 * c)
                                        + "," + std::to_string(40 + 90 * w) + " title=Client " + std::to_string(c + 1)
                                        + " window " + std::to_string(w + 1));
                 clients.push_back(desktop.startClient(commands));
@@ -111,57 +241,101 @@ int main(int argc, char **argv)
             if (!probe.syncWindowManager())
                 throw std::runtime_error("the window manager did not settle");
 
-            // Cold: a new process that connects and lists once.
-            std::vector<double> cold, warm, hot, peer;
-            const std::string self = QGuiApplication::applicationFilePath().toStdString();
+            std::vector<double> cold, coldFloor, warm, warmFloor, hot, peer, start, first;
+            // Cold: a new process that connects and lists once; its floor likewise.
             for (int run = 0; run < runs; ++run) {
-                const auto start = Clock::now();
+                auto begin = Clock::now();
                 if (desktop.run(self, {"--list-once", desktop.display(), data.path().toStdString()},
                                 std::chrono::seconds(60))
                     != 0)
                     throw std::runtime_error("the cold listing process failed");
-                cold.push_back(millisecondsSince(start));
+                cold.push_back(millisecondsSince(begin));
+                begin = Clock::now();
+                if (desktop.run(self, {"--floor-once", desktop.display()}) != 0)
+                    throw std::runtime_error("the cold floor process failed");
+                coldFloor.push_back(millisecondsSince(begin));
             }
-            // What starting costs before the first listing, and that listing, in this process.
-            const QString display = QString::fromStdString(desktop.display());
-            auto resident = openBackend(display, data.path());
-            const Cost startCost{requestsSent(resident->connection()) - 1, resident->connection().roundTrips()};
+            // Starting in this process: the backend's start, then its first listing.
+            Cost startCost;
+            std::unique_ptr<X11Backend> resident;
+            const QString busName = QStringLiteral("vantrel-bench-%1").arg(target);
+            for (int run = 0; run < std::min(runs, 10); ++run) {
+                resident.reset();
+                auto begin = Clock::now();
+                resident = openBackend(display, data.path(), QDBusConnection::connectToBus(busAddress, busName));
+                start.push_back(millisecondsSince(begin));
+                startCost = {requestsSent(resident->connection()) - 1, resident->connection().roundTrips()};
+                Listing listing;
+                begin = Clock::now();
+                measure(*resident, listing);
+                first.push_back(millisecondsSince(begin));
+            }
+            // Warm: every window changed (its title rewritten from another connection), the events
+            // taken in before the clock starts.
+            xcb_connection_t *other = xcb_connect(desktop.display().c_str(), nullptr);
+            const Toucher toucher(other);
             Listing listing;
-            measure(*resident, listing);
-            // Warm: the resident program re-reading everything after being told all of it changed.
             Cost warmCost;
             for (int run = 0; run < runs; ++run) {
-                resident->windows().invalidateAll();
-                const auto start = Clock::now();
+                toucher.touchAll();
+                resident->connection().sync();
+                const auto begin = Clock::now();
                 warmCost = measure(*resident, listing);
-                warm.push_back(millisecondsSince(start));
+                warm.push_back(millisecondsSince(begin));
             }
             // Hot: nothing changed since the last listing.
             for (int run = 0; run < runs; ++run) {
-                const auto start = Clock::now();
+                const auto begin = Clock::now();
                 listEverything(*resident);
-                hot.push_back(millisecondsSince(start));
+                hot.push_back(millisecondsSince(begin));
             }
+            // The floor on an open connection, and its requests.
+            const Floor floor(other);
+            std::size_t floorWindows = 0;
             for (int run = 0; run < runs; ++run) {
-                const auto start = Clock::now();
+                const auto begin = Clock::now();
+                floorWindows = floor.list();
+                warmFloor.push_back(millisecondsSince(begin));
+            }
+            const std::uint64_t floorBefore = xcb_get_input_focus(other).sequence;
+            floor.list();
+            const std::uint64_t floorRequests = xcb_get_input_focus(other).sequence - floorBefore - 1;
+            std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+            xcb_disconnect(other);
+            for (int run = 0; run < runs; ++run) {
+                const auto begin = Clock::now();
                 if (desktop.run("wmctrl", {"-lp"}) != 0)
                     throw std::runtime_error("wmctrl -lp failed (is wmctrl installed?)");
-                peer.push_back(millisecondsSince(start));
+                peer.push_back(millisecondsSince(begin));
             }
             if (int(listing.windows) != target)
                 std::fprintf(stderr, "warning: listed %zu windows, expected %d\n", listing.windows, target);
-            const double perWindow = double(warmCost.requests) / double(std::max<std::size_t>(listing.windows, 1));
-            std::printf("%8zu %6zu | %12.2f %12.2f %10.2f | %12.2f | %13.3f | %11.1f (%4llu) %12llu (%3llu)\n",
-                        listing.windows, listing.applications, median(cold), median(warm), median(hot), median(peer),
-                        median(cold) / median(peer), perWindow, static_cast<unsigned long long>(warmCost.roundTrips),
-                        static_cast<unsigned long long>(startCost.requests),
-                        static_cast<unsigned long long>(startCost.roundTrips));
+            const double windows = double(std::max<std::size_t>(listing.windows, 1));
+            char perWindow[32], floorPerWindow[32], startCosts[32];
+            std::snprintf(perWindow, sizeof perWindow, "%.1f (%llu)", double(warmCost.requests) / windows,
+                          static_cast<unsigned long long>(warmCost.roundTrips));
+            std::snprintf(floorPerWindow, sizeof floorPerWindow, "%.1f (2)",
+                          double(floorRequests) / double(std::max<std::size_t>(floorWindows, 1)));
+            std::snprintf(startCosts, sizeof startCosts, "%llu (%llu)",
+                          static_cast<unsigned long long>(startCost.requests),
+                          static_cast<unsigned long long>(startCost.roundTrips));
+            std::printf(
+                "%7zu %5zu | %7.2f %7.2f %7.2f %6.3f | %7.2f %7.2f %6.2f %6.2f | %10s %10s | %6.2f+%6.2f %13s\n",
+                listing.windows, listing.applications, median(cold), median(coldFloor), median(peer),
+                median(cold) / median(peer), median(warm), median(warmFloor), median(warm) / median(warmFloor),
+                median(hot), perWindow, floorPerWindow, median(start), median(first), startCosts);
+            resident.reset();
+            QDBusConnection::disconnectFromBus(busName);
         }
-        std::printf("\ncold: a new process that connects and lists everything once; warm: the open connection\n"
-                    "re-reads everything after being told all of it changed; hot: nothing changed; wmctrl -lp: the\n"
-                    "whole process, as a user or script runs it. req/win: X requests per listed window in a warm\n"
-                    "listing, (rt) its round trips; start: the requests and round trips of opening the backend.\n"
-                    "Goals: cold / wmctrl <= 0.33; warm <= 15 ms at 200, <= 25 ms at 400; hot <= 2 ms at 200.\n");
+        std::printf(
+            "\ncold: a new process that connects and lists everything once (its floor: a new process with the\n"
+            "pipelined xcb listing below); c/wm: cold / wmctrl -lp, the whole process as a user or script runs it.\n"
+            "warm: the open backend re-reading after every window changed; floor: a pipelined xcb listing on an\n"
+            "open connection (stacking list, then geometry, position, owner, title, state and frame extents of\n"
+            "every window); w/fl: warm / floor; hot: nothing changed. req/win: X requests per listed window in a\n"
+            "warm listing (round trips). start ms: opening the backend + its first listing; start rq(rt): the\n"
+            "requests (round trips) of opening it, whatever the window count.\n"
+            "Goals: c/wm <= 0.33; warm <= 15 ms at 200, <= 25 ms at 400, w/fl <= 2.5; hot <= 2 ms at 200.\n");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "X11 listing benchmark: %s\n", error.what());

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace vantrel::x11 {
@@ -20,13 +21,16 @@ constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t textLongs = maxTextBytes / 4;
 constexpr std::uint32_t allDesktops = 0xffffffffu;
 
-// Every request one window needs, sent together; the replies are read after the whole batch.
+// The requests a listed window needs, sent together for every window that changed; the replies
+// are read after the whole batch. What only some windows lack (a title in _NET_WM_NAME, a window
+// type, a pid the server knows) is asked in one second batch, only of them; what only moves and
+// the work area need is read when they ask.
 struct WindowBatch {
     Reply<&xcb_get_geometry_reply> geometry;
     Reply<&xcb_translate_coordinates_reply> translate;
     Reply<&xcb_res_query_client_ids_reply> clientIds;
-    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, allowed, netName, visibleName, wmName, wmClass,
-        wmState, transient, strutPartial, strut, gtkAppId, kdeFile, desktop;
+    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, netName, visibleName, wmName, wmState, transient,
+        desktop, strutPartial, strut;
 
     WindowBatch(XcbConnection &connection, xcb_window_t w)
     {
@@ -45,18 +49,17 @@ struct WindowBatch {
         gtkExtents = requestProperty(c, w, a._GTK_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
         state = requestProperty(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, 64);
         type = requestProperty(c, w, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32);
-        allowed = requestProperty(c, w, a._NET_WM_ALLOWED_ACTIONS, XCB_ATOM_ATOM, 64);
         netName = requestProperty(c, w, a._NET_WM_NAME, a.UTF8_STRING, textLongs);
-        visibleName = requestProperty(c, w, a._NET_WM_VISIBLE_NAME, a.UTF8_STRING, textLongs);
-        wmName = requestProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, textLongs);
-        wmClass = requestProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLongs);
         wmState = requestProperty(c, w, a.WM_STATE, a.WM_STATE, 2);
-        transient = requestProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
-        strutPartial = requestProperty(c, w, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 12);
-        strut = requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
-        gtkAppId = requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs);
-        kdeFile = requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs);
         desktop = requestProperty(c, w, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1);
+    }
+
+    // A window's struts ride along with its first read: any new window may be a panel.
+    void requestStruts(XcbConnection &connection, xcb_window_t w)
+    {
+        xcb_connection_t *c = connection.get();
+        strutPartial = requestProperty(c, w, connection.atoms()._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 12);
+        strut = requestProperty(c, w, connection.atoms()._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
     }
 
     void requestClaim(XcbConnection &connection, xcb_window_t w)
@@ -64,6 +67,45 @@ struct WindowBatch {
         xcb_connection_t *c = connection.get();
         pid = requestProperty(c, w, connection.atoms()._NET_WM_PID, XCB_ATOM_CARDINAL, 1);
         machine = requestProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 64);
+    }
+
+    // The second batch for a window collect() found lacking; false when it needs nothing more.
+    bool requestMissing(XcbConnection &connection, xcb_window_t w, const WindowInfo &info)
+    {
+        xcb_connection_t *c = connection.get();
+        bool asked = false;
+        if (!m_hasNetName) {
+            visibleName = requestProperty(c, w, connection.atoms()._NET_WM_VISIBLE_NAME, connection.atoms().UTF8_STRING,
+                                          textLongs);
+            wmName = requestProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, textLongs);
+            asked = true;
+        }
+        if (!m_hasType) {
+            transient = requestProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+            asked = true;
+        }
+        if (!info.pidFromServer && connection.hasClientIds()) {
+            // Remote clients: the server knows no pid for them, their claim is all there is.
+            requestClaim(connection, w);
+            asked = true;
+        }
+        return asked;
+    }
+
+    // Fills in what requestMissing() asked for.
+    void collectMissing(XcbConnection &connection, const QString &hostName, WindowInfo &info)
+    {
+        const Atoms &a = connection.atoms();
+        if (!m_hasNetName)
+            info.title = readText(visibleName.get(), a.UTF8_STRING)
+                             .value_or(readText(wmName.get(), a.UTF8_STRING).value_or(QString()));
+        if (!m_hasType) {
+            const auto transientFor = readCardinal(transient.get(), XCB_ATOM_WINDOW);
+            if (transientFor && *transientFor != XCB_WINDOW_NONE)
+                info.kind = WindowKind::dialog;
+        }
+        if (!info.pidFromServer && connection.hasClientIds())
+            info.pid = claimedPid(connection, hostName);
     }
 
     // The pid a local client claims for itself (_NET_WM_PID on this machine's WM_CLIENT_MACHINE).
@@ -76,9 +118,12 @@ struct WindowBatch {
         return 0;
     }
 
+    bool m_hasNetName = false;
+    bool m_hasType = false;
+
     // False when the window is gone or no longer managed.
-    bool collect(XcbConnection &connection, const QString &hostName, std::uint32_t screenWidth,
-                 std::uint32_t screenHeight, std::optional<std::uint32_t> currentDesktop, WindowInfo &info)
+    bool collect(XcbConnection &connection, const QString &hostName, std::optional<std::uint32_t> currentDesktop,
+                 WindowInfo &info)
     {
         const Atoms &a = connection.atoms();
         const auto *geo = geometry.get();
@@ -124,17 +169,12 @@ struct WindowBatch {
                          info.client.height + f.top + f.bottom);
         info.frame = frame;
 
-        info.title = readText(netName.get(), a.UTF8_STRING)
-                         .value_or(readText(visibleName.get(), a.UTF8_STRING)
-                                       .value_or(readText(wmName.get(), a.UTF8_STRING).value_or(QString())));
-        info.wmClass = readWmClass(wmClass.get()).value_or(WmClass{});
-        info.gtkApplicationId = readText(gtkAppId.get(), a.UTF8_STRING).value_or(QString());
-        info.kdeDesktopFile = readText(kdeFile.get(), a.UTF8_STRING).value_or(QString());
+        const auto title = readText(netName.get(), a.UTF8_STRING);
+        m_hasNetName = title.has_value();
+        info.title = title.value_or(QString());
 
         const auto states = readCardinals(state.get(), XCB_ATOM_ATOM);
         info.states = states.value_or(std::vector<std::uint32_t>{});
-        const auto actions = readCardinals(allowed.get(), XCB_ATOM_ATOM);
-        info.allowedActions = actions;
         // openbox and fluxbox make a window on another desktop iconic without hiding it: only
         // _NET_WM_STATE_HIDDEN, or an iconic window on the current desktop, is minimized.
         info.desktop = readCardinal(desktop.get(), XCB_ATOM_CARDINAL);
@@ -146,9 +186,11 @@ struct WindowBatch {
         info.maximized = info.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) && info.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
         info.skipTaskbar = info.hasState(a._NET_WM_STATE_SKIP_TASKBAR);
 
-        const auto transientFor = readCardinal(transient.get(), XCB_ATOM_WINDOW);
-        info.kind = transientFor && *transientFor != XCB_WINDOW_NONE ? WindowKind::dialog : WindowKind::normal;
-        if (const auto types = readCardinals(type.get(), XCB_ATOM_ATOM)) {
+        // Without a type, a transient window is a dialog: that is asked in the second batch.
+        info.kind = WindowKind::normal;
+        const auto types = readCardinals(type.get(), XCB_ATOM_ATOM);
+        m_hasType = false;
+        if (types) {
             const std::pair<xcb_atom_t, WindowKind> known[] = {
                 {a._NET_WM_WINDOW_TYPE_NORMAL, WindowKind::normal},
                 {a._NET_WM_WINDOW_TYPE_DIALOG, WindowKind::dialog},
@@ -172,18 +214,33 @@ struct WindowBatch {
                 if (found)
                     break;
             }
+            m_hasType = found;
         }
         if (info.kind == WindowKind::normal && info.hasState(a._NET_WM_STATE_MODAL))
             info.kind = WindowKind::dialog;
-
-        info.strut.reset();
-        if (const auto partial = readCardinals(strutPartial.get(), XCB_ATOM_CARDINAL, 12))
-            info.strut = Strut::fromPartial(*partial);
-        else if (const auto full = readCardinals(strut.get(), XCB_ATOM_CARDINAL, 4))
-            info.strut = Strut::fromFull(*full, screenWidth, screenHeight);
         return true;
     }
 };
+
+std::optional<Strut> readStrut(const xcb_get_property_reply_t *partial, const xcb_get_property_reply_t *full,
+                               const xcb_screen_t &screen)
+{
+    if (const auto values = readCardinals(partial, XCB_ATOM_CARDINAL, 12))
+        return Strut::fromPartial(*values);
+    if (const auto values = readCardinals(full, XCB_ATOM_CARDINAL, 4))
+        return Strut::fromFull(*values, screen.width_in_pixels, screen.height_in_pixels);
+    return std::nullopt;
+}
+
+// The properties the listing's batches read: a change of one of them makes the window stale.
+bool isListingProperty(const Atoms &a, xcb_atom_t atom)
+{
+    const xcb_atom_t listed[] = {a._NET_FRAME_EXTENTS,      a._GTK_FRAME_EXTENTS, a._NET_WM_STATE,
+                                 a._NET_WM_WINDOW_TYPE,     a._NET_WM_NAME,       a._NET_WM_VISIBLE_NAME,
+                                 XCB_ATOM_WM_NAME,          a.WM_STATE,           a._NET_WM_DESKTOP,
+                                 XCB_ATOM_WM_TRANSIENT_FOR, a._NET_WM_PID,        XCB_ATOM_WM_CLIENT_MACHINE};
+    return std::find(std::begin(listed), std::end(listed), atom) != std::end(listed);
+}
 
 } // namespace
 
@@ -255,14 +312,23 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
         const auto it = m_entries.find(e.window);
         if (it == m_entries.end())
             break;
+        Entry &entry = it->second;
         if (e.atom == a._NET_WM_ICON) {
-            it->second.icon.reset();
-            break;
+            entry.icon.reset();
+        } else if (e.atom == XCB_ATOM_WM_CLASS || e.atom == a._GTK_APPLICATION_ID
+                   || e.atom == a._KDE_NET_WM_DESKTOP_FILE) {
+            entry.identityRead = false;
+        } else if (e.atom == a._NET_WM_ALLOWED_ACTIONS) {
+            entry.allowedRead = false;
+        } else if (e.atom == a._NET_WM_STRUT_PARTIAL || e.atom == a._NET_WM_STRUT) {
+            entry.strutRead = false;
+            if (onWorkAreaChanged)
+                onWorkAreaChanged();
+        } else if (isListingProperty(a, e.atom)) {
+            entry.stale = true;
+            m_someStale = true;
         }
-        it->second.stale = true;
-        m_someStale = true;
-        if ((e.atom == a._NET_WM_STRUT_PARTIAL || e.atom == a._NET_WM_STRUT) && onWorkAreaChanged)
-            onWorkAreaChanged();
+        // Anything else (user times, opacity, ...) is not read: not worth a re-read.
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
@@ -376,36 +442,98 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
             it->second.watched = true;
         }
         batches.emplace_back(w, WindowBatch(m_connection, w));
+        if (!it->second.strutRead)
+            batches.back().second.requestStruts(m_connection, w);
     }
     if (batches.empty())
         return;
-    const xcb_screen_t *screen = m_connection.screen();
-    std::vector<std::pair<xcb_window_t, WindowBatch *>> unowned;
+    std::vector<std::pair<xcb_window_t, WindowBatch *>> lacking;
     for (auto &[w, batch] : batches) {
         auto it = m_entries.find(w);
         WindowInfo info;
         info.id = w;
-        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, m_currentDesktop,
-                          info)) {
+        if (batch.collect(m_connection, m_hostName, m_currentDesktop, info)) {
+            // What is read only on demand stays as read: its own events mark it.
+            info.wmClass = std::move(it->second.info.wmClass);
+            info.gtkApplicationId = std::move(it->second.info.gtkApplicationId);
+            info.kdeDesktopFile = std::move(it->second.info.kdeDesktopFile);
+            info.allowedActions = std::move(it->second.info.allowedActions);
+            if (it->second.strutRead) {
+                info.strut = it->second.info.strut;
+            } else {
+                info.strut = readStrut(batch.strutPartial.get(), batch.strut.get(), *m_connection.screen());
+                it->second.strutRead = true;
+            }
             it->second.info = std::move(info);
             it->second.stale = false;
             m_byPidStale = true;
-            if (!it->second.info.pidFromServer && m_connection.hasClientIds())
-                unowned.emplace_back(w, &batch);
+            if (batch.requestMissing(m_connection, w, it->second.info))
+                lacking.emplace_back(w, &batch);
         } else {
             it->second.destroyed = true;
         }
     }
     m_connection.countRoundTrip();
-    if (unowned.empty())
+    if (lacking.empty())
         return;
-    // Remote clients: the server knows no pid for them, their claim is all there is.
-    for (auto &[w, batch] : unowned)
-        batch->requestClaim(m_connection, w);
-    for (auto &[w, batch] : unowned)
+    for (auto &[w, batch] : lacking)
         if (auto it = m_entries.find(w); it != m_entries.end())
-            it->second.info.pid = batch->claimedPid(m_connection, m_hostName);
+            batch->collectMissing(m_connection, m_hostName, it->second.info);
     m_connection.countRoundTrip();
+}
+
+template<typename Request, typename Apply>
+void X11WindowCache::readDetail(const std::vector<xcb_window_t> &ids, bool Entry::*read, Request request, Apply apply)
+{
+    std::vector<std::pair<xcb_window_t, decltype(request(xcb_window_t{}))>> pending;
+    for (xcb_window_t w : ids) {
+        const auto it = m_entries.find(w);
+        if (it == m_entries.end() || it->second.destroyed || it->second.*read)
+            continue;
+        pending.emplace_back(w, request(w));
+    }
+    if (pending.empty())
+        return;
+    for (auto &[w, replies] : pending)
+        if (const auto it = m_entries.find(w); it != m_entries.end()) {
+            apply(it->second.info, replies);
+            it->second.*read = true;
+        }
+    m_connection.countRoundTrip();
+}
+
+void X11WindowCache::prefetchIdentities(const std::vector<xcb_window_t> &ids)
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    readDetail(
+        ids, &Entry::identityRead,
+        [&](xcb_window_t w) {
+            return std::array<PropertyReply, 3>{
+                requestProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLongs),
+                requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs),
+                requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs)};
+        },
+        [&](WindowInfo &info, std::array<PropertyReply, 3> &r) {
+            info.wmClass = readWmClass(r[0].get()).value_or(WmClass{});
+            info.gtkApplicationId = readText(r[1].get(), a.UTF8_STRING).value_or(QString());
+            info.kdeDesktopFile = readText(r[2].get(), a.UTF8_STRING).value_or(QString());
+        });
+}
+
+bool X11WindowCache::allows(const WindowInfo &info, xcb_atom_t action)
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    xcb_connection_t *c = m_connection.get();
+    const xcb_atom_t property = m_connection.atoms()._NET_WM_ALLOWED_ACTIONS;
+    readDetail(
+        {info.id}, &Entry::allowedRead,
+        [&](xcb_window_t w) { return requestProperty(c, w, property, XCB_ATOM_ATOM, 64); },
+        [&](WindowInfo &read, PropertyReply &r) { read.allowedActions = readCardinals(r.get(), XCB_ATOM_ATOM); });
+    // The entry is the one read into, however the caller came by its info.
+    const auto it = m_entries.find(info.id);
+    return it == m_entries.end() ? info.allows(action) : it->second.info.allows(action);
 }
 
 void X11WindowCache::purge()
@@ -521,10 +649,25 @@ bool X11WindowCache::supports(xcb_atom_t atom)
 
 std::vector<Strut> X11WindowCache::struts()
 {
-    std::vector<Strut> result;
+    std::vector<xcb_window_t> ids;
     for (const WindowInfo *info : windows())
-        if (info->strut)
-            result.push_back(*info->strut);
+        ids.push_back(info->id);
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    const xcb_screen_t *screen = m_connection.screen();
+    readDetail(
+        ids, &Entry::strutRead,
+        [&](xcb_window_t w) {
+            return std::array<PropertyReply, 2>{requestProperty(c, w, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 12),
+                                                requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4)};
+        },
+        [&](WindowInfo &info, std::array<PropertyReply, 2> &r) {
+            info.strut = readStrut(r[0].get(), r[1].get(), *screen);
+        });
+    std::vector<Strut> result;
+    for (xcb_window_t w : ids)
+        if (const auto it = m_entries.find(w); it != m_entries.end() && !it->second.destroyed && it->second.info.strut)
+            result.push_back(*it->second.info.strut);
     return result;
 }
 
@@ -533,6 +676,7 @@ void X11WindowCache::invalidate(xcb_window_t id)
     const auto it = m_entries.find(id);
     if (it != m_entries.end()) {
         it->second.stale = true;
+        it->second.allowedRead = false;
         m_someStale = true;
     }
 }
@@ -543,6 +687,7 @@ void X11WindowCache::invalidateAll()
     m_supportedStale = true;
     for (auto &[id, entry] : m_entries) {
         entry.stale = true;
+        entry.identityRead = entry.allowedRead = entry.strutRead = false;
         m_someStale = true;
         entry.icon.reset();
     }

@@ -37,19 +37,21 @@ struct WindowInfo {
     Extents clientSideExtents;  // _GTK_FRAME_EXTENTS (shadows drawn by the client)
     Rect frame;                 // the outer frame in root coordinates
     QString title;
+    // The identity, read on demand (X11WindowCache::prefetchIdentities).
     WmClass wmClass;
     QString gtkApplicationId;
     QString kdeDesktopFile;
     WindowKind kind = WindowKind::normal;
     std::vector<xcb_atom_t> states;
-    std::optional<std::vector<xcb_atom_t>> allowedActions; // none when the WM publishes none
-    bool minimized = false;                                // iconified (hidden), not merely on another desktop
-    bool onOtherDesktop = false;                           // on a desktop (workspace) other than the current one
-    std::optional<std::uint32_t> desktop;                  // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
+    // Read on demand (X11WindowCache::allows): none when the WM publishes none.
+    std::optional<std::vector<xcb_atom_t>> allowedActions;
+    bool minimized = false;               // iconified (hidden), not merely on another desktop
+    bool onOtherDesktop = false;          // on a desktop (workspace) other than the current one
+    std::optional<std::uint32_t> desktop; // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
     bool fullscreen = false;
     bool maximized = false; // both directions
     bool skipTaskbar = false;
-    std::optional<Strut> strut;
+    std::optional<Strut> strut; // read on demand (X11WindowCache::struts)
 
     bool hasState(xcb_atom_t atom) const;
     // True when the WM allows the action, or publishes no allowed actions at all.
@@ -78,8 +80,15 @@ public:
     std::optional<Rect> reportedWorkArea();
     // Whether the window manager announces this hint (_NET_SUPPORTED).
     bool supports(xcb_atom_t atom);
-    // Struts of every managed window (panels that are clients).
+    // Struts of every managed window (panels that are clients); each window's read once until it
+    // changes them.
     std::vector<Strut> struts();
+    // Reads WM_CLASS, _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE of those windows whose
+    // identity is not read yet, in one batch: the listing itself does not read them.
+    void prefetchIdentities(const std::vector<xcb_window_t> &ids);
+    // Whether the window manager allows the action on this window, its allowed actions read on
+    // the first ask (at most one round trip) and kept until they change.
+    bool allows(const WindowInfo &info, xcb_atom_t action);
     // ARGB icons read in one batch for windows whose icon is not cached yet.
     void prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred);
     std::optional<IconPixels> icon(xcb_window_t id, std::uint32_t preferred);
@@ -99,6 +108,9 @@ private:
         WindowInfo info;
         bool stale = true;
         bool watched = false;
+        bool identityRead = false;                     // wmClass, gtkApplicationId, kdeDesktopFile
+        bool allowedRead = false;                      // allowedActions
+        bool strutRead = false;                        // strut
         bool destroyed = false;                        // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
     };
@@ -108,6 +120,10 @@ private:
     // The client list if it changed, then every window marked stale.
     void refreshAll();
     void refreshStale(const std::vector<xcb_window_t> &ids);
+    // One batch for a detail of those windows whose `read` flag is down: `request` sends a
+    // window's requests, `apply` reads their replies into its info.
+    template<typename Request, typename Apply>
+    void readDetail(const std::vector<xcb_window_t> &ids, bool Entry::*read, Request request, Apply apply);
     // Drops windows found gone; only the outermost read does, so a WindowInfo a caller holds
     // stays readable while it waits for the window manager.
     void purge();
