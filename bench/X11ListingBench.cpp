@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/wait.h>
 
@@ -55,6 +56,14 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+// Lets the main loop turn once and wait (as between two openings of the launcher), so the next
+// listing is the first of a turn and reads the socket.
+void newTurn()
+{
+    QTimer::singleShot(1, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The floor: the least a listing of every window with owner, title, frame and state needs, on an
@@ -196,12 +205,34 @@ int main(int argc, char **argv)
     // Icons from the theme need the GUI application, as the program has one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto appStart = Clock::now();
     QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VANTREL_COLD_TRACE"))
+        std::fprintf(stderr, "app %.2f\n", millisecondsSince(appStart));
     if (argc == 4 && std::string(argv[1]) == "--list-once") {
         // The cold listing's own process, on the session bus its environment names.
-        auto backend = openBackend(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                   QDBusConnection::sessionBus());
-        return listEverything(*backend).windows > 0 ? 0 : 1;
+        auto t0 = Clock::now();
+        auto entries = desktop::DesktopEntries::load(QStringList{QString::fromLocal8Bit(argv[3])}
+                                                         + desktop::DesktopEntries::defaultDataDirs(),
+                                                     QStringLiteral("en_US"));
+        const double entriesMs = millisecondsSince(t0);
+        t0 = Clock::now();
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const double busMs = millisecondsSince(t0);
+        t0 = Clock::now();
+        auto connection = XcbConnection::open(QString::fromLocal8Bit(argv[2]));
+        const double connectMs = millisecondsSince(t0);
+        t0 = Clock::now();
+        auto backend = std::make_unique<X11Backend>(std::move(connection), std::move(entries), bus);
+        if (qEnvironmentVariableIsSet("VANTREL_COLD_TRACE"))
+            std::fprintf(stderr, "entries %.2f bus %.2f connect %.2f backend %.2f\n", entriesMs, busMs, connectMs,
+                         millisecondsSince(t0));
+        const auto t1 = Clock::now();
+        const bool ok = listEverything(*backend).windows > 0;
+        if (qEnvironmentVariableIsSet("VANTREL_COLD_TRACE"))
+            std::fprintf(stderr, "open %.2f list %.2f\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                         millisecondsSince(t1));
+        return ok ? 0 : 1;
     }
     runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
     try {
@@ -225,23 +256,23 @@ int main(int argc, char **argv)
         std::printf("Listing all applications and windows on a private two-monitor Xvfb desktop with openbox and a\n"
                     "session bus (%d windows per test client; medians of %d runs; milliseconds)\n\n",
                     windowsPerClient, runs);
-        std::printf("%7s %5s | %7s %7s %7s %6s | %7s %7s %6s %6s | %10s %10s | %13s %13s\n", "windows", "apps", "cold",
-                    "floor", "wmctrl", "c/wm", "warm", "floor", "w/fl", "hot", "req/win", "floor r/w", "start ms",
-                    "start rq(rt)");
+        std::printf("%7s %5s | %7s %7s %7s %6s | %6s %7s %7s %6s %6s | %9s %9s %9s | %13s %13s\n", "windows", "apps",
+                    "cold", "floor", "wmctrl", "c/wm", "hot", "warm", "reread", "floor", "rr/fl", "warm r/w", "reread",
+                    "floor", "start ms", "start rq(rt)");
         for (int target : {40, 200, 400}) {
             while (int(clients.size()) * windowsPerClient < target) {
                 const int c = int(clients.size());
                 std::vector<std::string> commands;
                 for (int w = 0; w < windowsPerClient; ++w)
-                    commands.push_back("open w" + std::to_string(w) + " type=normal size=320x240 pos=" + std::to_string(40 + 7 * c)
-                                       + "," + std::to_string(40 + 90 * w) + " title=Client " + std::to_string(c + 1)
-                                       + " window " + std::to_string(w + 1));
+                    commands.push_back("open w" + std::to_string(w) + " type=normal size=320x240 pos="
+                                       + std::to_string(40 + 7 * c) + "," + std::to_string(40 + 90 * w)
+                                       + " title=Client " + std::to_string(c + 1) + " window " + std::to_string(w + 1));
                 clients.push_back(desktop.startClient(commands));
             }
             if (!probe.syncWindowManager())
                 throw std::runtime_error("the window manager did not settle");
 
-            std::vector<double> cold, coldFloor, warm, warmFloor, hot, peer, start, first;
+            std::vector<double> cold, coldFloor, warm, reread, warmFloor, hot, peer, start, first;
             // Cold: a new process that connects and lists once; its floor likewise.
             for (int run = 0; run < runs; ++run) {
                 auto begin = Clock::now();
@@ -263,6 +294,7 @@ int main(int argc, char **argv)
                 resident.reset();
                 auto begin = Clock::now();
                 resident = openBackend(display, data.path(), QDBusConnection::connectToBus(busAddress, busName));
+                resident->connection().attachToEventLoop(); // read by the main loop, as in the program
                 start.push_back(millisecondsSince(begin));
                 startCost = {requestsSent(resident->connection()) - 1, resident->connection().roundTrips()};
                 Listing listing;
@@ -275,16 +307,26 @@ int main(int argc, char **argv)
             xcb_connection_t *other = xcb_connect(desktop.display().c_str(), nullptr);
             const Toucher toucher(other);
             Listing listing;
-            Cost warmCost;
+            Cost warmCost, rereadCost;
             for (int run = 0; run < runs; ++run) {
                 toucher.touchAll();
                 resident->connection().sync();
+                newTurn();
                 const auto begin = Clock::now();
                 warmCost = measure(*resident, listing);
                 warm.push_back(millisecondsSince(begin));
             }
+            // Re-read: told that everything of every window changed, as after a lost track.
+            for (int run = 0; run < runs; ++run) {
+                resident->windows().invalidateAll();
+                newTurn();
+                const auto begin = Clock::now();
+                rereadCost = measure(*resident, listing);
+                reread.push_back(millisecondsSince(begin));
+            }
             // Hot: nothing changed since the last listing.
             for (int run = 0; run < runs; ++run) {
+                newTurn();
                 const auto begin = Clock::now();
                 listEverything(*resident);
                 hot.push_back(millisecondsSince(begin));
@@ -311,31 +353,40 @@ int main(int argc, char **argv)
             if (int(listing.windows) != target)
                 std::fprintf(stderr, "warning: listed %zu windows, expected %d\n", listing.windows, target);
             const double windows = double(std::max<std::size_t>(listing.windows, 1));
-            char perWindow[32], floorPerWindow[32], startCosts[32];
-            std::snprintf(perWindow, sizeof perWindow, "%.1f (%llu)", double(warmCost.requests) / windows,
-                          static_cast<unsigned long long>(warmCost.roundTrips));
-            std::snprintf(floorPerWindow, sizeof floorPerWindow, "%.1f (2)",
-                          double(floorRequests) / double(std::max<std::size_t>(floorWindows, 1)));
+            const auto perWindow = [windows](const Cost &cost) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.1f (%llu)", double(cost.requests) / windows,
+                              static_cast<unsigned long long>(cost.roundTrips));
+                return std::string(text);
+            };
+            const Cost floorCost{floorRequests, 2};
+            const double floorWindowCount = double(std::max<std::size_t>(floorWindows, 1));
+            char floorPerWindow[32], startCosts[32];
+            std::snprintf(floorPerWindow, sizeof floorPerWindow, "%.1f (%llu)",
+                          double(floorCost.requests) / floorWindowCount,
+                          static_cast<unsigned long long>(floorCost.roundTrips));
             std::snprintf(startCosts, sizeof startCosts, "%llu (%llu)",
                           static_cast<unsigned long long>(startCost.requests),
                           static_cast<unsigned long long>(startCost.roundTrips));
-            std::printf(
-                "%7zu %5zu | %7.2f %7.2f %7.2f %6.3f | %7.2f %7.2f %6.2f %6.2f | %10s %10s | %6.2f+%6.2f %13s\n",
-                listing.windows, listing.applications, median(cold), median(coldFloor), median(peer),
-                median(cold) / median(peer), median(warm), median(warmFloor), median(warm) / median(warmFloor),
-                median(hot), perWindow, floorPerWindow, median(start), median(first), startCosts);
+            std::printf("%7zu %5zu | %7.2f %7.2f %7.2f %6.3f | %6.2f %7.2f %7.2f %6.2f %6.2f | %9s %9s %9s | "
+                        "%6.2f+%6.2f %13s\n",
+                        listing.windows, listing.applications, median(cold), median(coldFloor), median(peer),
+                        median(cold) / median(peer), median(hot), median(warm), median(reread), median(warmFloor),
+                        median(reread) / median(warmFloor), perWindow(warmCost).c_str(), perWindow(rereadCost).c_str(),
+                        floorPerWindow, median(start), median(first), startCosts);
             resident.reset();
             QDBusConnection::disconnectFromBus(busName);
         }
         std::printf(
             "\ncold: a new process that connects and lists everything once (its floor: a new process with the\n"
             "pipelined xcb listing below); c/wm: cold / wmctrl -lp, the whole process as a user or script runs it.\n"
-            "warm: the open backend re-reading after every window changed; floor: a pipelined xcb listing on an\n"
-            "open connection (stacking list, then geometry, position, owner, title, state and frame extents of\n"
-            "every window); w/fl: warm / floor; hot: nothing changed. req/win: X requests per listed window in a\n"
-            "warm listing (round trips). start ms: opening the backend + its first listing; start rq(rt): the\n"
-            "requests (round trips) of opening it, whatever the window count.\n"
-            "Goals: c/wm <= 0.33; warm <= 15 ms at 200, <= 25 ms at 400, w/fl <= 2.5; hot <= 2 ms at 200.\n");
+            "hot: the open backend listing when nothing changed; warm: after every window changed (its title\n"
+            "rewritten); reread: after being told everything of every window changed; floor: a pipelined xcb\n"
+            "listing on an open connection (stacking list, then geometry, position, owner, title, state and frame\n"
+            "extents of every window); rr/fl: reread / floor. r/w: X requests per listed window (round trips).\n"
+            "start ms: opening the backend + its first listing; start rq(rt): the requests (round trips) of\n"
+            "opening it, whatever the window count.\n"
+            "Goals: c/wm <= 0.33; warm <= 15 ms at 200, <= 25 ms at 400, <= 2.5 x floor; hot <= 2 ms at 200.\n");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "X11 listing benchmark: %s\n", error.what());

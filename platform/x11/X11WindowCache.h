@@ -51,11 +51,33 @@ struct WindowInfo {
     bool fullscreen = false;
     bool maximized = false; // both directions
     bool skipTaskbar = false;
-    std::optional<Strut> strut; // read on demand (X11WindowCache::struts)
+    std::optional<Strut> strut;
 
     bool hasState(xcb_atom_t atom) const;
     // True when the WM allows the action, or publishes no allowed actions at all.
     bool allows(xcb_atom_t action) const;
+};
+
+// What the cache keeps of one window: its WindowInfo and what the derived fields of it (kind,
+// minimized, frame) are worked out from. Each part is read again only when an event changed it.
+struct WindowReading {
+    enum Part : unsigned {
+        geometry = 1 << 0, // position and size (GetGeometry, TranslateCoordinates)
+        owner = 1 << 1,    // the pid (XRes, else the client's claim)
+        frameExtents = 1 << 2,
+        gtkExtents = 1 << 3,
+        state = 1 << 4,   // _NET_WM_STATE
+        type = 1 << 5,    // _NET_WM_WINDOW_TYPE, WM_TRANSIENT_FOR
+        name = 1 << 6,    // the title
+        managed = 1 << 7, // WM_STATE: managed, iconic
+        desktop = 1 << 8,
+        strut = 1 << 9,
+        all = (1 << 10) - 1,
+    };
+    WindowInfo info;
+    std::optional<WindowKind> typedKind; // the known type the window names
+    bool transient = false;              // WM_TRANSIENT_FOR, read only for windows without a type
+    std::uint32_t wmState = 0;
 };
 
 class X11WindowCache final {
@@ -80,8 +102,7 @@ public:
     std::optional<Rect> reportedWorkArea();
     // Whether the window manager announces this hint (_NET_SUPPORTED).
     bool supports(xcb_atom_t atom);
-    // Struts of every managed window (panels that are clients); each window's read once until it
-    // changes them.
+    // Struts of every managed window (panels that are clients).
     std::vector<Strut> struts();
     // Reads WM_CLASS, _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE of those windows whose
     // identity is not read yet, in one batch: the listing itself does not read them.
@@ -104,9 +125,8 @@ public:
     std::function<void()> onWorkAreaChanged;
 
 private:
-    struct Entry {
-        WindowInfo info;
-        bool stale = true;
+    struct Entry : WindowReading {
+        unsigned dirty = Part::all; // parts to read again
         bool watched = false;
         bool identityRead = false;                     // wmClass, gtkApplicationId, kdeDesktopFile
         bool allowedRead = false;                      // allowedActions
@@ -120,6 +140,8 @@ private:
     // The client list if it changed, then every window marked stale.
     void refreshAll();
     void refreshStale(const std::vector<xcb_window_t> &ids);
+    // Works out the entry's derived fields from what was read.
+    void derive(Entry &entry) const;
     // One batch for a detail of those windows whose `read` flag is down: `request` sends a
     // window's requests, `apply` reads their replies into its info.
     template<typename Request, typename Apply>

@@ -71,6 +71,8 @@ public:
     // co_await or a turn of the event loop): the outermost one dispatches whatever the server has
     // sent, so the answer holds every event the server sent before the call (a window destroyed
     // before it is gone) for one non-blocking read and no round trip; nested ones read nothing.
+    // On the event loop the socket is read by the first one of a turn (and by the loop's notifier):
+    // the calls of one turn, a listing's hundreds of reads, see one snapshot for one read.
     class CatchUp final {
     public:
         explicit CatchUp(XcbConnection &connection);
@@ -146,6 +148,11 @@ private:
     int m_nextHandler = 1;
     bool m_dispatching = false;
     int m_catchUpDepth = 0;
+    // On the event loop, the socket notifier reads whatever comes: a catch-up reads the socket
+    // itself only once per turn of the loop, later ones that turn take only what xcb queued
+    // (a reply's wait reads events too). Without the loop every catch-up reads it.
+    bool m_socketReadThisTurn = false;
+    void catchUp();
     std::deque<xcb_generic_event_t *> m_queued;
     QSocketNotifier *m_notifier = nullptr;
     std::unique_ptr<QObject> m_loopContext;
