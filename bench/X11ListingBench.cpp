@@ -9,8 +9,7 @@
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BackendListing.h"
 #include "bench/BenchTiming.h"
-
-#include <xcb/res.h>
+#include "bench/ListingFloor.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -50,91 +49,12 @@ std::unique_ptr<X11Backend> openBackend(const QString &display, const QString &a
         std::move(bus));
 }
 
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // Lets the main loop turn once and wait (as between two openings of the launcher), so the next
 // listing is the first of a turn and reads the socket.
 void newTurn()
 {
     QTimer::singleShot(1, [] {});
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-// The floor: the least a listing of every window with owner, title, frame and state needs, on an
-// open connection. One round trip for the stacking list, one for six requests per window, all
-// sent before any reply is read. Returns the windows read.
-struct Floor {
-    xcb_connection_t *c = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    xcb_atom_t stacking = 0, name = 0, utf8 = 0, state = 0, extents = 0;
-
-    explicit Floor(xcb_connection_t *connection) : c(connection)
-    {
-        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        stacking = internAtom(c, "_NET_CLIENT_LIST_STACKING");
-        name = internAtom(c, "_NET_WM_NAME");
-        utf8 = internAtom(c, "UTF8_STRING");
-        state = internAtom(c, "_NET_WM_STATE");
-        extents = internAtom(c, "_NET_FRAME_EXTENTS");
-        std::free(xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
-    }
-
-    std::size_t list() const
-    {
-        xcb_get_property_reply_t *list =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 16384), nullptr);
-        std::vector<xcb_window_t> ids;
-        if (list) {
-            const auto *w = static_cast<const xcb_window_t *>(xcb_get_property_value(list));
-            ids.assign(w, w + xcb_get_property_value_length(list) / 4);
-            std::free(list);
-        }
-        struct Cookies {
-            xcb_get_geometry_cookie_t geometry;
-            xcb_translate_coordinates_cookie_t origin;
-            xcb_res_query_client_ids_cookie_t owner;
-            xcb_get_property_cookie_t title, state, extents;
-        };
-        std::vector<Cookies> cookies;
-        cookies.reserve(ids.size());
-        for (xcb_window_t w : ids) {
-            xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            cookies.push_back({xcb_get_geometry(c, w), xcb_translate_coordinates(c, w, root, 0, 0),
-                               xcb_res_query_client_ids(c, 1, &spec), xcb_get_property(c, 0, w, name, utf8, 0, 1024),
-                               xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64),
-                               xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4)});
-        }
-        std::size_t read = 0;
-        for (const Cookies &k : cookies) {
-            void *replies[] = {xcb_get_geometry_reply(c, k.geometry, nullptr),
-                               xcb_translate_coordinates_reply(c, k.origin, nullptr),
-                               xcb_res_query_client_ids_reply(c, k.owner, nullptr),
-                               xcb_get_property_reply(c, k.title, nullptr),
-                               xcb_get_property_reply(c, k.state, nullptr),
-                               xcb_get_property_reply(c, k.extents, nullptr)};
-            read += replies[0] && replies[1] ? 1 : 0;
-            for (void *reply : replies)
-                std::free(reply);
-        }
-        return read;
-    }
-};
-
-// The floor as a whole process: connect, list once.
-int floorOnce(const char *display)
-{
-    xcb_connection_t *c = xcb_connect(display, nullptr);
-    if (xcb_connection_has_error(c))
-        return 1;
-    const std::size_t windows = Floor(c).list();
-    xcb_disconnect(c);
-    return windows > 0 ? 0 : 1;
 }
 
 // Rewrites every client window's _NET_WM_NAME with its own value, from another connection: each
@@ -200,8 +120,6 @@ Cost measure(X11Backend &backend, Listing &listing)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--floor-once")
-        return floorOnce(argv[2]); // the cold floor's own process: no Qt at all
     // Icons from the theme need the GUI application, as the program has one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -282,29 +200,30 @@ int main(int argc, char **argv)
                     throw std::runtime_error("the cold listing process failed");
                 cold.push_back(millisecondsSince(begin));
                 begin = Clock::now();
-                if (desktop.run(self, {"--floor-once", desktop.display()}) != 0)
+                if (desktop.run(VANTREL_LISTING_FLOOR, {desktop.display()}) != 0)
                     throw std::runtime_error("the cold floor process failed");
                 coldFloor.push_back(millisecondsSince(begin));
             }
             // Starting in this process: the backend's start, then its first listing.
+            xcb_connection_t *other = xcb_connect(desktop.display().c_str(), nullptr);
             Cost startCost;
             std::unique_ptr<X11Backend> resident;
             const QString busName = QStringLiteral("vantrel-bench-%1").arg(target);
             for (int run = 0; run < std::min(runs, 10); ++run) {
-                resident.reset();
+                // The last one ends after the clock stops: its ending is no part of a start.
                 auto begin = Clock::now();
-                resident = openBackend(display, data.path(), QDBusConnection::connectToBus(busAddress, busName));
-                resident->connection().attachToEventLoop(); // read by the main loop, as in the program
+                auto opened = openBackend(display, data.path(), QDBusConnection::connectToBus(busAddress, busName));
+                opened->connection().attachToEventLoop(); // read by the main loop, as in the program
                 start.push_back(millisecondsSince(begin));
-                startCost = {requestsSent(resident->connection()) - 1, resident->connection().roundTrips()};
+                startCost = {requestsSent(opened->connection()) - 1, opened->connection().roundTrips()};
                 Listing listing;
                 begin = Clock::now();
-                measure(*resident, listing);
+                measure(*opened, listing);
                 first.push_back(millisecondsSince(begin));
+                resident = std::move(opened);
             }
             // Warm: every window changed (its title rewritten from another connection), the events
             // taken in before the clock starts.
-            xcb_connection_t *other = xcb_connect(desktop.display().c_str(), nullptr);
             const Toucher toucher(other);
             Listing listing;
             Cost warmCost, rereadCost;
