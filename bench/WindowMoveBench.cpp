@@ -1,6 +1,8 @@
 // Moves one test window between the two monitors of a private desktop, verified each time, and
 // compares the times with the floor the verification's own waits impose; `xdotool windowmove
 // --sync` (unverified, a process per move) runs on the same desktop in the same run for reference.
+// The first landing (the request until the frame is seen on the destination from another
+// connection) is timed on its own.
 #include "core/MemoryUserDefaults.h"
 #include "platform/x11/X11Backend.h"
 #include "Vantrel/services/AccessibilityService.h"
@@ -11,6 +13,7 @@
 #include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +46,71 @@ std::uint32_t displayNamed(X11Backend &backend, const char *name)
     throw std::runtime_error(std::string("no monitor ") + name);
 }
 
+// Watches the window's frame from a connection of its own: the moment the server reports it on
+// the destination monitor, read on the main loop while the move waits for its verification.
+class LandingWatch final {
+public:
+    LandingWatch(const std::string &display, xcb_window_t client) : m_c(xcb_connect(display.c_str(), nullptr))
+    {
+        if (xcb_connection_has_error(m_c))
+            throw std::runtime_error("cannot connect the landing watch");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        // The frame is the client's top-level ancestor (the window manager's decoration).
+        m_frame = client;
+        for (;;) {
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_frame), nullptr);
+            const xcb_window_t parent = tree ? tree->parent : root;
+            std::free(tree);
+            if (parent == root || parent == XCB_WINDOW_NONE)
+                break;
+            m_frame = parent;
+        }
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, root, XCB_CW_EVENT_MASK, &mask);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
+    }
+    ~LandingWatch()
+    {
+        m_notifier.reset();
+        xcb_disconnect(m_c);
+    }
+
+    // Starts watching for the frame's left edge to reach [minX, maxX).
+    void expect(int minX, int maxX)
+    {
+        drain();
+        m_minX = minX;
+        m_maxX = maxX;
+        m_landed.reset();
+    }
+    std::optional<Clock::time_point> landed()
+    {
+        drain();
+        return m_landed;
+    }
+
+private:
+    void drain()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
+            if ((event->response_type & ~0x80) == XCB_CONFIGURE_NOTIFY) {
+                const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+                if (e->window == m_frame && e->x >= m_minX && e->x < m_maxX && !m_landed)
+                    m_landed = Clock::now();
+            }
+            std::free(event);
+        }
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_frame = XCB_WINDOW_NONE;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_minX = 0, m_maxX = 0;
+    std::optional<Clock::time_point> m_landed;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,14 +138,22 @@ int main(int argc, char **argv)
             throw std::runtime_error("the test window is not listed");
         const std::uint32_t displays[] = {displayNamed(backend, "M1"), displayNamed(backend, "M2")};
 
-        std::vector<double> times;
+        LandingWatch watch(desktop.display(), window);
+        std::vector<double> times, landings;
         int warnings = 0;
         for (int i = 0; i < moves; ++i) {
+            // Odd moves go to M2 (x from 1920), even ones back to M1.
+            const bool toSecond = (i + 1) % 2 == 1;
+            watch.expect(toSecond ? 1920 : -10000, toSecond ? 100000 : 1920);
             const auto start = Clock::now();
             const auto result = runOnEventLoop(windows.move.move(*record, displays[(i + 1) % 2], {}));
             times.push_back(millisecondsSince(start));
+            if (const auto landed = watch.landed())
+                landings.push_back(std::chrono::duration<double, std::milli>(*landed - start).count());
             warnings += result.isMoved() ? 0 : 1;
         }
+        if (landings.empty())
+            throw std::runtime_error("no move was seen landing");
 
         std::vector<double> peer;
         for (int i = 0; i < moves; ++i) {
@@ -97,6 +173,8 @@ int main(int argc, char **argv)
         std::printf("%-34s %9s %9s\n", "", "median", "p95");
         std::printf("%-34s %9.1f %9.1f\n", "verified move (WindowMove)", middle, percentile(times, 95));
         std::printf("%-34s %9.1f %9s\n", "floor: 3 verification samples", floorMs, "");
+        std::printf("%-34s %9.2f %9.2f  (goal <= 3 ms; %zu of %d seen)\n", "first landing (request -> frame)",
+                    median(landings), percentile(landings, 95), landings.size(), moves);
         std::printf("%-34s %9.1f %9.1f\n", "xdotool windowmove --sync (peer)", median(peer), percentile(peer, 95));
         std::printf("\nratio median / floor = %.3f (goal <= 1.25)%s\n", middle / floorMs,
                     warnings ? "; some moves ended with a warning" : "");

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     try {
         X11TestDesktop desktop;
         X11Probe probe(desktop.display());
-        // The resident program: its capture is set up before any window exists.
+        // The resident program, started before any window exists; it redirects none of them.
         X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
         VirtualClock clock;
         MemoryUserDefaults defaults;
@@ -74,7 +74,9 @@ int main(int argc, char **argv)
             }
         }
 
-        // What the window grid does: the capturable windows once, then one image per card.
+        // What the window grid does: the capturable windows once, then one image per card. Each
+        // run opens and closes every application's grid, so each pays for redirecting its windows
+        // and waiting for their content.
         std::vector<double> ours;
         int images = 0;
         for (int run = 0; run < runs; ++run) {
@@ -82,6 +84,8 @@ int main(int argc, char **argv)
             const auto start = Clock::now();
             const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
             for (const std::vector<WindowRecord> &records : lists) {
+                const std::shared_ptr<void> grid = previews.holdCaptures();
+                runSync(clock, previews.prepareCaptures(records.front().processID, windows));
                 for (const WindowRecord &record : records) {
                     const std::optional<QImage> image = runSync(clock, previews.image(record, records, windows));
                     images += image ? 1 : 0;
@@ -109,8 +113,10 @@ int main(int argc, char **argv)
         std::printf("(medians: Vantrel of %d runs, import of %d runs; milliseconds)\n\n", runs, peerRuns);
         std::printf("%16s | %22s | %12s\n", "vantrel", "import -window (x12)", "ratio");
         std::printf("%16.2f | %22.2f | %12.4f\n", median(ours), median(peer), median(ours) / median(peer));
-        std::printf("\nvantrel: the capturable windows once, then each window paired, captured whole (Composite)\n"
-                    "and scaled to at most 640 pixels; import: one process per window writing a PNG.\n"
+        std::printf("\nvantrel: the capturable windows once, then each application's grid opened: its windows\n"
+                    "redirected (Composite), their content waited for where covered, each window paired,\n"
+                    "captured whole and scaled to at most 640 pixels, the grid closed; import: one process\n"
+                    "per window writing a PNG.\n"
                     "Goal: ratio <= 0.5.\n");
         return 0;
     } catch (const std::exception &error) {

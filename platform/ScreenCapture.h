@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -36,6 +37,17 @@ public:
     // One image of that window alone, scaled to fit width x height pixels, without the pointer.
     // Throws CaptureError.
     virtual Task<QImage> captureWindow(std::uint32_t windowNumber, int width, int height) = 0;
+    // While a handle from here lives, windows captured stay ready for the next capture of them
+    // (on X11 without a compositing manager: redirected); once the last handle goes, nothing is
+    // kept. Without a handle a capture keeps nothing after it.
+    virtual std::shared_ptr<void> holdCaptures() { return std::make_shared<int>(0); }
+    // Readies these windows for capture together under a hold, so their waits overlap (on X11
+    // without a compositing manager: redirected at once, their repaints awaited once).
+    virtual Task<void> prepareCaptures(std::vector<std::uint32_t> windowNumbers)
+    {
+        (void)windowNumbers;
+        co_return;
+    }
 };
 
 } // namespace vantrel

@@ -104,6 +104,7 @@ void LauncherModel::cancelListingAndPreviews()
 {
     m_loadTask.cancel();
     m_previewTask.cancel();
+    m_captureHold.reset();
 }
 
 void LauncherModel::refreshPermissions()
@@ -434,7 +435,10 @@ void LauncherModel::navigateWindows(WindowGridNavigation::Direction direction)
 
 void LauncherModel::startPreviews(std::int32_t processID)
 {
-    // Every caller has cancelled the previous preview task already.
+    // Every caller has cancelled the previous preview task already. The grid holds its windows
+    // ready for capture until it closes.
+    PreviewService previews(m_platform);
+    m_captureHold = previews.holdCaptures();
     std::stop_source stop;
     m_previewTask =
         spawn(loadPreviews(this, PreviewService(m_platform), &m_platform.executor, processID, stop.get_token()), stop);
@@ -472,6 +476,9 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
     }
 
     if (i >= model->m_apps.size() || model->m_apps[i].processID != processID)
+        co_return;
+    co_await previews.prepareCaptures(processID, capturable);
+    if (!model || stop.stop_requested() || i >= model->m_apps.size() || model->m_apps[i].processID != processID)
         co_return;
     const std::size_t count = model->m_apps[i].windows.size();
     for (std::size_t j = 0; j < count; ++j) {
@@ -645,6 +652,8 @@ void LauncherModel::setSelectedAppID(std::optional<std::int32_t> id)
     if (id == m_selectedAppID)
         return;
     m_selectedAppID = id;
+    // The grid that showed the previous application closed.
+    m_captureHold.reset();
     emit selectedAppIDChanged();
     emit filteredWindowsChanged();
 }

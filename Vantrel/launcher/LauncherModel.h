@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -205,6 +206,7 @@ private:
 
     JobHandle m_loadTask;
     JobHandle m_previewTask;
+    std::shared_ptr<void> m_captureHold; // while the window grid is open
     JobHandle m_moveTask;
 };
 

@@ -87,6 +87,16 @@ Task<std::vector<CapturableWindow>> PreviewService::shareableWindows()
     co_return normal;
 }
 
+Task<void> PreviewService::prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows)
+{
+    std::vector<std::uint32_t> numbers;
+    for (const CapturableWindow &w : windows)
+        if (w.ownerPid == processID)
+            numbers.push_back(w.windowNumber);
+    if (!numbers.empty())
+        co_await m_platform.capture.prepareCaptures(std::move(numbers));
+}
+
 bool PreviewService::isCurrent(const WindowRecord &record)
 {
     AccessibilityService accessibility(m_platform);

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     // Whether windows of the application with this identifier also pair under their titles
     // without the browser suffix.
     static bool isTitleSuffixBrowser(const QString &bundleIdentifier);
+
+    // Keeps the windows captured from now on ready for their next capture while the handle lives
+    // (the window grid showing them holds one while it is open).
+    std::shared_ptr<void> holdCaptures() { return m_platform.capture.holdCaptures(); }
+    // Readies the capturable windows of this process together, before their cards are captured.
+    Task<void> prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows);
 
     // Card texts for the states the window grid shows.
     static QString permissionMessage();

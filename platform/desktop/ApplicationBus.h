@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace vantrel::desktop {
@@ -23,6 +24,14 @@ public:
     std::optional<std::int32_t> owner(const QString &name) const;
     // The well-known names registered now (unique ":1.42" names left out); empty when unknown.
     QStringList names() const;
+    // Which process owns each well-known name that `wanted` accepts, asked without waiting: `done`
+    // runs later on the main loop, never after `context` is gone, with name -> pid, or with none
+    // when the bus did not answer within lookupTimeoutMs (or is not connected).
+    using Owners = std::map<QString, std::int32_t>;
+    void lookUpOwners(std::function<bool(const QString &name)> wanted, QObject *context,
+                      std::function<void(const std::optional<Owners> &owners)> done) const;
+    static constexpr int lookupTimeoutMs = 1000;
+
     // Sends org.freedesktop.Application.Activate to the name's owner. `done` runs later on the
     // main loop, never after `context` is gone: with none when the application accepted, else
     // with the bus's error text.

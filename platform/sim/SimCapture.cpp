@@ -68,4 +68,15 @@ Task<QImage> SimCapture::captureWindow(std::uint32_t windowNumber, int width, in
     co_return image;
 }
 
+std::shared_ptr<void> SimCapture::holdCaptures()
+{
+    ++*m_holds;
+    std::weak_ptr<int> holds = m_holds;
+    return std::shared_ptr<int>(new int(0), [holds](int *handle) {
+        delete handle;
+        if (const std::shared_ptr<int> count = holds.lock())
+            --*count;
+    });
+}
+
 } // namespace vantrel::sim

@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     Task<std::vector<CapturableWindow>> shareableWindows() override;
     Task<QImage> captureWindow(std::uint32_t windowNumber, int width, int height) override;
+    std::shared_ptr<void> holdCaptures() override;
+    // Capture holds alive now (the window grids open).
+    int holds() const { return *m_holds; }
 
 private:
     std::vector<CapturableWindow> list() const;
@@ -49,6 +53,7 @@ private:
     SimWorkspace &m_workspace;
     SimPermissions &m_permissions;
     std::vector<Request> m_requests;
+    std::shared_ptr<int> m_holds = std::make_shared<int>(0);
 };
 
 } // namespace vantrel::sim

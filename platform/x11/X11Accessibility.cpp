@@ -107,29 +107,37 @@ const WindowInfo *X11Accessibility::liveWindow(const AXElement &element)
 bool X11Accessibility::fullScreenSupported(const WindowInfo &info)
 {
     return m_windows.supports(m_connection.atoms()._NET_WM_STATE_FULLSCREEN)
-           && info.allows(m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
+           && m_windows.allows(info, m_connection.atoms()._NET_WM_ACTION_FULLSCREEN);
 }
 
 bool X11Accessibility::zoomSupported(const WindowInfo &info)
 {
     const Atoms &a = m_connection.atoms();
     return m_windows.supports(a._NET_WM_STATE_MAXIMIZED_VERT) && m_windows.supports(a._NET_WM_STATE_MAXIMIZED_HORZ)
-           && info.allows(a._NET_WM_ACTION_MAXIMIZE_HORZ) && info.allows(a._NET_WM_ACTION_MAXIMIZE_VERT);
+           && m_windows.allows(info, a._NET_WM_ACTION_MAXIMIZE_HORZ)
+           && m_windows.allows(info, a._NET_WM_ACTION_MAXIMIZE_VERT);
 }
 
 int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1String attribute, AXValue &value)
 {
-    if (!desktop::processStartTime(element.pid))
-        return AXError::invalidUIElement;
-    if (attribute == AX::role) {
+    if (attribute != AX::windows) {
+        if (!desktop::processStartTime(element.pid))
+            return AXError::invalidUIElement;
+        if (attribute != AX::role)
+            return AXError::attributeUnsupported;
         value = QStringLiteral("AXApplication");
         return AXError::success;
     }
-    if (attribute != AX::windows)
-        return AXError::attributeUnsupported;
+    const std::vector<const WindowInfo *> owned = m_windows.windowsOf(element.pid);
+    // A process the server names as its windows' owner is connected, so alive: only one without
+    // windows costs a look into /proc.
+    const bool connected =
+        std::any_of(owned.begin(), owned.end(), [](const WindowInfo *info) { return info->pidFromServer; });
+    if (!connected && !desktop::processStartTime(element.pid))
+        return AXError::invalidUIElement;
     std::vector<AXElement> list;
-    for (const WindowInfo *info : m_windows.windows())
-        if (info->pid == element.pid && isListedWindow(*info))
+    for (const WindowInfo *info : owned)
+        if (isListedWindow(*info))
             list.push_back(AXElement{Kind::window, element.pid, info->id});
     if (list.empty() && !(canReopen && canReopen(element.pid)))
         return AXError::noValue; // no window list at all: nothing to reopen either
@@ -224,7 +232,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         const Point *p = valueAs<Point>(value);
         if (!p)
             return AXError::illegalArgument;
-        if (!info->allows(a._NET_WM_ACTION_MOVE))
+        if (!m_windows.allows(*info, a._NET_WM_ACTION_MOVE))
             return AXError::cannotComplete;
         const Point origin = m_displays.primaryOrigin();
         m_control.moveResize(*info, Point{p->x + origin.x, p->y + origin.y}, std::nullopt);
@@ -234,7 +242,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         const Size *s = valueAs<Size>(value);
         if (!s || !(s->width > 0) || !(s->height > 0))
             return AXError::illegalArgument;
-        if (!info->allows(a._NET_WM_ACTION_RESIZE))
+        if (!m_windows.allows(*info, a._NET_WM_ACTION_RESIZE))
             return AXError::cannotComplete;
         m_control.moveResize(*info, std::nullopt, *s);
         return AXError::success;
@@ -245,7 +253,7 @@ int X11Accessibility::setAttribute(const AXElement &element, QLatin1String attri
         if (!minimize)
             return AXError::illegalArgument;
         if (*minimize && !info->minimized) {
-            if (!info->allows(a._NET_WM_ACTION_MINIMIZE))
+            if (!m_windows.allows(*info, a._NET_WM_ACTION_MINIMIZE))
                 return AXError::cannotComplete;
             m_control.iconify(id);
         } else if (!*minimize && info->minimized) {
@@ -292,11 +300,11 @@ int X11Accessibility::isAttributeSettable(const AXElement &element, QLatin1Strin
         return AXError::invalidUIElement;
     const Atoms &a = m_connection.atoms();
     if (attribute == AX::position)
-        settable = info->allows(a._NET_WM_ACTION_MOVE);
+        settable = m_windows.allows(*info, a._NET_WM_ACTION_MOVE);
     else if (attribute == AX::size)
-        settable = info->allows(a._NET_WM_ACTION_RESIZE);
+        settable = m_windows.allows(*info, a._NET_WM_ACTION_RESIZE);
     else if (attribute == AX::minimized)
-        settable = info->allows(a._NET_WM_ACTION_MINIMIZE);
+        settable = m_windows.allows(*info, a._NET_WM_ACTION_MINIMIZE);
     else if (attribute == AX::fullScreen)
         settable = fullScreenSupported(*info);
     else if (attribute == AX::main)

@@ -9,6 +9,8 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 namespace vantrel::x11 {
 
@@ -19,43 +21,58 @@ constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t textLongs = maxTextBytes / 4;
 constexpr std::uint32_t allDesktops = 0xffffffffu;
 
-// Every request one window needs, sent together; the replies are read after the whole batch.
+using Part = WindowReading::Part;
+
+// The requests for the parts of a window that changed, sent together for every such window; the
+// replies are read after the whole batch. What only some windows lack (a title in _NET_WM_NAME, a
+// known window type, a pid the server knows) is asked in one second batch, only of them; what only
+// moves and the desktop file need is read when they ask.
 struct WindowBatch {
+    unsigned parts;
     Reply<&xcb_get_geometry_reply> geometry;
     Reply<&xcb_translate_coordinates_reply> translate;
     Reply<&xcb_res_query_client_ids_reply> clientIds;
-    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, allowed, netName, visibleName, wmName, wmClass,
-        wmState, transient, strutPartial, strut, gtkAppId, kdeFile, desktop;
+    PropertyReply pid, machine, frameExtents, gtkExtents, state, type, netName, visibleName, wmName, wmState, transient,
+        desktop, strutPartial, strut;
+    bool needsTitle = false, needsTransient = false, needsClaim = false;
 
-    WindowBatch(XcbConnection &connection, xcb_window_t w)
+    WindowBatch(XcbConnection &connection, xcb_window_t w, unsigned dirty) : parts(dirty)
     {
         xcb_connection_t *c = connection.get();
         const Atoms &a = connection.atoms();
-        geometry = {c, xcb_get_geometry(c, w)};
-        translate = {c, xcb_translate_coordinates(c, w, connection.root(), 0, 0)};
-        if (connection.hasClientIds()) {
-            xcb_res_client_id_spec_t query{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            clientIds = {c, xcb_res_query_client_ids(c, 1, &query)};
+        if (parts & Part::geometry) {
+            geometry = {c, xcb_get_geometry(c, w)};
+            translate = {c, xcb_translate_coordinates(c, w, connection.root(), 0, 0)};
         }
-        // The client's own claim is needed only where the server cannot name the owner.
-        if (!connection.hasClientIds())
-            requestClaim(connection, w);
-        frameExtents = requestProperty(c, w, a._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
-        gtkExtents = requestProperty(c, w, a._GTK_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
-        state = requestProperty(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, 64);
-        type = requestProperty(c, w, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32);
-        allowed = requestProperty(c, w, a._NET_WM_ALLOWED_ACTIONS, XCB_ATOM_ATOM, 64);
-        netName = requestProperty(c, w, a._NET_WM_NAME, a.UTF8_STRING, textLongs);
-        visibleName = requestProperty(c, w, a._NET_WM_VISIBLE_NAME, a.UTF8_STRING, textLongs);
-        wmName = requestProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, textLongs);
-        wmClass = requestProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLongs);
-        wmState = requestProperty(c, w, a.WM_STATE, a.WM_STATE, 2);
-        transient = requestProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
-        strutPartial = requestProperty(c, w, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 12);
-        strut = requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
-        gtkAppId = requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs);
-        kdeFile = requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs);
-        desktop = requestProperty(c, w, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1);
+        if (parts & Part::owner) {
+            // A window's creator never changes: the server names it once. The client's own claim
+            // is needed only where the server cannot.
+            if (connection.hasClientIds()) {
+                xcb_res_client_id_spec_t query{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+                clientIds = {c, xcb_res_query_client_ids(c, 1, &query)};
+            } else {
+                requestClaim(connection, w);
+            }
+        }
+        if (parts & Part::frameExtents)
+            frameExtents = requestProperty(c, w, a._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        if (parts & Part::gtkExtents)
+            gtkExtents = requestProperty(c, w, a._GTK_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        if (parts & Part::state)
+            state = requestProperty(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, 64);
+        if (parts & Part::type)
+            type = requestProperty(c, w, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32);
+        if (parts & Part::name)
+            netName = requestProperty(c, w, a._NET_WM_NAME, a.UTF8_STRING, textLongs);
+        if (parts & Part::managed)
+            wmState = requestProperty(c, w, a.WM_STATE, a.WM_STATE, 2);
+        if (parts & Part::desktop)
+            desktop = requestProperty(c, w, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1);
+        if (parts & Part::strut) {
+            // Any new window may be a panel: its struts ride along with its first read.
+            strutPartial = requestProperty(c, w, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 12);
+            strut = requestProperty(c, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 4);
+        }
     }
 
     void requestClaim(XcbConnection &connection, xcb_window_t w)
@@ -75,114 +92,164 @@ struct WindowBatch {
         return 0;
     }
 
-    // False when the window is gone or no longer managed.
-    bool collect(XcbConnection &connection, const QString &hostName, std::uint32_t screenWidth,
-                 std::uint32_t screenHeight, std::optional<std::uint32_t> currentDesktop, WindowInfo &info)
+    // Takes in the parts read; false when the window is gone or no longer managed.
+    bool collect(XcbConnection &connection, const QString &hostName, const xcb_screen_t &screen, WindowReading &r)
     {
         const Atoms &a = connection.atoms();
-        const auto *geo = geometry.get();
-        const auto *origin = translate.get();
-        const auto managed = readCardinals(wmState.get(), a.WM_STATE, 1);
-        if (!geo || !origin || !managed || managed->front() == 0)
-            return false;
-
-        info.pid = 0;
-        info.pidFromServer = false;
-        if (const auto *ids = clientIds.get()) {
-            for (auto it = xcb_res_query_client_ids_ids_iterator(ids); it.rem; xcb_res_client_id_value_next(&it)) {
-                const auto &[clientId, length] = *it.data;
-                if (clientId.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID
-                    && xcb_res_client_id_value_value_length(it.data) >= 1) {
-                    info.pid = std::int32_t(xcb_res_client_id_value_value(it.data)[0]);
-                    info.pidFromServer = info.pid > 0;
+        WindowInfo &info = r.info;
+        if (parts & Part::geometry) {
+            const auto *geo = geometry.get();
+            const auto *origin = translate.get();
+            if (!geo || !origin)
+                return false;
+            const double border = geo->border_width;
+            info.client =
+                Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border, geo->height + 2 * border);
+            info.clientSize = Size{double(geo->width), double(geo->height)};
+        }
+        if (parts & Part::managed) {
+            const auto managed = readCardinals(wmState.get(), a.WM_STATE, 1);
+            if (!managed || managed->front() == 0)
+                return false;
+            r.wmState = managed->front();
+        }
+        if (parts & Part::owner) {
+            info.pid = 0;
+            info.pidFromServer = false;
+            if (const auto *ids = clientIds.get()) {
+                for (auto it = xcb_res_query_client_ids_ids_iterator(ids); it.rem; xcb_res_client_id_value_next(&it)) {
+                    if (it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID
+                        && xcb_res_client_id_value_value_length(it.data) >= 1) {
+                        info.pid = std::int32_t(xcb_res_client_id_value_value(it.data)[0]);
+                        info.pidFromServer = info.pid > 0;
+                    }
                 }
             }
+            if (!connection.hasClientIds())
+                info.pid = claimedPid(connection, hostName);
+            // Remote clients: the server knows no pid for them, their claim is all there is.
+            needsClaim = !info.pidFromServer && connection.hasClientIds();
         }
-        if (!info.pidFromServer && !connection.hasClientIds())
-            info.pid = claimedPid(connection, hostName);
-
-        const double border = geo->border_width;
-        info.client =
-            Rect(origin->dst_x - border, origin->dst_y - border, geo->width + 2 * border, geo->height + 2 * border);
-        info.clientSize = Size{double(geo->width), double(geo->height)};
-        const auto extents = readCardinals(frameExtents.get(), XCB_ATOM_CARDINAL, 4);
-        info.frameExtents = extents ? Extents{double((*extents)[0]), double((*extents)[1]), double((*extents)[2]),
-                                              double((*extents)[3])}
-                                    : Extents{};
-        const auto csd = readCardinals(gtkExtents.get(), XCB_ATOM_CARDINAL, 4);
-        info.clientSideExtents =
-            csd ? Extents{double((*csd)[0]), double((*csd)[1]), double((*csd)[2]), double((*csd)[3])} : Extents{};
-        const Extents &f = info.frameExtents;
-        const Extents &g = info.clientSideExtents;
-        Rect frame(info.client.x - f.left + g.left, info.client.y - f.top + g.top,
-                   info.client.width + f.left + f.right - g.left - g.right,
-                   info.client.height + f.top + f.bottom - g.top - g.bottom);
-        // Client-side extents larger than the window would leave nothing: ignore them then.
-        if (frame.width <= 0 || frame.height <= 0)
-            frame = Rect(info.client.x - f.left, info.client.y - f.top, info.client.width + f.left + f.right,
-                         info.client.height + f.top + f.bottom);
-        info.frame = frame;
-
-        info.title = readText(netName.get(), a.UTF8_STRING)
-                         .value_or(readText(visibleName.get(), a.UTF8_STRING)
-                                       .value_or(readText(wmName.get(), a.UTF8_STRING).value_or(QString())));
-        info.wmClass = readWmClass(wmClass.get()).value_or(WmClass{});
-        info.gtkApplicationId = readText(gtkAppId.get(), a.UTF8_STRING).value_or(QString());
-        info.kdeDesktopFile = readText(kdeFile.get(), a.UTF8_STRING).value_or(QString());
-
-        const auto states = readCardinals(state.get(), XCB_ATOM_ATOM);
-        info.states = states.value_or(std::vector<std::uint32_t>{});
-        const auto actions = readCardinals(allowed.get(), XCB_ATOM_ATOM);
-        info.allowedActions = actions;
-        // openbox and fluxbox make a window on another desktop iconic without hiding it: only
-        // _NET_WM_STATE_HIDDEN, or an iconic window on the current desktop, is minimized.
-        info.desktop = readCardinal(desktop.get(), XCB_ATOM_CARDINAL);
-        info.onOtherDesktop =
-            info.desktop && *info.desktop != allDesktops && currentDesktop && *info.desktop != *currentDesktop;
-        info.minimized =
-            info.hasState(a._NET_WM_STATE_HIDDEN) || (managed->front() == iconicState && !info.onOtherDesktop);
-        info.fullscreen = info.hasState(a._NET_WM_STATE_FULLSCREEN);
-        info.maximized = info.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) && info.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
-        info.skipTaskbar = info.hasState(a._NET_WM_STATE_SKIP_TASKBAR);
-
-        const auto transientFor = readCardinal(transient.get(), XCB_ATOM_WINDOW);
-        info.kind = transientFor && *transientFor != XCB_WINDOW_NONE ? WindowKind::dialog : WindowKind::normal;
-        if (const auto types = readCardinals(type.get(), XCB_ATOM_ATOM)) {
-            const std::pair<xcb_atom_t, WindowKind> known[] = {
-                {a._NET_WM_WINDOW_TYPE_NORMAL, WindowKind::normal},
-                {a._NET_WM_WINDOW_TYPE_DIALOG, WindowKind::dialog},
-                {a._NET_WM_WINDOW_TYPE_UTILITY, WindowKind::utility},
-                {a._NET_WM_WINDOW_TYPE_TOOLBAR, WindowKind::toolbar},
-                {a._NET_WM_WINDOW_TYPE_SPLASH, WindowKind::splash},
-                {a._NET_WM_WINDOW_TYPE_MENU, WindowKind::menu},
-                {a._NET_WM_WINDOW_TYPE_DOCK, WindowKind::dock},
-                {a._NET_WM_WINDOW_TYPE_DESKTOP, WindowKind::desktop},
-                {a._NET_WM_WINDOW_TYPE_NOTIFICATION, WindowKind::notification},
-            };
-            // The first type the list names that we know wins (the list is in preference order).
-            bool found = false;
-            for (xcb_atom_t t : *types) {
-                for (const auto &[atom, kind] : known)
-                    if (t == atom) {
-                        info.kind = kind;
-                        found = true;
-                        break;
-                    }
-                if (found)
-                    break;
-            }
+        if (parts & Part::frameExtents) {
+            const auto extents = readCardinals(frameExtents.get(), XCB_ATOM_CARDINAL, 4);
+            info.frameExtents = extents ? Extents{double((*extents)[0]), double((*extents)[1]), double((*extents)[2]),
+                                                  double((*extents)[3])}
+                                        : Extents{};
         }
-        if (info.kind == WindowKind::normal && info.hasState(a._NET_WM_STATE_MODAL))
-            info.kind = WindowKind::dialog;
-
-        info.strut.reset();
-        if (const auto partial = readCardinals(strutPartial.get(), XCB_ATOM_CARDINAL, 12))
-            info.strut = Strut::fromPartial(*partial);
-        else if (const auto full = readCardinals(strut.get(), XCB_ATOM_CARDINAL, 4))
-            info.strut = Strut::fromFull(*full, screenWidth, screenHeight);
+        if (parts & Part::gtkExtents) {
+            const auto csd = readCardinals(gtkExtents.get(), XCB_ATOM_CARDINAL, 4);
+            info.clientSideExtents =
+                csd ? Extents{double((*csd)[0]), double((*csd)[1]), double((*csd)[2]), double((*csd)[3])} : Extents{};
+        }
+        if (parts & Part::state)
+            info.states = readCardinals(state.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
+        if (parts & Part::type) {
+            r.typedKind = kindOf(a, readCardinals(type.get(), XCB_ATOM_ATOM));
+            // Without a type a transient window is a dialog: asked in the second batch.
+            r.transient = false;
+            needsTransient = !r.typedKind;
+        }
+        if (parts & Part::name) {
+            const auto title = readText(netName.get(), a.UTF8_STRING);
+            info.title = title.value_or(QString());
+            needsTitle = !title;
+        }
+        if (parts & Part::desktop)
+            info.desktop = readCardinal(desktop.get(), XCB_ATOM_CARDINAL);
+        if (parts & Part::strut)
+            info.strut = readStrut(strutPartial.get(), strut.get(), screen);
         return true;
     }
+
+    // The second batch for what collect() found lacking; false when nothing is lacking.
+    bool requestMissing(XcbConnection &connection, xcb_window_t w)
+    {
+        xcb_connection_t *c = connection.get();
+        if (needsTitle) {
+            visibleName = requestProperty(c, w, connection.atoms()._NET_WM_VISIBLE_NAME, connection.atoms().UTF8_STRING,
+                                          textLongs);
+            wmName = requestProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, textLongs);
+        }
+        if (needsTransient)
+            transient = requestProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+        if (needsClaim)
+            requestClaim(connection, w);
+        return needsTitle || needsTransient || needsClaim;
+    }
+
+    void collectMissing(XcbConnection &connection, const QString &hostName, WindowReading &r)
+    {
+        const Atoms &a = connection.atoms();
+        if (needsTitle)
+            r.info.title = readText(visibleName.get(), a.UTF8_STRING)
+                               .value_or(readText(wmName.get(), a.UTF8_STRING).value_or(QString()));
+        if (needsTransient) {
+            const auto transientFor = readCardinal(transient.get(), XCB_ATOM_WINDOW);
+            r.transient = transientFor && *transientFor != XCB_WINDOW_NONE;
+        }
+        if (needsClaim)
+            r.info.pid = claimedPid(connection, hostName);
+    }
+
+    // The first type the list names that we know (the list is in preference order); none when
+    // the window names no type we know.
+    static std::optional<WindowKind> kindOf(const Atoms &a, const std::optional<std::vector<std::uint32_t>> &types)
+    {
+        if (!types)
+            return std::nullopt;
+        const std::pair<xcb_atom_t, WindowKind> known[] = {
+            {a._NET_WM_WINDOW_TYPE_NORMAL, WindowKind::normal},
+            {a._NET_WM_WINDOW_TYPE_DIALOG, WindowKind::dialog},
+            {a._NET_WM_WINDOW_TYPE_UTILITY, WindowKind::utility},
+            {a._NET_WM_WINDOW_TYPE_TOOLBAR, WindowKind::toolbar},
+            {a._NET_WM_WINDOW_TYPE_SPLASH, WindowKind::splash},
+            {a._NET_WM_WINDOW_TYPE_MENU, WindowKind::menu},
+            {a._NET_WM_WINDOW_TYPE_DOCK, WindowKind::dock},
+            {a._NET_WM_WINDOW_TYPE_DESKTOP, WindowKind::desktop},
+            {a._NET_WM_WINDOW_TYPE_NOTIFICATION, WindowKind::notification},
+        };
+        for (xcb_atom_t t : *types)
+            for (const auto &[atom, kind] : known)
+                if (t == atom)
+                    return kind;
+        return std::nullopt;
+    }
+
+    static std::optional<Strut> readStrut(const xcb_get_property_reply_t *partial, const xcb_get_property_reply_t *full,
+                                          const xcb_screen_t &screen)
+    {
+        if (const auto values = readCardinals(partial, XCB_ATOM_CARDINAL, 12))
+            return Strut::fromPartial(*values);
+        if (const auto values = readCardinals(full, XCB_ATOM_CARDINAL, 4))
+            return Strut::fromFull(*values, screen.width_in_pixels, screen.height_in_pixels);
+        return std::nullopt;
+    }
 };
+
+// Which part of a window a change of this property changes; 0 for properties not read.
+unsigned partOf(const Atoms &a, xcb_atom_t atom)
+{
+    const std::pair<xcb_atom_t, unsigned> parts[] = {
+        {a._NET_FRAME_EXTENTS, Part::frameExtents},
+        {a._GTK_FRAME_EXTENTS, Part::gtkExtents},
+        {a._NET_WM_STATE, Part::state},
+        {a._NET_WM_WINDOW_TYPE, Part::type},
+        {XCB_ATOM_WM_TRANSIENT_FOR, Part::type},
+        {a._NET_WM_NAME, Part::name},
+        {a._NET_WM_VISIBLE_NAME, Part::name},
+        {XCB_ATOM_WM_NAME, Part::name},
+        {a.WM_STATE, Part::managed},
+        {a._NET_WM_DESKTOP, Part::desktop},
+        {a._NET_WM_STRUT_PARTIAL, Part::strut},
+        {a._NET_WM_STRUT, Part::strut},
+        {a._NET_WM_PID, Part::owner},
+        {XCB_ATOM_WM_CLIENT_MACHINE, Part::owner},
+    };
+    for (const auto &[property, part] : parts)
+        if (property == atom)
+            return part;
+    return 0;
+}
 
 } // namespace
 
@@ -216,10 +283,13 @@ X11WindowCache::~X11WindowCache()
 void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
 {
     const Atoms &a = m_connection.atoms();
+    // The frame moving sends the client a (synthetic) ConfigureNotify: its position is re-read.
     const auto markStale = [this](xcb_window_t w) {
         const auto it = m_entries.find(w);
-        if (it != m_entries.end())
-            it->second.stale = true;
+        if (it != m_entries.end()) {
+            it->second.dirty |= Part::geometry;
+            m_someStale = true;
+        }
     };
     switch (event.response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
@@ -236,11 +306,9 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
             } else if (e.atom == a._NET_SUPPORTED) {
                 m_supportedStale = true;
             } else if (e.atom == a._NET_CURRENT_DESKTOP) {
-                // Which windows are on another desktop changed with it.
+                // Which windows are on another desktop changes with it: worked out again, not read.
                 m_listStale = true;
                 m_desktopStale = true;
-                for (auto &[id, entry] : m_entries)
-                    entry.stale = true;
             } else if (e.atom == a._NET_WORKAREA) {
                 m_listStale = true;
                 if (onWorkAreaChanged)
@@ -251,13 +319,22 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
         const auto it = m_entries.find(e.window);
         if (it == m_entries.end())
             break;
+        Entry &entry = it->second;
         if (e.atom == a._NET_WM_ICON) {
-            it->second.icon.reset();
-            break;
+            entry.icon.reset();
+        } else if (e.atom == XCB_ATOM_WM_CLASS || e.atom == a._GTK_APPLICATION_ID
+                   || e.atom == a._KDE_NET_WM_DESKTOP_FILE) {
+            entry.identityRead = false;
+        } else if (e.atom == a._NET_WM_ALLOWED_ACTIONS) {
+            entry.allowedRead = false;
+        } else if (const unsigned part = partOf(a, e.atom)) {
+            // Only what changed is read again.
+            entry.dirty |= part;
+            m_someStale = true;
+            if (part == Part::strut && onWorkAreaChanged)
+                onWorkAreaChanged();
         }
-        it->second.stale = true;
-        if ((e.atom == a._NET_WM_STRUT_PARTIAL || e.atom == a._NET_WM_STRUT) && onWorkAreaChanged)
-            onWorkAreaChanged();
+        // Anything else (user times, opacity, ...) is not read: not worth a re-read.
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
@@ -313,7 +390,12 @@ void X11WindowCache::refreshRoot()
     const auto clients = readCardinals(list.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
     const auto stack = readCardinals(stacking.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
     m_active = readCardinal(active.get(), XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
-    m_currentDesktop = readCardinal(current.get(), XCB_ATOM_CARDINAL);
+    const auto shownDesktop = readCardinal(current.get(), XCB_ATOM_CARDINAL);
+    if (shownDesktop != m_currentDesktop) {
+        m_currentDesktop = shownDesktop;
+        for (auto &[id, entry] : m_entries)
+            derive(entry);
+    }
     m_desktopStale = false;
     m_reportedWorkArea.reset();
     if (const auto areas = readCardinals(workArea.get(), XCB_ATOM_CARDINAL)) {
@@ -327,27 +409,34 @@ void X11WindowCache::refreshRoot()
     }
     m_connection.countRoundTrip();
 
-    std::vector<xcb_window_t> order(stack.rbegin(), stack.rend());
-    for (xcb_window_t w : clients)
-        if (std::find(order.begin(), order.end(), w) == order.end())
-            order.push_back(w);
+    // Sets, not searches: the list is read whole at every change of it.
+    const std::unordered_set<xcb_window_t> managed(clients.begin(), clients.end());
+    std::unordered_set<xcb_window_t> ordered;
+    std::vector<xcb_window_t> order;
+    order.reserve(clients.size());
     // Only windows in the client list are managed; the stacking list may lag behind it.
-    order.erase(
-        std::remove_if(order.begin(), order.end(),
-                       [&](xcb_window_t w) { return std::find(clients.begin(), clients.end(), w) == clients.end(); }),
-        order.end());
+    for (auto w = stack.rbegin(); w != stack.rend(); ++w)
+        if (managed.count(*w) && ordered.insert(*w).second)
+            order.push_back(*w);
+    for (xcb_window_t w : clients)
+        if (ordered.insert(w).second)
+            order.push_back(w);
     for (auto &[id, entry] : m_entries)
-        if (std::find(order.begin(), order.end(), id) == order.end())
+        if (!ordered.count(id))
             entry.destroyed = true;
     for (xcb_window_t w : order) {
         const auto [it, added] = m_entries.try_emplace(w);
+        if (added)
+            m_someStale = true;
         if (!added && it->second.destroyed) {
             // Listed again after it seemed gone (a reused id): read it afresh.
             it->second = Entry{};
+            m_someStale = true;
         }
     }
     m_order = std::move(order);
     m_listStale = false;
+    m_byPidStale = true;
 }
 
 void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
@@ -356,43 +445,122 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
     std::vector<std::pair<xcb_window_t, WindowBatch>> batches;
     for (xcb_window_t w : ids) {
         auto it = m_entries.find(w);
-        if (it == m_entries.end() || it->second.destroyed || !it->second.stale)
+        if (it == m_entries.end() || it->second.destroyed || !it->second.dirty)
             continue;
         if (!it->second.watched) {
             // Selected before the reads: a change after them is sure to come as an event.
             xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &watchMask);
             it->second.watched = true;
         }
-        batches.emplace_back(w, WindowBatch(m_connection, w));
+        it->second.info.id = w;
+        batches.emplace_back(w, WindowBatch(m_connection, w, it->second.dirty));
+        it->second.dirty = 0;
     }
     if (batches.empty())
         return;
-    const xcb_screen_t *screen = m_connection.screen();
-    std::vector<std::pair<xcb_window_t, WindowBatch *>> unowned;
+    std::vector<std::pair<xcb_window_t, WindowBatch *>> lacking;
     for (auto &[w, batch] : batches) {
-        auto it = m_entries.find(w);
-        WindowInfo info;
-        info.id = w;
-        if (batch.collect(m_connection, m_hostName, screen->width_in_pixels, screen->height_in_pixels, m_currentDesktop,
-                          info)) {
-            it->second.info = std::move(info);
-            it->second.stale = false;
-            if (!it->second.info.pidFromServer && m_connection.hasClientIds())
-                unowned.emplace_back(w, &batch);
+        Entry &entry = m_entries.find(w)->second;
+        if (batch.collect(m_connection, m_hostName, *m_connection.screen(), entry)) {
+            m_byPidStale = true;
+            if (batch.requestMissing(m_connection, w))
+                lacking.emplace_back(w, &batch);
+            else
+                derive(entry);
         } else {
-            it->second.destroyed = true;
+            entry.destroyed = true;
         }
     }
     m_connection.countRoundTrip();
-    if (unowned.empty())
+    if (lacking.empty())
         return;
-    // Remote clients: the server knows no pid for them, their claim is all there is.
-    for (auto &[w, batch] : unowned)
-        batch->requestClaim(m_connection, w);
-    for (auto &[w, batch] : unowned)
-        if (auto it = m_entries.find(w); it != m_entries.end())
-            it->second.info.pid = batch->claimedPid(m_connection, m_hostName);
+    for (auto &[w, batch] : lacking)
+        if (auto it = m_entries.find(w); it != m_entries.end()) {
+            batch->collectMissing(m_connection, m_hostName, it->second);
+            derive(it->second);
+        }
     m_connection.countRoundTrip();
+}
+
+void X11WindowCache::derive(Entry &entry) const
+{
+    const Atoms &a = m_connection.atoms();
+    WindowInfo &info = entry.info;
+    const Extents &f = info.frameExtents;
+    const Extents &g = info.clientSideExtents;
+    Rect frame(info.client.x - f.left + g.left, info.client.y - f.top + g.top,
+               info.client.width + f.left + f.right - g.left - g.right,
+               info.client.height + f.top + f.bottom - g.top - g.bottom);
+    // Client-side extents larger than the window would leave nothing: ignore them then.
+    if (frame.width <= 0 || frame.height <= 0)
+        frame = Rect(info.client.x - f.left, info.client.y - f.top, info.client.width + f.left + f.right,
+                     info.client.height + f.top + f.bottom);
+    info.frame = frame;
+    // openbox and fluxbox make a window on another desktop iconic without hiding it: only
+    // _NET_WM_STATE_HIDDEN, or an iconic window on the current desktop, is minimized.
+    info.onOtherDesktop =
+        info.desktop && *info.desktop != allDesktops && m_currentDesktop && *info.desktop != *m_currentDesktop;
+    info.minimized = info.hasState(a._NET_WM_STATE_HIDDEN) || (entry.wmState == iconicState && !info.onOtherDesktop);
+    info.fullscreen = info.hasState(a._NET_WM_STATE_FULLSCREEN);
+    info.maximized = info.hasState(a._NET_WM_STATE_MAXIMIZED_VERT) && info.hasState(a._NET_WM_STATE_MAXIMIZED_HORZ);
+    info.skipTaskbar = info.hasState(a._NET_WM_STATE_SKIP_TASKBAR);
+    info.kind = entry.typedKind.value_or(entry.transient ? WindowKind::dialog : WindowKind::normal);
+    if (info.kind == WindowKind::normal && info.hasState(a._NET_WM_STATE_MODAL))
+        info.kind = WindowKind::dialog;
+}
+
+template<typename Request, typename Apply>
+void X11WindowCache::readDetail(const std::vector<xcb_window_t> &ids, bool Entry::*read, Request request, Apply apply)
+{
+    std::vector<std::pair<xcb_window_t, decltype(request(xcb_window_t{}))>> pending;
+    for (xcb_window_t w : ids) {
+        const auto it = m_entries.find(w);
+        if (it == m_entries.end() || it->second.destroyed || it->second.*read)
+            continue;
+        pending.emplace_back(w, request(w));
+    }
+    if (pending.empty())
+        return;
+    for (auto &[w, replies] : pending)
+        if (const auto it = m_entries.find(w); it != m_entries.end()) {
+            apply(it->second.info, replies);
+            it->second.*read = true;
+        }
+    m_connection.countRoundTrip();
+}
+
+void X11WindowCache::prefetchIdentities(const std::vector<xcb_window_t> &ids)
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    readDetail(
+        ids, &Entry::identityRead,
+        [&](xcb_window_t w) {
+            return std::array<PropertyReply, 3>{
+                requestProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLongs),
+                requestProperty(c, w, a._GTK_APPLICATION_ID, a.UTF8_STRING, textLongs),
+                requestProperty(c, w, a._KDE_NET_WM_DESKTOP_FILE, XCB_ATOM_ANY, textLongs)};
+        },
+        [&](WindowInfo &info, std::array<PropertyReply, 3> &r) {
+            info.wmClass = readWmClass(r[0].get()).value_or(WmClass{});
+            info.gtkApplicationId = readText(r[1].get(), a.UTF8_STRING).value_or(QString());
+            info.kdeDesktopFile = readText(r[2].get(), a.UTF8_STRING).value_or(QString());
+        });
+}
+
+bool X11WindowCache::allows(const WindowInfo &info, xcb_atom_t action)
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    xcb_connection_t *c = m_connection.get();
+    const xcb_atom_t property = m_connection.atoms()._NET_WM_ALLOWED_ACTIONS;
+    readDetail(
+        {info.id}, &Entry::allowedRead,
+        [&](xcb_window_t w) { return requestProperty(c, w, property, XCB_ATOM_ATOM, 64); },
+        [&](WindowInfo &read, PropertyReply &r) { read.allowedActions = readCardinals(r.get(), XCB_ATOM_ATOM); });
+    // The entry is the one read into, however the caller came by its info.
+    const auto it = m_entries.find(info.id);
+    return it == m_entries.end() ? info.allows(action) : it->second.info.allows(action);
 }
 
 void X11WindowCache::purge()
@@ -401,10 +569,46 @@ void X11WindowCache::purge()
         if (it->second.destroyed) {
             m_order.erase(std::remove(m_order.begin(), m_order.end(), it->first), m_order.end());
             it = m_entries.erase(it);
+            m_byPidStale = true;
         } else {
             ++it;
         }
     }
+}
+
+void X11WindowCache::refreshAll()
+{
+    if (m_listStale)
+        refreshRoot();
+    if (!m_someStale)
+        return;
+    // Events that arrive with the replies make entries stale again; they are re-read at their
+    // next use, this answer stays as read.
+    m_someStale = false;
+    refreshStale(m_order);
+}
+
+std::vector<const WindowInfo *> X11WindowCache::windowsOf(std::int32_t pid)
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (catchUp.outermost())
+        purge();
+    refreshAll();
+    if (m_byPidStale) {
+        m_byPid.clear();
+        for (xcb_window_t w : m_order)
+            if (const auto it = m_entries.find(w); it != m_entries.end() && it->second.info.pid > 0)
+                m_byPid[it->second.info.pid].push_back(w);
+        m_byPidStale = false;
+    }
+    std::vector<const WindowInfo *> result;
+    const auto owned = m_byPid.find(pid);
+    if (owned == m_byPid.end())
+        return result;
+    for (xcb_window_t w : owned->second)
+        if (const auto it = m_entries.find(w); it != m_entries.end() && !it->second.destroyed)
+            result.push_back(&it->second.info);
+    return result;
 }
 
 std::vector<const WindowInfo *> X11WindowCache::windows()
@@ -412,11 +616,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
     const XcbConnection::CatchUp catchUp(m_connection);
     if (catchUp.outermost())
         purge();
-    if (m_listStale)
-        refreshRoot();
-    refreshStale(m_order);
-    // Events that arrived with the replies may have made entries stale again; they are re-read
-    // at their next use, this answer stays as read.
+    refreshAll();
     std::vector<const WindowInfo *> result;
     result.reserve(m_order.size());
     for (xcb_window_t w : m_order)
@@ -436,7 +636,7 @@ const WindowInfo *X11WindowCache::window(xcb_window_t id)
     const auto it = m_entries.find(id);
     if (it == m_entries.end() || it->second.destroyed)
         return nullptr;
-    if (it->second.stale)
+    if (it->second.dirty)
         refreshStale({id});
     const auto fresh = m_entries.find(id);
     return fresh == m_entries.end() || fresh->second.destroyed ? nullptr : &fresh->second.info;
@@ -476,6 +676,7 @@ bool X11WindowCache::supports(xcb_atom_t atom)
 
 std::vector<Strut> X11WindowCache::struts()
 {
+    // Read with each window's first read and again when its struts change.
     std::vector<Strut> result;
     for (const WindowInfo *info : windows())
         if (info->strut)
@@ -486,8 +687,11 @@ std::vector<Strut> X11WindowCache::struts()
 void X11WindowCache::invalidate(xcb_window_t id)
 {
     const auto it = m_entries.find(id);
-    if (it != m_entries.end())
-        it->second.stale = true;
+    if (it != m_entries.end()) {
+        it->second.dirty = Part::all;
+        it->second.allowedRead = false;
+        m_someStale = true;
+    }
 }
 
 void X11WindowCache::invalidateAll()
@@ -495,7 +699,9 @@ void X11WindowCache::invalidateAll()
     m_listStale = true;
     m_supportedStale = true;
     for (auto &[id, entry] : m_entries) {
-        entry.stale = true;
+        entry.dirty = Part::all;
+        entry.identityRead = entry.allowedRead = false;
+        m_someStale = true;
         entry.icon.reset();
     }
 }

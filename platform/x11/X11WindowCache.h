@@ -37,15 +37,17 @@ struct WindowInfo {
     Extents clientSideExtents;  // _GTK_FRAME_EXTENTS (shadows drawn by the client)
     Rect frame;                 // the outer frame in root coordinates
     QString title;
+    // The identity, read on demand (X11WindowCache::prefetchIdentities).
     WmClass wmClass;
     QString gtkApplicationId;
     QString kdeDesktopFile;
     WindowKind kind = WindowKind::normal;
     std::vector<xcb_atom_t> states;
-    std::optional<std::vector<xcb_atom_t>> allowedActions; // none when the WM publishes none
-    bool minimized = false;                                // iconified (hidden), not merely on another desktop
-    bool onOtherDesktop = false;                           // on a desktop (workspace) other than the current one
-    std::optional<std::uint32_t> desktop;                  // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
+    // Read on demand (X11WindowCache::allows): none when the WM publishes none.
+    std::optional<std::vector<xcb_atom_t>> allowedActions;
+    bool minimized = false;               // iconified (hidden), not merely on another desktop
+    bool onOtherDesktop = false;          // on a desktop (workspace) other than the current one
+    std::optional<std::uint32_t> desktop; // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop
     bool fullscreen = false;
     bool maximized = false; // both directions
     bool skipTaskbar = false;
@@ -54,6 +56,28 @@ struct WindowInfo {
     bool hasState(xcb_atom_t atom) const;
     // True when the WM allows the action, or publishes no allowed actions at all.
     bool allows(xcb_atom_t action) const;
+};
+
+// What the cache keeps of one window: its WindowInfo and what the derived fields of it (kind,
+// minimized, frame) are worked out from. Each part is read again only when an event changed it.
+struct WindowReading {
+    enum Part : unsigned {
+        geometry = 1 << 0, // position and size (GetGeometry, TranslateCoordinates)
+        owner = 1 << 1,    // the pid (XRes, else the client's claim)
+        frameExtents = 1 << 2,
+        gtkExtents = 1 << 3,
+        state = 1 << 4,   // _NET_WM_STATE
+        type = 1 << 5,    // _NET_WM_WINDOW_TYPE, WM_TRANSIENT_FOR
+        name = 1 << 6,    // the title
+        managed = 1 << 7, // WM_STATE: managed, iconic
+        desktop = 1 << 8,
+        strut = 1 << 9,
+        all = (1 << 10) - 1,
+    };
+    WindowInfo info;
+    std::optional<WindowKind> typedKind; // the known type the window names
+    bool transient = false;              // WM_TRANSIENT_FOR, read only for windows without a type
+    std::uint32_t wmState = 0;
 };
 
 class X11WindowCache final {
@@ -65,6 +89,9 @@ public:
 
     // Every managed window, topmost first, each fresh. At most two round trips, whatever the count.
     std::vector<const WindowInfo *> windows();
+    // The managed windows of one process, topmost first, each fresh: the same reads as windows(),
+    // then only that process's windows are visited.
+    std::vector<const WindowInfo *> windowsOf(std::int32_t pid);
     // One managed window, fresh (at most one round trip); null once it is gone or unmanaged.
     const WindowInfo *window(xcb_window_t id);
     xcb_window_t activeWindow();
@@ -77,6 +104,12 @@ public:
     bool supports(xcb_atom_t atom);
     // Struts of every managed window (panels that are clients).
     std::vector<Strut> struts();
+    // Reads WM_CLASS, _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE of those windows whose
+    // identity is not read yet, in one batch: the listing itself does not read them.
+    void prefetchIdentities(const std::vector<xcb_window_t> &ids);
+    // Whether the window manager allows the action on this window, its allowed actions read on
+    // the first ask (at most one round trip) and kept until they change.
+    bool allows(const WindowInfo &info, xcb_atom_t action);
     // ARGB icons read in one batch for windows whose icon is not cached yet.
     void prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred);
     std::optional<IconPixels> icon(xcb_window_t id, std::uint32_t preferred);
@@ -92,17 +125,27 @@ public:
     std::function<void()> onWorkAreaChanged;
 
 private:
-    struct Entry {
-        WindowInfo info;
-        bool stale = true;
+    struct Entry : WindowReading {
+        unsigned dirty = Part::all; // parts to read again
         bool watched = false;
+        bool identityRead = false;                     // wmClass, gtkApplicationId, kdeDesktopFile
+        bool allowedRead = false;                      // allowedActions
+        bool strutRead = false;                        // strut
         bool destroyed = false;                        // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
     };
 
     void handleEvent(const xcb_generic_event_t &event);
     void refreshRoot();
+    // The client list if it changed, then every window marked stale.
+    void refreshAll();
     void refreshStale(const std::vector<xcb_window_t> &ids);
+    // Works out the entry's derived fields from what was read.
+    void derive(Entry &entry) const;
+    // One batch for a detail of those windows whose `read` flag is down: `request` sends a
+    // window's requests, `apply` reads their replies into its info.
+    template<typename Request, typename Apply>
+    void readDetail(const std::vector<xcb_window_t> &ids, bool Entry::*read, Request request, Apply apply);
     // Drops windows found gone; only the outermost read does, so a WindowInfo a caller holds
     // stays readable while it waits for the window manager.
     void purge();
@@ -114,6 +157,9 @@ private:
     bool m_desktopStale = true;
     std::vector<xcb_window_t> m_order; // topmost first
     std::unordered_map<xcb_window_t, Entry> m_entries;
+    bool m_someStale = true;                                             // some entry waits to be re-read
+    std::unordered_map<std::int32_t, std::vector<xcb_window_t>> m_byPid; // topmost first
+    bool m_byPidStale = true;
     std::vector<xcb_atom_t> m_supported;
     xcb_window_t m_active = XCB_WINDOW_NONE;
     std::optional<std::uint32_t> m_currentDesktop;

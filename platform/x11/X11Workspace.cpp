@@ -62,7 +62,9 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
       m_entries(std::move(entries)),
       m_icons(m_entries.dataDirs(), XSettings::iconThemeName(connection)),
       m_applicationBus(std::move(bus)),
-      m_self(std::make_shared<X11Workspace *>(this))
+      m_self(std::make_shared<X11Workspace *>(this)),
+      m_startTimes(&desktop::processStartTime),
+      m_ownStartTime(desktop::processStartTime(std::int32_t(::getpid())))
 {
     m_windows.onActiveWindowChanged = [this] { m_activeChanged.postLatest(m_executor); };
     m_activeSubscription = m_activeChanged.subscribe([this] {
@@ -74,6 +76,8 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
         m_lastFrontmost = pid;
         m_activations.postLatest(m_executor, pid);
     });
+    // Asked now so that the first listing, a turn of the main loop later, usually has the answer.
+    lookUpBus();
 }
 
 X11Workspace::~X11Workspace()
@@ -81,32 +85,34 @@ X11Workspace::~X11Workspace()
     m_windows.onActiveWindowChanged = nullptr;
 }
 
+const WindowInfo *X11Workspace::identityWindow(const std::vector<const WindowInfo *> &windows)
+{
+    for (const WindowInfo *info : windows)
+        if (isListedWindow(*info) && info->kind == WindowKind::normal)
+            return info;
+    return windows.empty() ? nullptr : windows.front();
+}
+
 void X11Workspace::update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows)
 {
     app.m_windows.clear();
-    const WindowInfo *identity = nullptr;
     bool regular = false;
     for (const WindowInfo *info : windows) {
         if (!isListedWindow(*info))
             continue;
         app.m_windows.push_back(info->id);
-        if (info->kind == WindowKind::normal) {
-            regular = true;
-            if (!identity)
-                identity = info;
-        }
+        regular = regular || info->kind == WindowKind::normal;
     }
-    if (!identity && !windows.empty())
-        identity = windows.front();
     app.m_policy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
-    if (!identity)
-        return;
+}
 
-    const desktop::DesktopEntry *entry = m_entries.match(identity->gtkApplicationId, identity->kdeDesktopFile,
-                                                         identity->wmClass.instance, identity->wmClass.className);
-    applyEntry(app, entry, identity->wmClass.className);
+void X11Workspace::identify(X11RunningApplication &app, const WindowInfo &identity)
+{
+    const desktop::DesktopEntry *entry = m_entries.match(identity.gtkApplicationId, identity.kdeDesktopFile,
+                                                         identity.wmClass.instance, identity.wmClass.className);
+    applyEntry(app, entry, identity.wmClass.className);
     if (app.m_name.isEmpty())
-        app.m_name = identity->title;
+        app.m_name = identity.title;
 }
 
 void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId)
@@ -115,22 +121,31 @@ void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::Desktop
         app.m_executable = desktop::executablePath(app.m_pid);
         app.m_executableRead = true;
     }
-    const QString &executable = app.m_executable;
+    app.m_identified = true;
+    app.m_entry = entry;
+    app.m_fallbackId = fallbackId;
     app.m_bundleIdentifier = entry ? entry->id : fallbackId;
-    app.m_bundlePath = entry ? entry->path : executable;
+    app.m_bundlePath = entry ? entry->path : app.m_executable;
     app.m_busName = entry && entry->dbusActivatable ? entry->id : QString();
-    QString name = !entry ? QString() : m_nameLanguage.isEmpty() ? entry->name : entry->localizedName(m_nameLanguage);
-    if (name.isEmpty())
-        name = fallbackId;
-    if (name.isEmpty() && !executable.isEmpty())
-        name = QFileInfo(executable).fileName();
-    app.m_name = name;
+    applyName(app);
     // Only a changed Icon= looks the icon up again: one lookup per application, not per listing.
     const QString iconName = entry ? entry->icon : QString();
     if (iconName != app.m_iconName) {
         app.m_iconName = iconName;
         app.m_icon.reset();
     }
+}
+
+void X11Workspace::applyName(X11RunningApplication &app)
+{
+    const desktop::DesktopEntry *entry = app.m_entry;
+    QString name = !entry ? QString() : m_nameLanguage.isEmpty() ? entry->name : entry->localizedName(m_nameLanguage);
+    if (name.isEmpty())
+        name = app.m_fallbackId;
+    if (name.isEmpty() && !app.m_executable.isEmpty())
+        name = QFileInfo(app.m_executable).fileName();
+    app.m_name = name;
+    app.m_nameLanguage = m_nameLanguage;
 }
 
 std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::int32_t> wanted)
@@ -148,37 +163,61 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
     for (const auto &[pid, entry] : onBus)
         byPid.try_emplace(pid);
 
-    // A process that still owns windows is the one listed before: its X connection keeps its
-    // windows alive. Only new pids are looked up in /proc.
-    std::map<std::int32_t, std::uint64_t> known;
+    std::map<std::int32_t, std::shared_ptr<X11RunningApplication>> previous;
     for (const auto &[key, app] : m_apps)
-        if (!app->m_windows.empty())
-            known.emplace(key.first, key.second);
+        previous.emplace(key.first, app);
     std::map<Key, std::shared_ptr<X11RunningApplication>> apps;
     std::vector<Key> order;
     std::shared_ptr<X11RunningApplication> found;
+    std::vector<std::pair<std::shared_ptr<X11RunningApplication>, const WindowInfo *>> unidentified;
     for (const auto &[pid, windows] : byPid) {
-        const auto knownStart = known.find(pid);
-        const auto start = !windows.empty() && knownStart != known.end() ? std::optional(knownStart->second)
-                                                                         : desktop::processStartTime(pid);
-        if (!start)
-            continue; // gone: its windows are leaving too
-        const Key key{pid, *start};
-        auto it = m_apps.find(key);
-        auto app = it != m_apps.end() ? it->second : std::make_shared<X11RunningApplication>(m_self, pid, *start);
+        // A process that still owns a window it owned at the latest listing is the one listed
+        // then: its X connection keeps its windows alive. Others are looked up in /proc, once.
+        std::shared_ptr<X11RunningApplication> app;
+        if (const auto before = previous.find(pid); before != previous.end()) {
+            const auto &known = before->second->m_windows;
+            if (std::any_of(windows.begin(), windows.end(), [&known](const WindowInfo *info) {
+                    return std::find(known.begin(), known.end(), info->id) != known.end();
+                }))
+                app = before->second;
+        }
+        if (!app) {
+            const auto start = pid == own ? m_ownStartTime : m_startTimes(pid);
+            if (!start)
+                continue; // gone: its windows are leaving too
+            const Key key{pid, *start};
+            const auto it = m_apps.find(key);
+            app = it != m_apps.end() ? it->second : std::make_shared<X11RunningApplication>(m_self, pid, *start);
+        }
         update(*app, windows);
         const auto bus = onBus.find(pid);
-        if (windows.empty() && bus != onBus.end()) {
-            applyEntry(*app, bus->second, bus->second->id);
+        if (windows.empty() && bus != onBus.end())
             app->m_policy = ActivationPolicy::regular;
+        if (!app->m_identified) {
+            if (const WindowInfo *identity = identityWindow(windows))
+                unidentified.emplace_back(app, identity);
+            else if (bus != onBus.end())
+                applyEntry(*app, bus->second, bus->second->id);
+        } else if (app->m_nameLanguage != m_nameLanguage) {
+            applyName(*app);
         }
         if (pid == wanted)
             found = app;
         // Processes with windows or reachable over D-Bus, and this program itself.
         if (!windows.empty() || bus != onBus.end() || pid == own) {
+            const Key key{pid, app->m_startTime};
             apps.emplace(key, app);
             order.push_back(key);
         }
+    }
+    // New processes' identities, read in one batch.
+    if (!unidentified.empty()) {
+        std::vector<xcb_window_t> ids;
+        for (const auto &[app, identity] : unidentified)
+            ids.push_back(identity->id);
+        m_windows.prefetchIdentities(ids);
+        for (const auto &[app, identity] : unidentified)
+            identify(*app, *identity);
     }
     std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
         return a.second != b.second ? a.second < b.second : a.first < b.first;
@@ -236,15 +275,39 @@ Subscription X11Workspace::subscribeActivations(std::function<void(std::optional
 
 std::map<std::int32_t, const desktop::DesktopEntry *> X11Workspace::busApplications()
 {
+    lookUpBus();
     std::map<std::int32_t, const desktop::DesktopEntry *> result;
-    for (const QString &name : m_applicationBus.names()) {
-        const desktop::DesktopEntry *entry = m_entries.byId(name);
-        if (!entry || !entry->dbusActivatable)
-            continue;
-        if (const auto pid = m_applicationBus.owner(name))
-            result.emplace(*pid, entry);
-    }
+    for (const auto &[name, pid] : m_busOwners)
+        if (const desktop::DesktopEntry *entry = m_entries.byId(name); entry && entry->dbusActivatable)
+            result.emplace(pid, entry);
     return result;
+}
+
+void X11Workspace::lookUpBus()
+{
+    if (m_busLookupPending || !m_applicationBus.isConnected())
+        return;
+    m_busLookupPending = true;
+    // Both callbacks run on m_context: never after the workspace is gone.
+    m_applicationBus.lookUpOwners(
+        [this](const QString &name) {
+            const desktop::DesktopEntry *entry = m_entries.byId(name);
+            return entry && entry->dbusActivatable;
+        },
+        &m_context,
+        [this](const std::optional<desktop::ApplicationBus::Owners> &owners) {
+            m_busLookupPending = false;
+            // No answer in time: what is known stays, the next listing asks again.
+            if (!owners || *owners == m_busOwners)
+                return;
+            m_busOwners = *owners;
+            m_applicationsChanged.postLatest(m_executor);
+        });
+}
+
+Subscription X11Workspace::subscribeApplicationsChanged(std::function<void()> onChange)
+{
+    return m_applicationsChanged.subscribe(std::move(onChange));
 }
 
 void X11Workspace::reopen(const RunningApplicationPtr &app,
@@ -276,7 +339,11 @@ void X11Workspace::reopen(const RunningApplicationPtr &app,
 bool X11Workspace::canReopen(const RunningApplicationPtr &app)
 {
     const auto *x11App = dynamic_cast<const X11RunningApplication *>(app.get());
-    return x11App && !x11App->m_busName.isEmpty() && m_applicationBus.owner(x11App->m_busName) == x11App->m_pid;
+    if (!x11App || x11App->m_busName.isEmpty())
+        return false;
+    // As the latest lookup found: asking the bus here would make the listing wait for it.
+    const auto owner = m_busOwners.find(x11App->m_busName);
+    return owner != m_busOwners.end() && owner->second == x11App->m_pid;
 }
 
 QImage X11Workspace::windowIcon(const X11RunningApplication &app)

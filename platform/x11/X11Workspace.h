@@ -61,6 +61,11 @@ private:
     QString m_executable;
     bool m_executableRead = false;
     QString m_busName; // its desktop id when the desktop file says it answers over D-Bus
+    // Identity is read once per process: the entry it matched (null: none) and the id used then.
+    bool m_identified = false;
+    const desktop::DesktopEntry *m_entry = nullptr;
+    QString m_fallbackId;
+    QString m_nameLanguage; // the language m_name was given in
     std::vector<xcb_window_t> m_windows;
     mutable std::optional<QImage> m_icon;
 };
@@ -87,15 +92,28 @@ public:
     // Icon edge length asked of windows' icons, in pixels.
     static constexpr std::uint32_t iconSize = 64;
 
+    // Told on the main loop when the applications changed without a window changing: a lookup
+    // on the session bus found windowless applications come or go. The next listing has them.
+    Subscription subscribeApplicationsChanged(std::function<void()> onChange);
+    // Where process start times come from (/proc unless a test says otherwise).
+    using StartTimes = std::function<std::optional<std::uint64_t>(std::int32_t pid)>;
+    void setStartTimes(StartTimes startTimes) { m_startTimes = std::move(startTimes); }
+
 private:
     friend class X11RunningApplication;
     using Key = std::pair<std::int32_t, std::uint64_t>;
 
     std::shared_ptr<X11RunningApplication> refresh(std::optional<std::int32_t> wanted);
+    // The window whose identity names the application: its first normal window, else its first.
+    static const WindowInfo *identityWindow(const std::vector<const WindowInfo *> &windows);
     void update(X11RunningApplication &app, const std::vector<const WindowInfo *> &windows);
+    void identify(X11RunningApplication &app, const WindowInfo &identity);
     void applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId);
-    // pid of each running application that owns its desktop id on the session bus.
+    void applyName(X11RunningApplication &app);
+    // pid of each running application that owns its desktop id on the session bus, as the latest
+    // lookup found; starts the next lookup, never waits for it.
     std::map<std::int32_t, const desktop::DesktopEntry *> busApplications();
+    void lookUpBus();
     QImage windowIcon(const X11RunningApplication &app);
     bool unhide(X11RunningApplication &app);
     bool activate(X11RunningApplication &app);
@@ -116,6 +134,11 @@ private:
     Subscription m_activeSubscription;
     ObserverList<std::optional<std::int32_t>> m_activations;
     std::optional<std::int32_t> m_lastFrontmost;
+    StartTimes m_startTimes;
+    std::optional<std::uint64_t> m_ownStartTime;
+    desktop::ApplicationBus::Owners m_busOwners; // desktop id -> pid, as the latest lookup found
+    bool m_busLookupPending = false;
+    ObserverList<> m_applicationsChanged;
     QObject m_context; // completions run on the main loop, never after the workspace is gone
 };
 

@@ -40,7 +40,8 @@ std::unique_ptr<XcbConnection> XcbConnection::open(const QString &displayName)
     return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screenNumber));
 }
 
-XcbConnection::XcbConnection(xcb_connection_t *connection, int screenNumber) : m_connection(connection)
+XcbConnection::XcbConnection(xcb_connection_t *connection, int screenNumber)
+    : m_connection(connection), m_screenNumber(screenNumber)
 {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && it.rem; ++i)
@@ -149,7 +150,7 @@ void XcbConnection::deliver(xcb_generic_event_t *event)
 XcbConnection::CatchUp::CatchUp(XcbConnection &connection) : m_connection(connection)
 {
     if (m_connection.m_catchUpDepth == 0)
-        m_connection.dispatchPending();
+        m_connection.catchUp();
     ++m_connection.m_catchUpDepth;
 }
 
@@ -166,6 +167,19 @@ bool XcbConnection::checkLost()
     if (onLost)
         onLost();
     return true;
+}
+
+void XcbConnection::catchUp()
+{
+    if (m_notifier && m_socketReadThisTurn && !m_dispatching && !m_lost) {
+        // What a reply's wait read since is in xcb's queue; the notifier reads the rest.
+        while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection))
+            m_queued.push_back(event);
+        if (m_queued.empty())
+            return;
+    }
+    dispatchPending();
+    m_socketReadThisTurn = m_notifier != nullptr;
 }
 
 void XcbConnection::dispatchPending()
@@ -271,8 +285,10 @@ void XcbConnection::attachToEventLoop()
     // Replies read by a request can carry events into xcb's queue without the socket becoming
     // readable again: drain before the loop sleeps.
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_loopContext.get(),
-                         [this] { dispatchPending(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_loopContext.get(), [this] {
+            m_socketReadThisTurn = false;
+            dispatchPending();
+        });
 }
 
 } // namespace vantrel::x11

@@ -42,6 +42,7 @@ public:
     xcb_connection_t *get() const { return m_connection; }
     xcb_screen_t *screen() const { return m_screen; }
     xcb_window_t root() const { return m_screen->root; }
+    int screenNumber() const { return m_screenNumber; }
     const Atoms &atoms() const { return m_atoms; }
     bool hasError() const { return xcb_connection_has_error(m_connection) != 0; }
     // The server went away (or broke the connection): nothing is read any more.
@@ -70,6 +71,8 @@ public:
     // co_await or a turn of the event loop): the outermost one dispatches whatever the server has
     // sent, so the answer holds every event the server sent before the call (a window destroyed
     // before it is gone) for one non-blocking read and no round trip; nested ones read nothing.
+    // On the event loop the socket is read by the first one of a turn (and by the loop's notifier):
+    // the calls of one turn, a listing's hundreds of reads, see one snapshot for one read.
     class CatchUp final {
     public:
         explicit CatchUp(XcbConnection &connection);
@@ -86,6 +89,8 @@ public:
     // Waits up to timeoutMs for at least one event, then dispatches everything read.
     // Returns false on time-out or a broken connection.
     bool waitAndDispatch(int timeoutMs);
+    // Flushes, then dispatches until the condition holds; false on time-out or a lost connection.
+    bool dispatchUntil(const std::function<bool()> &condition, int timeoutMs);
     // One round trip: every event the server sent before it is dispatched afterwards.
     void sync();
     // A current server timestamp, from a property change on the connection's own window.
@@ -118,10 +123,9 @@ private:
     void note(const xcb_generic_event_t &event);
     // True, once, when the connection broke: stops reading and tells the owner.
     bool checkLost();
-    // Flushes, then dispatches until the condition holds; false on time-out or a lost connection.
-    bool dispatchUntil(const std::function<bool()> &condition, int timeoutMs);
 
     xcb_connection_t *m_connection = nullptr;
+    int m_screenNumber = 0;
     xcb_screen_t *m_screen = nullptr;
     Atoms m_atoms;
     bool m_hasMonitors = false;
@@ -144,6 +148,11 @@ private:
     int m_nextHandler = 1;
     bool m_dispatching = false;
     int m_catchUpDepth = 0;
+    // On the event loop, the socket notifier reads whatever comes: a catch-up reads the socket
+    // itself only once per turn of the loop, later ones that turn take only what xcb queued
+    // (a reply's wait reads events too). Without the loop every catch-up reads it.
+    bool m_socketReadThisTurn = false;
+    void catchUp();
     std::deque<xcb_generic_event_t *> m_queued;
     QSocketNotifier *m_notifier = nullptr;
     std::unique_ptr<QObject> m_loopContext;

@@ -3,6 +3,7 @@
 #include "tests/x11support/X11Probe.h"
 
 #include <poll.h>
+#include <xcb/composite.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,23 +47,48 @@ xcb_atom_t X11Probe::atom(const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-std::optional<Rect> X11Probe::frame(xcb_window_t client)
+xcb_window_t X11Probe::topLevel(xcb_window_t client)
 {
     xcb_window_t window = client;
     while (true) {
         Freed<xcb_query_tree_reply_t> tree{
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)};
         if (!tree)
-            return std::nullopt;
+            return XCB_WINDOW_NONE;
         if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE)
-            break;
+            return window;
         window = tree->parent;
     }
+}
+
+std::optional<Rect> X11Probe::frame(xcb_window_t client)
+{
+    const xcb_window_t window = topLevel(client);
+    if (window == XCB_WINDOW_NONE)
+        return std::nullopt;
     Freed<xcb_get_geometry_reply_t> g{
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr)};
     if (!g)
         return std::nullopt;
     return Rect(g->x, g->y, g->width + 2.0 * g->border_width, g->height + 2.0 * g->border_width);
+}
+
+bool X11Probe::isRedirected(xcb_window_t client)
+{
+    const xcb_window_t window = topLevel(client);
+    if (window == XCB_WINDOW_NONE)
+        return false;
+    // The extension answers only clients that told it their version.
+    std::free(
+        xcb_composite_query_version_reply(m_connection, xcb_composite_query_version(m_connection, 0, 4), nullptr));
+    const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
+    Freed<xcb_generic_error_t> error{
+        xcb_request_check(m_connection, xcb_composite_name_window_pixmap_checked(m_connection, window, pixmap))};
+    if (error)
+        return false;
+    xcb_free_pixmap(m_connection, pixmap);
+    xcb_flush(m_connection);
+    return true;
 }
 
 std::vector<xcb_window_t> X11Probe::clientList()

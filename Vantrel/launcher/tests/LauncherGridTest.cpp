@@ -168,18 +168,20 @@ TEST(LauncherGridTest, CapturesStopAtOnceWhenTheGridIsLeftOrReplaced)
     struct Row {
         const char *name;
         std::function<void(LauncherScene &)> interrupt;
+        bool gridStaysOpen; // and holds its windows ready for capture
     };
     const std::vector<Row> rows{
-        {"back", [](LauncherScene &s) { s.model->back(); }},
-        {"refresh", [](LauncherScene &s) { s.model->refresh(); }},
+        {"back", [](LauncherScene &s) { s.model->back(); }, false},
+        {"refresh", [](LauncherScene &s) { s.model->refresh(); }, false},
         {"entering without the accessibility permission",
          [](LauncherScene &s) {
              s.desktop.permissions().accessibility = false;
              s.model->selectApp(*s.row(602));
-         }},
-        {"a move", [](LauncherScene &s) { s.model->move(s.model->filteredWindows().back()); }},
-        {"the owner drops the list", [](LauncherScene &s) { s.model->cancelListingAndPreviews(); }},
-        {"the model goes away", [](LauncherScene &s) { s.model.reset(); }},
+         },
+         true},
+        {"a move", [](LauncherScene &s) { s.model->move(s.model->filteredWindows().back()); }, true},
+        {"the owner drops the list", [](LauncherScene &s) { s.model->cancelListingAndPreviews(); }, false},
+        {"the model goes away", [](LauncherScene &s) { s.model.reset(); }, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -191,6 +193,7 @@ TEST(LauncherGridTest, CapturesStopAtOnceWhenTheGridIsLeftOrReplaced)
         scene.enter(601);
         scene.desktop.clock().advanceBy(1.5); // the first card is done, the second is being captured
         ASSERT_EQ(scene.desktop.capture().requests().size(), 2u);
+        EXPECT_EQ(scene.desktop.capture().holds(), 1);
         QStringList written;
         if (scene.model) {
             QObject::connect(scene.model.get(), &LauncherModel::appsChanged, [&] {
@@ -205,6 +208,7 @@ TEST(LauncherGridTest, CapturesStopAtOnceWhenTheGridIsLeftOrReplaced)
         scene.drain();
 
         EXPECT_EQ(scene.desktop.capture().requests().size(), 2u) << "no capture starts afterwards";
+        EXPECT_EQ(scene.desktop.capture().holds(), row.gridStaysOpen ? 1 : 0);
         EXPECT_TRUE(written.isEmpty()) << written.join("; ").toStdString();
     }
 }

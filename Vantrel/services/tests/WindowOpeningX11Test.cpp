@@ -66,6 +66,14 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
                                                QDBusConnection::connectToBus(address, connectionName));
         backend->connection().attachToEventLoop();
         WindowServices &windows = assembled().windows;
+        {
+            // The bus is asked without waiting: its answer comes on the main loop, announced.
+            QEventLoop answered;
+            const Subscription changed =
+                backend->workspace().subscribeApplicationsChanged([&answered] { answered.quit(); });
+            QTimer::singleShot(10000, &answered, &QEventLoop::quit); // only a guard against a hang
+            answered.exec();
+        }
 
         RunningApplicationPtr app = backend->workspace().application(pid);
         ASSERT_TRUE(app) << "the program answers on the bus without a window";

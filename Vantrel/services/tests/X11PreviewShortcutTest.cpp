@@ -10,6 +10,7 @@
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
+#include "tests/x11support/ChildProcess.h"
 #include "tests/x11support/X11InputClient.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ constexpr std::uint32_t commandShift = HotKeyModifier::command | HotKeyModifier:
 const ShortcutBinding commandShiftK{40, {ShortcutModifiers::command, ShortcutModifiers::shift}};
 const ShortcutBinding controlK{40, {ShortcutModifiers::control}};
 
-// Each test has its own backend, made before any of its windows so that window images are
-// kept from the start.
+// Each test has its own backend, made before any of its windows; it redirects none of them
+// before a capture asks.
 class X11PreviewShortcutTest : public X11ServicesTest {
 protected:
     void SetUp() override
@@ -87,7 +88,7 @@ const WindowRecord *titled(const std::vector<WindowRecord> &records, const QStri
 
 TEST_F(X11PreviewShortcutTest, AHalfCoveredWindowIsCapturedWhole)
 {
-    ASSERT_TRUE(backend->capture().isRedirected());
+    ASSERT_TRUE(backend->capture().hasComposite());
     TestClient &c = client();
     const xcb_window_t red = c.open("red", "size=1000x600 pos=100,100 colour=ff0000 title=Red");
     const xcb_window_t cover = c.open("cover", "size=600x800 pos=650,50 colour=0000ff title=Cover");
@@ -121,6 +122,75 @@ TEST_F(X11PreviewShortcutTest, AHalfCoveredWindowIsCapturedWhole)
             EXPECT_TRUE(isNear(pixel, qRgb(255, 0, 0))) << fx << "," << fy << ": " << std::hex << pixel;
         }
     }
+}
+
+TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
+{
+    TestClient &c = client();
+    const xcb_window_t shown = c.open("shown", "size=400x300 pos=100,100 colour=00ff00 title=Shown");
+    const xcb_window_t other = c.open("other", "size=400x300 pos=700,100 colour=0000ff title=Other");
+    ASSERT_TRUE(probe->syncWindowManager());
+    ASSERT_FALSE(backend->capture().compositingManagerRuns());
+    // Asked once the server has handled every request the backend sent.
+    const auto redirected = [&](xcb_window_t window) {
+        backend->connection().sync();
+        return probe->isRedirected(window);
+    };
+
+    AccessibilityService accessibility(platform());
+    PreviewService previews(platform());
+    const std::vector<WindowRecord> records = accessibility.windows(*backend->workspace().application(c.pid())).windows;
+    const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+    // Started and listed: nothing redirected.
+    EXPECT_FALSE(redirected(shown));
+    EXPECT_FALSE(redirected(other));
+
+    // A capture outside any grid keeps nothing after it.
+    EXPECT_EQ(runSync(clock, backend->capture().captureWindow(shown, 40, 30)).size(), QSize(40, 30));
+    EXPECT_FALSE(redirected(shown));
+
+    std::shared_ptr<void> grid = previews.holdCaptures();
+    const PreviewService::CardPreview card =
+        runSync(clock, previews.cardPreview(*titled(records, "Shown"), records, windows));
+    ASSERT_TRUE(card.thumbnail);
+    EXPECT_TRUE(isNear(card.thumbnail->pixel(200, 150), qRgb(0, 255, 0)));
+    EXPECT_TRUE(redirected(shown));
+    EXPECT_FALSE(redirected(other));
+    grid.reset();
+    EXPECT_FALSE(redirected(shown));
+
+    // The program ending takes a grid's redirection along; the grid's handle may outlive it.
+    grid = previews.holdCaptures();
+    runSync(clock, backend->capture().captureWindow(other, 40, 30));
+    EXPECT_TRUE(redirected(other));
+    backend.reset();
+    // The server may read the closed connection's last requests after the probe's.
+    EXPECT_TRUE(probe->waitFor([&] { return !probe->isRedirected(other); }, std::chrono::seconds(2)));
+    grid.reset();
+}
+
+TEST_F(X11PreviewShortcutTest, ACompositingManagersImagesAreReadWithoutOwnRedirection)
+{
+    TestClient &c = client();
+    const xcb_window_t red = c.open("red", "size=800x600 pos=100,100 colour=ff0000 title=Red");
+    c.open("cover", "size=500x700 pos=550,50 colour=0000ff title=Cover");
+    ASSERT_TRUE(probe->syncWindowManager());
+    ChildProcess::Options options;
+    options.environment = {"DISPLAY=" + s_desktop->display()};
+    ChildProcess manager("xcompmgr", {}, options);
+    // It takes the selection soon after it starts; nothing tells another client when.
+    const auto owned = [&] { return backend->capture().compositingManagerRuns(); };
+    for (int i = 0; i < 100 && !owned(); ++i)
+        probe->waitFor(owned, std::chrono::milliseconds(50));
+    ASSERT_TRUE(owned());
+
+    std::shared_ptr<void> grid = backend->capture().holdCaptures();
+    const QImage image = runSync(clock, backend->capture().captureWindow(red, 400, 300));
+    EXPECT_EQ(backend->capture().redirectedCount(), 0u);
+    // The part under the cover is red too: the manager keeps the whole window off screen.
+    EXPECT_TRUE(isNear(image.pixel(380, 200), qRgb(255, 0, 0))) << std::hex << image.pixel(380, 200);
+    EXPECT_TRUE(isNear(image.pixel(100, 200), qRgb(255, 0, 0))) << std::hex << image.pixel(100, 200);
+    manager.terminate();
 }
 
 TEST_F(X11PreviewShortcutTest, AMinimizedWindowHasNoImageButItsMessage)

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <signal.h>
+
 namespace vantrel::test {
 
 namespace {
@@ -35,6 +37,7 @@ PrivateSessionBus::PrivateSessionBus()
 
 PrivateSessionBus::~PrivateSessionBus()
 {
+    resume();
     for (const QString &name : m_connections)
         QDBusConnection::disconnectFromBus(name);
     m_daemon.terminate();
@@ -47,6 +50,22 @@ QDBusConnection PrivateSessionBus::connect()
     const QString name = QStringLiteral("vantrel-test-bus-%1").arg(++connections);
     m_connections.append(name);
     return QDBusConnection::connectToBus(m_address, name);
+}
+
+} // namespace vantrel::test
+
+namespace vantrel::test {
+
+void PrivateSessionBus::pause()
+{
+    if (m_daemon.processId() > 0)
+        ::kill(pid_t(m_daemon.processId()), SIGSTOP);
+}
+
+void PrivateSessionBus::resume()
+{
+    if (m_daemon.processId() > 0)
+        ::kill(pid_t(m_daemon.processId()), SIGCONT);
 }
 
 } // namespace vantrel::test

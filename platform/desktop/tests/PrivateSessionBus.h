@@ -25,6 +25,9 @@ public:
     const QString &address() const { return m_address; }
     // A new connection to this bus under a name no other connection uses.
     QDBusConnection connect();
+    // Stops the daemon (SIGSTOP): the bus then answers nobody until resume(), as a hung peer.
+    void pause();
+    void resume();
 
 private:
     QProcess m_daemon;

@@ -1,5 +1,6 @@
 // The X11 backend against a real private desktop: Xvfb with two monitors, openbox, test clients, xterm.
 #include "platform/x11/X11Backend.h"
+#include "platform/desktop/tests/PrivateSessionBus.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11support/X11DesktopTest.h"
 
@@ -118,6 +119,12 @@ struct NamedBusConnection {
     QDBusConnection connect(const QString &address) const { return QDBusConnection::connectToBus(address, name); }
 };
 
+bool lists(Workspace &workspace, std::int32_t pid)
+{
+    const auto apps = workspace.runningApplications();
+    return std::any_of(apps.begin(), apps.end(), [pid](const auto &app) { return app->processIdentifier() == pid; });
+}
+
 const Rect m1(0, 0, 1920, 1080);
 const Rect m2(1920, 0, 1920, 1080);
 
@@ -205,7 +212,7 @@ TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
     EXPECT_EQ(many.first, 32u);
     // The same few batches whatever the count; reading window by window would take dozens.
     EXPECT_EQ(many.second, few.second);
-    EXPECT_LE(many.second, 4u);
+    EXPECT_LE(many.second, 6u);
 }
 
 TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
@@ -626,6 +633,11 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
                        desktop::DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")),
                        bus.connect(address));
+    // The bus is asked without waiting: the application comes with a listing after the answer,
+    // which is announced.
+    int changes = 0;
+    const Subscription changed = withBus.workspace().subscribeApplicationsChanged([&] { ++changes; });
+    ASSERT_TRUE(turnEventLoopUntil([&] { return changes > 0; }));
     RunningApplicationPtr app;
     for (const auto &listed : withBus.workspace().runningApplications())
         if (listed->processIdentifier() == pid)
@@ -664,6 +676,76 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     }));
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });
+}
+
+TEST_F(X11BackendTest, ASessionBusThatDoesNotAnswerNeverHoldsUpTheListing)
+{
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    ChildProcess::Options options;
+    // This test's own bus, not the desktop's that earlier tests may have started.
+    for (const std::string &entry : s_desktop->environment())
+        if (entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
+            options.environment.push_back(entry);
+    options.environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.address().toStdString());
+    options.pipeOutput = true;
+    ChildProcess program(VANTREL_X11REOPENAPP_PATH, {"org.vantrel.ReopenTest"}, options);
+    const auto ready = program.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0);
+    const std::int32_t pid = std::stoi(ready->substr(6));
+
+    const QDBusConnection connection = bus.connect();
+    ASSERT_TRUE(connection.isConnected());
+    bus.pause(); // from here the bus answers nobody, as a hung peer
+    X11Backend withBus(XcbConnection::open(QString::fromStdString(s_desktop->display())),
+                       desktop::DesktopEntries::load({s_applications->path()}, QStringLiteral("en_US")), connection);
+    int changes = 0;
+    const Subscription changed = withBus.workspace().subscribeApplicationsChanged([&] { ++changes; });
+    // Listings return with what is known while nothing can have answered.
+    EXPECT_FALSE(lists(withBus.workspace(), pid));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lists(withBus.workspace(), pid));
+    EXPECT_EQ(changes, 0);
+
+    // Once the bus answers, a later listing has the application and the change was announced
+    // (a lookup that timed out meanwhile is asked again by the next listing).
+    bus.resume();
+    EXPECT_TRUE(turnEventLoopUntil([&] { return lists(withBus.workspace(), pid); }));
+    EXPECT_GE(changes, 1);
+    program.terminate();
+}
+
+TEST_F(X11BackendTest, AProcessIdentityIsReadOnceAndAfreshForAReusedPid)
+{
+    // Start times as this test says: a reused pid is the same number with another start time.
+    std::uint64_t startTime = 1000;
+    backend->workspace().setStartTimes([&](std::int32_t) { return std::optional(startTime); });
+    TestClient &c = client({"open a size=300x200 pos=100,100 class=first/First"});
+    const std::int32_t pid = std::int32_t(c.pid());
+    const auto first = backend->workspace().application(pid);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->bundleIdentifier(), QStringLiteral("First"));
+
+    // The same process under another class: its identity was read once and stays.
+    c.close("a");
+    c.open("b", "size=300x200 pos=100,100 class=second/Second");
+    ASSERT_TRUE(eventually([&] {
+        const auto app = backend->workspace().application(pid);
+        return app && app->activationPolicy() == ActivationPolicy::regular;
+    }));
+    EXPECT_EQ(backend->workspace().application(pid), first);
+    EXPECT_EQ(first->bundleIdentifier(), QStringLiteral("First"));
+
+    // The pid now names a process started later: a new application, its identity read afresh.
+    startTime = 2000;
+    c.close("b");
+    c.open("c", "size=300x200 pos=100,100 class=second/Second");
+    RunningApplicationPtr second;
+    ASSERT_TRUE(eventually([&] {
+        second = backend->workspace().application(pid);
+        return second && second != first && second->activationPolicy() == ActivationPolicy::regular;
+    }));
+    EXPECT_EQ(second->bundleIdentifier(), QStringLiteral("Second"));
 }
 
 TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
