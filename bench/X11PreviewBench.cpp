@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <QSize>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,6 +98,18 @@ int main(int argc, char **argv)
         MemoryUserDefaults defaults;
         const std::unique_ptr<AppServices> services = assembleServices(backend.platform(clock), defaults);
 
+        // The desktop's other windows (200 in all by default, as where the peer was measured),
+        // beneath the previewed ones.
+        const int desktopWindows = runsFromEnvironment("VANTREL_BENCH_DESKTOP_WINDOWS", 200);
+        std::vector<std::unique_ptr<TestClient>> others;
+        for (int first = 0; first < desktopWindows - windowCount; first += 50) {
+            std::vector<std::string> commands;
+            for (int i = first; i < std::min(first + 50, desktopWindows - windowCount); ++i)
+                commands.push_back("open o" + std::to_string(i) + " size=300x200 pos=" + std::to_string(i * 137 % 3500)
+                                   + "," + std::to_string(i * 89 % 850) + " title=Other " + std::to_string(i));
+            others.push_back(desktop.startClient(commands));
+        }
+
         // Overlapping windows on both monitors, each a solid colour.
         std::vector<std::unique_ptr<TestClient>> clients;
         for (int c = 0; c < windowCount / windowsPerClient; ++c) {
@@ -119,18 +133,44 @@ int main(int argc, char **argv)
         PreviewService &previews = services->previews;
         std::vector<std::vector<WindowRecord>> lists;
         std::vector<std::string> ids;
+        std::vector<std::uint32_t> previewed;
         for (const auto &client : clients) {
             lists.push_back(accessibility.windows(*backend.workspace().application(client->pid())).windows);
             for (int w = 0; w < windowsPerClient; ++w) {
                 char id[16];
-                std::snprintf(id, sizeof id, "0x%x", client->window("w" + std::to_string(w)));
+                previewed.push_back(client->window("w" + std::to_string(w)));
+                std::snprintf(id, sizeof id, "0x%x", previewed.back());
                 ids.emplace_back(id);
             }
         }
 
-        // What the window grid does: the capturable windows once, then one image per card. Each
-        // run opens and closes every application's grid, so each pays for redirecting its windows
-        // and waiting for their content.
+        // One grid of all 12 (one application's windows): the capturable windows once, the grid's
+        // windows readied together, then one image per card; each run pays for redirecting them
+        // and waiting for their content again.
+        std::vector<double> oneGrid;
+        for (int run = 0; run < runs; ++run) {
+            int shown = 0;
+            const auto start = Clock::now();
+            const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+            const std::shared_ptr<void> grid = previews.holdCaptures();
+            std::vector<CaptureRequest> requests;
+            for (const CapturableWindow &w : windows) {
+                if (std::find(previewed.begin(), previewed.end(), w.windowNumber) == previewed.end())
+                    continue;
+                const QSize size = PreviewService::imageSize(w.frame);
+                requests.push_back({w.windowNumber, size.width(), size.height()});
+            }
+            runSync(clock, backend.capture().prepareCaptures(requests));
+            for (const std::vector<WindowRecord> &records : lists) {
+                for (const WindowRecord &record : records)
+                    shown += runSync(clock, previews.image(record, records, windows)) ? 1 : 0;
+            }
+            oneGrid.push_back(millisecondsSince(start));
+            if (shown != windowCount)
+                std::fprintf(stderr, "warning: %d previews for %d windows\n", shown, windowCount);
+        }
+
+        // Each application's grid opened and closed in turn: three redirections and waits.
         std::vector<double> ours;
         int images = 0;
         for (int run = 0; run < runs; ++run) {
@@ -176,25 +216,30 @@ int main(int argc, char **argv)
             peer.push_back(millisecondsSince(start));
         }
 
-        const double vantrel = median(ours);
+        const double vantrel = median(oneGrid);
+        const double threeGrids = median(ours);
         const double import = median(peer);
-        std::printf("Previews of %d windows of %dx%d on a private two-monitor Xvfb desktop with openbox\n", windowCount,
-                    windowWidth, windowHeight);
+        std::printf("Previews of %d windows of %dx%d on a private two-monitor Xvfb desktop with openbox,\n"
+                    "%d windows in all\n",
+                    windowCount, windowWidth, windowHeight, std::max(desktopWindows, windowCount));
         std::printf("(medians: Vantrel and the floors of %d runs, import of %d runs; milliseconds)\n\n", runs,
                     peerRuns);
-        std::printf("%12s | %12s | %12s | %12s | %20s | %14s | %14s\n", "vantrel", "per preview", "GetImage", "MIT-SHM",
-                    "import -window (x12)", "vantrel/import", "vantrel/floor");
-        std::printf("%12.2f | %12.2f | %12.2f | %12s | %20.2f | %14.4f | %14.2f\n", vantrel, vantrel / windowCount,
-                    median(plain), shared ? QByteArray::number(median(viaShm), 'f', 2).constData() : "none", import,
-                    vantrel / import, vantrel / floor);
-        std::printf("\nvantrel (pixels through %s): the capturable windows once, then each application's grid\n"
-                    "opened: its %d windows redirected together (Composite), their content waited for once where\n"
-                    "covered, their pixels read and each scaled once to at most 640 pixels, each card paired\n"
-                    "and given its image, the grid closed (every run pays the first redirection again).\n"
+        std::printf("%-14s | %8s | %11s | %8s | %8s | %20s | %14s | %13s\n", "", "vantrel", "per preview", "GetImage",
+                    "MIT-SHM", "import -window (x12)", "vantrel/import", "vantrel/floor");
+        const QByteArray shmFloor = shared ? QByteArray::number(median(viaShm), 'f', 2) : QByteArray("none");
+        for (const auto &[name, value] : {std::pair{"one grid of 12", vantrel}, std::pair{"3 grids of 4", threeGrids}})
+            std::printf("%-14s | %8.2f | %11.2f | %8.2f | %8s | %20.2f | %14.4f | %13.2f\n", name, value,
+                        value / windowCount, median(plain), shmFloor.constData(), import, value / import,
+                        value / floor);
+        std::printf("\nvantrel (pixels through %s): the capturable windows once, then a grid opened (all 12\n"
+                    "windows, or each application's %d in turn): its windows redirected together (Composite),\n"
+                    "their pixels read and each scaled once to at most 640 pixels, their content waited for\n"
+                    "once where covered (covered windows drawn meanwhile read again), each card paired and\n"
+                    "given its image, the grid closed (every run pays the first redirection again).\n"
                     "floor: another connection reads 12 areas of 800x600 of the screen, nothing redirected or scaled\n"
                     "(GetImage pipelined; MIT-SHM one window after the other into one segment); vantrel/floor\n"
                     "divides by the faster. import: one process per window writing a PNG.\n"
-                    "Goals: vantrel <= 100 ms, vantrel/import <= 0.05.\n",
+                    "Goals: 12 previews <= 100 ms, vantrel/import <= 0.05.\n",
                     backend.capture().usesSharedMemory() ? "MIT-SHM" : "GetImage", windowsPerClient);
         return 0;
     } catch (const std::exception &error) {
