@@ -249,8 +249,9 @@ TEST_F(X11PreviewShortcutTest, ACompositingManagersImagesAreReadWithoutOwnRedire
     ChildProcess::Options options;
     options.environment = {"DISPLAY=" + s_desktop->display()};
     ChildProcess manager("xcompmgr", {}, options);
-    // It takes the selection soon after it starts; nothing tells another client when.
-    const auto owned = [&] { return backend->capture().compositingManagerRuns(); };
+    // It takes the selection soon after it starts, then redirects the windows; nothing tells
+    // another client when.
+    const auto owned = [&] { return backend->capture().compositingManagerRuns() && probe->isRedirected(red); };
     for (int i = 0; i < 100 && !owned(); ++i)
         probe->waitFor(owned, std::chrono::milliseconds(50));
     ASSERT_TRUE(owned());
