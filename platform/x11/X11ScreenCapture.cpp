@@ -491,7 +491,7 @@ QImage X11ScreenCapture::readShared(Shot &shot, xcb_drawable_t drawable, int off
     return QImage(m_shm->data(), width, height, qsizetype(width) * 4, format);
 }
 
-bool X11ScreenCapture::usesSharedMemory() const
+bool X11ScreenCapture::usesSharedMemory()
 {
     return m_shmAllowed && m_shm && m_shm->isAvailable();
 }

@@ -47,7 +47,7 @@ public:
     // Images a grid's batch read that no card has taken yet.
     std::size_t preparedCount() const { return m_prepared.size(); }
     // Whether pixels come through MIT-SHM; turned off, they come in GetImage replies.
-    bool usesSharedMemory() const;
+    bool usesSharedMemory();
     void setSharedMemoryAllowed(bool allowed) { m_shmAllowed = allowed; }
 
     // Every managed window, topmost first; panels, desktops, menus and notifications on layer 1.

@@ -21,16 +21,20 @@ std::size_t roundedUp(std::size_t bytes)
 
 } // namespace
 
-X11ShmSegment::X11ShmSegment(XcbConnection &connection) : m_connection(connection)
+bool X11ShmSegment::isAvailable()
 {
-    xcb_connection_t *c = connection.get();
+    if (m_asked)
+        return m_available;
+    m_asked = true;
+    xcb_connection_t *c = m_connection.get();
+    // Known without a request when the extension's presence was fetched ahead.
     const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
-    connection.countRoundTrip();
     if (!shm || !shm->present)
-        return;
+        return false;
     Reply<&xcb_shm_query_version_reply> version(c, xcb_shm_query_version(c));
-    connection.countRoundTrip();
+    m_connection.countRoundTrip();
     m_available = bool(version);
+    return m_available;
 }
 
 X11ShmSegment::~X11ShmSegment()
@@ -53,7 +57,7 @@ void X11ShmSegment::release()
 
 bool X11ShmSegment::reserve(std::size_t bytes)
 {
-    if (!m_available)
+    if (!isAvailable())
         return false;
     if (bytes <= m_size)
         return true;

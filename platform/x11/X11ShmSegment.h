@@ -13,16 +13,17 @@ class XcbConnection;
 
 class X11ShmSegment final {
 public:
-    // Asks whether the server offers MIT-SHM (one round trip); allocates nothing yet.
-    explicit X11ShmSegment(XcbConnection &connection);
+    // Asks nothing and allocates nothing yet.
+    explicit X11ShmSegment(XcbConnection &connection) : m_connection(connection) {}
     // Detaches it from the server and from this process; the segment is already marked for removal.
     ~X11ShmSegment();
     X11ShmSegment(const X11ShmSegment &) = delete;
     X11ShmSegment &operator=(const X11ShmSegment &) = delete;
 
-    // Whether reads can go through shared memory: the server offers it and no attach has failed
-    // (a server on another machine cannot attach the program's memory).
-    bool isAvailable() const { return m_available; }
+    // Whether reads can go through shared memory: the server offers it (asked once, one round
+    // trip) and no attach has failed (a server on another machine cannot attach the program's
+    // memory).
+    bool isAvailable();
     // Makes the segment hold at least this many bytes (one round trip when it must grow). False
     // when shared memory is not available or cannot be had; the caller reads the plain way then.
     bool reserve(std::size_t bytes);
@@ -36,6 +37,7 @@ private:
     void release();
 
     XcbConnection &m_connection;
+    bool m_asked = false;
     bool m_available = false;
     xcb_shm_seg_t m_segment = 0;
     unsigned char *m_data = nullptr;
