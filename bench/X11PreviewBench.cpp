@@ -1,7 +1,10 @@
-// Previews of 12 windows of 800 x 600 on a private desktop, and `import -window ID` for the same
-// 12 windows in the same run; prints both times and their ratio.
+// Previews of 12 windows of 800 x 600 on a private desktop, with `import -window ID` for the same
+// 12 windows and the bare pixel reads of them (GetImage, MIT-SHM) in the same run; prints the
+// times and their ratios.
 #include "core/MemoryUserDefaults.h"
 #include "platform/x11/X11Backend.h"
+#include "platform/x11/X11ShmSegment.h"
+#include "platform/x11/XcbReply.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/PreviewService.h"
 #include "Vantrel/shell/AppServices.h"
@@ -12,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <QSize>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +31,54 @@ namespace {
 
 constexpr int windowCount = 12;
 constexpr int windowsPerClient = 4;
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+
+// Where the floor reads each window's pixels: the window's area of the root, moved inside the
+// screen (a window's own area may reach past its edge, where GetImage refuses to read).
+std::vector<Point> readPlaces(XcbConnection &connection, int count)
+{
+    const xcb_screen_t *screen = connection.screen();
+    std::vector<Point> places;
+    for (int index = 0; index < count; ++index) {
+        const int x = std::min(60 + 280 * index, screen->width_in_pixels - windowWidth);
+        const int y = std::min(40 + 90 * (index % windowsPerClient), screen->height_in_pixels - windowHeight);
+        places.push_back(Point(x, y));
+    }
+    return places;
+}
+
+// The floor: 12 areas of 800 x 600 read by another connection, every request sent before the
+// first reply is read; nothing redirected, nothing scaled.
+double plainFloor(XcbConnection &connection, const std::vector<Point> &places)
+{
+    xcb_connection_t *c = connection.get();
+    const auto start = Clock::now();
+    std::vector<Reply<&xcb_get_image_reply>> replies;
+    for (const Point &place : places)
+        replies.emplace_back(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, connection.root(), std::int16_t(place.x),
+                                              std::int16_t(place.y), windowWidth, windowHeight, ~0u));
+    for (auto &reply : replies) {
+        if (!reply)
+            throw std::runtime_error("GetImage failed");
+    }
+    return millisecondsSince(start);
+}
+
+// The same through one shared-memory segment, one window after the other.
+double sharedFloor(XcbConnection &connection, X11ShmSegment &segment, const std::vector<Point> &places)
+{
+    xcb_connection_t *c = connection.get();
+    const auto start = Clock::now();
+    for (const Point &place : places) {
+        Reply<&xcb_shm_get_image_reply> reply(c, xcb_shm_get_image(c, connection.root(), std::int16_t(place.x),
+                                                                   std::int16_t(place.y), windowWidth, windowHeight,
+                                                                   ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id(), 0));
+        if (!reply)
+            throw std::runtime_error("ShmGetImage failed");
+    }
+    return millisecondsSince(start);
+}
 
 } // namespace
 
@@ -39,9 +92,23 @@ int main(int argc, char **argv)
         X11Probe probe(desktop.display());
         // The resident program, started before any window exists; it redirects none of them.
         X11Backend backend(XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
+        // VANTREL_BENCH_PLAIN=1: window pixels in GetImage replies, as from a server without MIT-SHM.
+        backend.capture().setSharedMemoryAllowed(qEnvironmentVariableIntValue("VANTREL_BENCH_PLAIN") == 0);
         VirtualClock clock;
         MemoryUserDefaults defaults;
         const std::unique_ptr<AppServices> services = assembleServices(backend.platform(clock), defaults);
+
+        // The desktop's other windows (200 in all by default, as where the peer was measured),
+        // beneath the previewed ones.
+        const int desktopWindows = runsFromEnvironment("VANTREL_BENCH_DESKTOP_WINDOWS", 200);
+        std::vector<std::unique_ptr<TestClient>> others;
+        for (int first = 0; first < desktopWindows - windowCount; first += 50) {
+            std::vector<std::string> commands;
+            for (int i = first; i < std::min(first + 50, desktopWindows - windowCount); ++i)
+                commands.push_back("open o" + std::to_string(i) + " size=300x200 pos=" + std::to_string(i * 137 % 3500)
+                                   + "," + std::to_string(i * 89 % 850) + " title=Other " + std::to_string(i));
+            others.push_back(desktop.startClient(commands));
+        }
 
         // Overlapping windows on both monitors, each a solid colour.
         std::vector<std::unique_ptr<TestClient>> clients;
@@ -51,9 +118,10 @@ int main(int argc, char **argv)
                 const int index = c * windowsPerClient + w;
                 char colour[8];
                 std::snprintf(colour, sizeof colour, "%06x", (0x203040 * (index + 1)) & 0xffffff);
-                commands.push_back("open w" + std::to_string(w) + " size=800x600 pos="
-                                   + std::to_string(60 + 280 * index) + "," + std::to_string(40 + 90 * w)
-                                   + " colour=" + colour + " title=Window " + std::to_string(index + 1));
+                commands.push_back("open w" + std::to_string(w) + " size=" + std::to_string(windowWidth) + "x"
+                                   + std::to_string(windowHeight) + " pos=" + std::to_string(60 + 280 * index) + ","
+                                   + std::to_string(40 + 90 * w) + " colour=" + colour + " title=Window "
+                                   + std::to_string(index + 1));
             }
             clients.push_back(desktop.startClient(commands));
         }
@@ -65,18 +133,44 @@ int main(int argc, char **argv)
         PreviewService &previews = services->previews;
         std::vector<std::vector<WindowRecord>> lists;
         std::vector<std::string> ids;
+        std::vector<std::uint32_t> previewed;
         for (const auto &client : clients) {
             lists.push_back(accessibility.windows(*backend.workspace().application(client->pid())).windows);
             for (int w = 0; w < windowsPerClient; ++w) {
                 char id[16];
-                std::snprintf(id, sizeof id, "0x%x", client->window("w" + std::to_string(w)));
+                previewed.push_back(client->window("w" + std::to_string(w)));
+                std::snprintf(id, sizeof id, "0x%x", previewed.back());
                 ids.emplace_back(id);
             }
         }
 
-        // What the window grid does: the capturable windows once, then one image per card. Each
-        // run opens and closes every application's grid, so each pays for redirecting its windows
-        // and waiting for their content.
+        // One grid of all 12 (one application's windows): the capturable windows once, the grid's
+        // windows readied together, then one image per card; each run pays for redirecting them
+        // and waiting for their content again.
+        std::vector<double> oneGrid;
+        for (int run = 0; run < runs; ++run) {
+            int shown = 0;
+            const auto start = Clock::now();
+            const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+            const std::shared_ptr<void> grid = previews.holdCaptures();
+            std::vector<CaptureRequest> requests;
+            for (const CapturableWindow &w : windows) {
+                if (std::find(previewed.begin(), previewed.end(), w.windowNumber) == previewed.end())
+                    continue;
+                const QSize size = PreviewService::imageSize(w.frame);
+                requests.push_back({w.windowNumber, size.width(), size.height()});
+            }
+            runSync(clock, backend.capture().prepareCaptures(requests));
+            for (const std::vector<WindowRecord> &records : lists) {
+                for (const WindowRecord &record : records)
+                    shown += runSync(clock, previews.image(record, records, windows)) ? 1 : 0;
+            }
+            oneGrid.push_back(millisecondsSince(start));
+            if (shown != windowCount)
+                std::fprintf(stderr, "warning: %d previews for %d windows\n", shown, windowCount);
+        }
+
+        // Each application's grid opened and closed in turn: three redirections and waits.
         std::vector<double> ours;
         int images = 0;
         for (int run = 0; run < runs; ++run) {
@@ -95,6 +189,20 @@ int main(int argc, char **argv)
         }
         if (images != windowCount)
             std::fprintf(stderr, "warning: %d previews for %d windows\n", images, windowCount);
+        if (backend.capture().redirectedCount() != 0)
+            std::fprintf(stderr, "warning: windows left redirected after the grids closed\n");
+
+        const std::unique_ptr<XcbConnection> bare = XcbConnection::open(QString::fromStdString(desktop.display()));
+        X11ShmSegment segment(*bare);
+        const std::vector<Point> places = readPlaces(*bare, windowCount);
+        const bool shared = segment.reserve(std::size_t(windowWidth) * windowHeight * 4);
+        std::vector<double> plain, viaShm;
+        for (int run = 0; run < runs; ++run) {
+            plain.push_back(plainFloor(*bare, places));
+            if (shared)
+                viaShm.push_back(sharedFloor(*bare, segment, places));
+        }
+        const double floor = shared ? std::min(median(plain), median(viaShm)) : median(plain);
 
         QTemporaryDir folder;
         std::vector<double> peer;
@@ -108,16 +216,31 @@ int main(int argc, char **argv)
             peer.push_back(millisecondsSince(start));
         }
 
-        std::printf("Previews of %d windows of 800x600 on a private two-monitor Xvfb desktop with openbox\n",
-                    windowCount);
-        std::printf("(medians: Vantrel of %d runs, import of %d runs; milliseconds)\n\n", runs, peerRuns);
-        std::printf("%16s | %22s | %12s\n", "vantrel", "import -window (x12)", "ratio");
-        std::printf("%16.2f | %22.2f | %12.4f\n", median(ours), median(peer), median(ours) / median(peer));
-        std::printf("\nvantrel: the capturable windows once, then each application's grid opened: its windows\n"
-                    "redirected (Composite), their content waited for where covered, each window paired,\n"
-                    "captured whole and scaled to at most 640 pixels, the grid closed; import: one process\n"
-                    "per window writing a PNG.\n"
-                    "Goal: ratio <= 0.5.\n");
+        const double vantrel = median(oneGrid);
+        const double threeGrids = median(ours);
+        const double import = median(peer);
+        std::printf("Previews of %d windows of %dx%d on a private two-monitor Xvfb desktop with openbox,\n"
+                    "%d windows in all\n",
+                    windowCount, windowWidth, windowHeight, std::max(desktopWindows, windowCount));
+        std::printf("(medians: Vantrel and the floors of %d runs, import of %d runs; milliseconds)\n\n", runs,
+                    peerRuns);
+        std::printf("%-14s | %8s | %11s | %8s | %8s | %20s | %14s | %13s\n", "", "vantrel", "per preview", "GetImage",
+                    "MIT-SHM", "import -window (x12)", "vantrel/import", "vantrel/floor");
+        const QByteArray shmFloor = shared ? QByteArray::number(median(viaShm), 'f', 2) : QByteArray("none");
+        for (const auto &[name, value] : {std::pair{"one grid of 12", vantrel}, std::pair{"3 grids of 4", threeGrids}})
+            std::printf("%-14s | %8.2f | %11.2f | %8.2f | %8s | %20.2f | %14.4f | %13.2f\n", name, value,
+                        value / windowCount, median(plain), shmFloor.constData(), import, value / import,
+                        value / floor);
+        std::printf("\nvantrel (pixels through %s): the capturable windows once, then a grid opened (all 12\n"
+                    "windows, or each application's %d in turn): its windows redirected together (Composite),\n"
+                    "their pixels read and each scaled once to at most 640 pixels, their content waited for\n"
+                    "once where covered (covered windows drawn meanwhile read again), each card paired and\n"
+                    "given its image, the grid closed (every run pays the first redirection again).\n"
+                    "floor: another connection reads 12 areas of 800x600 of the screen, nothing redirected or scaled\n"
+                    "(GetImage pipelined; MIT-SHM one window after the other into one segment); vantrel/floor\n"
+                    "divides by the faster. import: one process per window writing a PNG.\n"
+                    "Goals: 12 previews <= 100 ms, vantrel/import <= 0.05.\n",
+                    backend.capture().usesSharedMemory() ? "MIT-SHM" : "GetImage", windowsPerClient);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "X11 preview benchmark: %s\n", error.what());

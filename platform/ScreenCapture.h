@@ -23,6 +23,13 @@ struct CapturableWindow {
     int layer = 0; // 0 for normal windows
 };
 
+// A window to capture and the size of its image.
+struct CaptureRequest {
+    std::uint32_t windowNumber = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct CaptureError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -41,11 +48,13 @@ public:
     // (on X11 without a compositing manager: redirected); once the last handle goes, nothing is
     // kept. Without a handle a capture keeps nothing after it.
     virtual std::shared_ptr<void> holdCaptures() { return std::make_shared<int>(0); }
-    // Readies these windows for capture together under a hold, so their waits overlap (on X11
-    // without a compositing manager: redirected at once, their repaints awaited once).
-    virtual Task<void> prepareCaptures(std::vector<std::uint32_t> windowNumbers)
+    // Readies these windows for capture together under a hold, so their waits overlap (on X11:
+    // redirected at once where no compositing manager runs, their repaints awaited once, their
+    // images read in one batch); the next captureWindow of one of them at the size asked here
+    // may return the image taken now.
+    virtual Task<void> prepareCaptures(std::vector<CaptureRequest> requests)
     {
-        (void)windowNumbers;
+        (void)requests;
         co_return;
     }
 };

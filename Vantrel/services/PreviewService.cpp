@@ -89,12 +89,15 @@ Task<std::vector<CapturableWindow>> PreviewService::shareableWindows()
 
 Task<void> PreviewService::prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows)
 {
-    std::vector<std::uint32_t> numbers;
-    for (const CapturableWindow &w : windows)
-        if (w.ownerPid == processID)
-            numbers.push_back(w.windowNumber);
-    if (!numbers.empty())
-        co_await m_platform.capture.prepareCaptures(std::move(numbers));
+    std::vector<CaptureRequest> requests;
+    for (const CapturableWindow &w : windows) {
+        if (w.ownerPid != processID || !hasPositiveFiniteSize(w.frame))
+            continue;
+        const QSize size = imageSize(w.frame);
+        requests.push_back({w.windowNumber, size.width(), size.height()});
+    }
+    if (!requests.empty())
+        co_await m_platform.capture.prepareCaptures(std::move(requests));
 }
 
 bool PreviewService::isCurrent(const WindowRecord &record)

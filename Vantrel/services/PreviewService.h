@@ -58,7 +58,8 @@ public:
     // Keeps the windows captured from now on ready for their next capture while the handle lives
     // (the window grid showing them holds one while it is open).
     std::shared_ptr<void> holdCaptures() { return m_platform.capture.holdCaptures(); }
-    // Readies the capturable windows of this process together, before their cards are captured.
+    // Readies the capturable windows of this process together, at their preview sizes, before
+    // their cards are captured.
     Task<void> prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows);
 
     // Card texts for the states the window grid shows.

@@ -4,14 +4,17 @@
 
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Displays.h"
+#include "platform/x11/X11ShmSegment.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
+#include <xcb/shm.h>
 
 #include <QByteArray>
+#include <QSize>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -39,6 +42,31 @@ int bitsPerPixel(const xcb_setup_t *setup, std::uint8_t depth)
     return 0;
 }
 
+// The QImage format of a Z-pixmap image of this depth, or Invalid when the server's pixels are
+// not 32-bit words in this machine's byte order or fewer than the size needs.
+QImage::Format imageFormat(const xcb_setup_t *setup, std::uint8_t depth, std::size_t bytes, int width, int height)
+{
+    const bool littleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (bitsPerPixel(setup, depth) != 32 || (depth != 24 && depth != 32) || littleEndian != serverLittleEndian
+        || bytes < std::size_t(width) * 4 * std::size_t(height))
+        return QImage::Format_Invalid;
+    return depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+// The image reads the reply's pixels in place and frees the reply when it goes.
+QImage imageFromReply(const xcb_setup_t *setup, Reply<&xcb_get_image_reply> &reply, int width, int height)
+{
+    if (!reply)
+        return {};
+    const QImage::Format format =
+        imageFormat(setup, reply->depth, std::size_t(xcb_get_image_data_length(reply.get())), width, height);
+    if (format == QImage::Format_Invalid)
+        return {};
+    xcb_get_image_reply_t *owned = reply.release();
+    return QImage(xcb_get_image_data(owned), width, height, qsizetype(width) * 4, format, freeReply, owned);
+}
+
 // Runs the release when the last copy of a capture hold goes.
 struct CaptureHoldHandle final {
     std::function<void()> release;
@@ -53,6 +81,7 @@ X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &wi
     xcb_connection_t *c = connection.get();
     xcb_prefetch_extension_data(c, &xcb_composite_id);
     xcb_prefetch_extension_data(c, &xcb_damage_id);
+    xcb_prefetch_extension_data(c, &xcb_shm_id);
     const xcb_query_extension_reply_t *composite = xcb_get_extension_data(c, &xcb_composite_id);
     const xcb_query_extension_reply_t *damage = xcb_get_extension_data(c, &xcb_damage_id);
     connection.countRoundTrip();
@@ -76,6 +105,7 @@ X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &wi
     m_damage = hasDamage && damageVersion && damageVersion->major_version >= 1;
     if (m_damage)
         m_damageEventBase = damage->first_event;
+    m_shm = std::make_unique<X11ShmSegment>(connection);
     m_subscription = connection.subscribe([this](const xcb_generic_event_t &event) { handleEvent(event); });
 }
 
@@ -111,8 +141,10 @@ std::shared_ptr<void> X11ScreenCapture::holdCaptures()
 
 void X11ScreenCapture::release()
 {
-    if (m_holds > 0 && --m_holds == 0)
+    if (m_holds > 0 && --m_holds == 0) {
+        m_prepared.clear();
         endRedirections();
+    }
 }
 
 void X11ScreenCapture::endRedirections()
@@ -136,43 +168,39 @@ void X11ScreenCapture::handleEvent(const xcb_generic_event_t &event)
         return;
     const auto &notify = reinterpret_cast<const xcb_damage_notify_event_t &>(event);
     const auto found = m_redirected.find(notify.drawable);
-    if (found == m_redirected.end() || found->second.damage != notify.damage)
+    if (found == m_redirected.end() || found->second.damage == XCB_NONE || found->second.damage != notify.damage)
         return;
     found->second.damaged = true;
+    found->second.lastSequence = notify.sequence;
     m_lastDamage = std::chrono::steady_clock::now();
-    // Re-armed, so the next paint is reported too.
-    xcb_damage_subtract(m_connection.get(), notify.damage, XCB_NONE, XCB_NONE);
 }
 
-void X11ScreenCapture::prepare(xcb_window_t client, xcb_window_t frame)
+bool X11ScreenCapture::damagedSince(xcb_window_t frame, std::uint32_t sequence) const
 {
-    if (!m_composite || m_redirected.count(frame) || compositingManagerRuns())
-        return;
-    redirect(frame);
-    m_connection.flush();
-    // The server copies what is visible into the new image; only covered parts need the client.
-    if (m_damage && isCovered(client))
-        waitForContent({frame});
+    const auto found = m_redirected.find(frame);
+    if (found == m_redirected.end() || !found->second.damaged)
+        return false;
+    // An event carries the low 16 bits of the last request the server had handled when it was
+    // made: from this one on, the drawing came after that request.
+    return std::int16_t(std::uint16_t(found->second.lastSequence - std::uint16_t(sequence))) >= 0;
 }
 
-Task<void> X11ScreenCapture::prepareCaptures(std::vector<std::uint32_t> windowNumbers)
+Task<void> X11ScreenCapture::prepareCaptures(std::vector<CaptureRequest> requests)
 {
-    if (!m_composite || m_holds == 0 || compositingManagerRuns())
+    m_prepared.clear();
+    // Without a grid holding them nothing would be kept for its cards.
+    if (m_holds == 0)
         co_return;
-    std::vector<xcb_window_t> covered;
-    for (const std::uint32_t client : windowNumbers) {
-        const WindowInfo *info = m_windows.window(client);
-        if (!info || info->minimized)
-            continue;
-        const xcb_window_t frame = topLevel(client);
-        if (frame == XCB_WINDOW_NONE || m_redirected.count(frame))
-            continue;
-        redirect(frame);
-        if (m_damage && isCovered(client))
-            covered.push_back(frame);
+    std::vector<Shot> shots;
+    for (const CaptureRequest &request : requests) {
+        if (request.width > 0 && request.height > 0)
+            shots.emplace_back(request);
     }
-    m_connection.flush();
-    waitForContent(covered);
+    captureBatch(shots);
+    for (Shot &shot : shots) {
+        if (!shot.failure)
+            m_prepared[shot.request.windowNumber] = std::move(shot.image);
+    }
 }
 
 void X11ScreenCapture::redirect(xcb_window_t frame)
@@ -181,7 +209,8 @@ void X11ScreenCapture::redirect(xcb_window_t frame)
     Redirection redirection;
     if (m_damage) {
         redirection.damage = xcb_generate_id(c);
-        xcb_damage_create(c, redirection.damage, frame, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        // Every drawing reported, with the request it followed, only while the batch waits.
+        xcb_damage_create(c, redirection.damage, frame, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     }
     // Automatic redirection: the server keeps showing the window and also keeps its whole image,
     // so covered parts can be read. The server ends it with the connection.
@@ -245,76 +274,226 @@ Task<std::vector<CapturableWindow>> X11ScreenCapture::shareableWindows()
     co_return list;
 }
 
-xcb_window_t X11ScreenCapture::topLevel(xcb_window_t client)
+void X11ScreenCapture::findFrames(std::vector<Shot *> &shots)
 {
     xcb_connection_t *c = m_connection.get();
-    xcb_window_t window = client;
-    for (int depth = 0; depth < maximumTreeDepth; ++depth) {
-        Reply<&xcb_query_tree_reply> tree(c, xcb_query_tree(c, window));
+    std::vector<xcb_window_t> current;
+    for (const Shot *shot : shots)
+        current.push_back(shot->request.windowNumber);
+    std::vector<std::size_t> pending(shots.size());
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        pending[i] = i;
+    // One round trip per level of the tree for all of them together.
+    for (int depth = 0; depth < maximumTreeDepth && !pending.empty(); ++depth) {
+        std::vector<Reply<&xcb_query_tree_reply>> trees;
+        for (const std::size_t i : pending)
+            trees.emplace_back(c, xcb_query_tree(c, current[i]));
         m_connection.countRoundTrip();
-        if (!tree)
-            return XCB_WINDOW_NONE;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-            return window;
-        window = tree->parent;
+        std::vector<std::size_t> deeper;
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            const std::size_t i = pending[k];
+            Reply<&xcb_query_tree_reply> &tree = trees[k];
+            if (!tree) {
+                shots[i]->failure = CaptureError("The window is not available for capture.");
+            } else if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
+                shots[i]->frame = current[i];
+            } else {
+                current[i] = tree->parent;
+                deeper.push_back(i);
+            }
+        }
+        pending = std::move(deeper);
     }
-    return XCB_WINDOW_NONE;
+    for (const std::size_t i : pending)
+        shots[i]->failure = CaptureError("The window is not available for capture.");
+    std::erase_if(shots, [](const Shot *shot) { return shot->failure.has_value(); });
 }
 
-QImage X11ScreenCapture::grab(xcb_window_t window)
+void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
 {
     xcb_connection_t *c = m_connection.get();
-    Reply<&xcb_get_window_attributes_reply> attributes(c, xcb_get_window_attributes(c, window));
-    Reply<&xcb_get_geometry_reply> geometry(c, xcb_get_geometry(c, window));
-    m_connection.countRoundTrip();
-    if (!attributes || !geometry)
-        throw CaptureError("The window is not available for capture.");
-    // An unmapped (minimized) window has no image: the server would answer BadMatch.
-    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
-        throw CaptureError("The window is not shown, so it cannot be captured.");
-    const std::uint16_t width = geometry->width;
-    const std::uint16_t height = geometry->height;
-
-    // The window's own pixmap holds its covered parts too; the window itself would give them black.
-    // It has one only while redirected (by us or by a compositing manager).
-    xcb_get_image_reply_t *reply = nullptr;
-    if (m_composite) {
-        const xcb_pixmap_t pixmap = xcb_generate_id(c);
-        VoidCheck named(c, xcb_composite_name_window_pixmap_checked(c, window, pixmap));
-        xcb_generic_error_t *error = nullptr;
-        reply = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0, width, height, ~0u),
-                                    &error);
-        m_connection.countRoundTrip();
-        std::free(error);
-        if (named.errorCode() == 0) {
-            xcb_free_pixmap(c, pixmap);
-            m_connection.flush();
+    std::vector<Shot *> live;
+    for (Shot &shot : shots) {
+        const WindowInfo *info = m_windows.window(shot.request.windowNumber);
+        if (!info)
+            shot.failure = CaptureError("The window is not available for capture.");
+        else if (info->minimized)
+            shot.failure = CaptureError("A minimized window cannot be captured.");
+        else
+            live.push_back(&shot);
+    }
+    if (live.empty())
+        return;
+    // Answered in the round trip of the frames' first level.
+    Reply<&xcb_get_selection_owner_reply> owner;
+    if (m_composite && m_managerSelection != XCB_ATOM_NONE)
+        owner = Reply<&xcb_get_selection_owner_reply>(c, xcb_get_selection_owner(c, m_managerSelection));
+    findFrames(live);
+    const bool managerRuns = owner && owner->owner != XCB_WINDOW_NONE;
+    // A running compositing manager keeps every window off screen already; otherwise the windows
+    // nobody redirected yet are redirected together, while a hold asks to keep them.
+    if (m_composite && !managerRuns && m_holds > 0) {
+        for (Shot *shot : live) {
+            if (!m_redirected.count(shot->frame)) {
+                redirect(shot->frame);
+                shot->redirectedNow = true;
+            }
         }
     }
-    if (!reply) {
-        xcb_generic_error_t *error = nullptr;
-        reply = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
-                                    &error);
-        m_connection.countRoundTrip();
-        std::free(error);
+    std::vector<Shot *> covered;
+    std::vector<xcb_window_t> coveredFrames;
+    for (Shot *shot : live) {
+        if (shot->redirectedNow && m_damage && isCovered(shot->request.windowNumber)) {
+            covered.push_back(shot);
+            coveredFrames.push_back(shot->frame);
+        }
     }
-    if (!reply)
-        throw CaptureError("The window could not be captured.");
+    // Read at once: the server has drawn what it draws itself (the visible parts copied, the
+    // backgrounds) before it answers. The covered parts may still wait for their clients: those
+    // drawn after their window was read are read again once the clients have finished.
+    readPixels(live);
+    if (!covered.empty()) {
+        waitForContent(coveredFrames);
+        std::vector<Shot *> stale;
+        for (Shot *shot : covered) {
+            if (damagedSince(shot->frame, shot->readSequence))
+                stale.push_back(shot);
+        }
+        if (!stale.empty())
+            readPixels(stale);
+    }
+    for (const Shot *shot : live) {
+        const auto found = m_redirected.find(shot->frame);
+        if (shot->redirectedNow && found != m_redirected.end() && found->second.damage != XCB_NONE) {
+            xcb_damage_destroy(c, found->second.damage);
+            found->second.damage = XCB_NONE;
+        }
+    }
+    m_connection.flush();
+}
 
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const bool littleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
-    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    const int depth = reply->depth;
-    const int length = xcb_get_image_data_length(reply);
-    const qsizetype bytesPerLine = qsizetype(width) * 4;
-    if (bitsPerPixel(setup, reply->depth) != 32 || (depth != 24 && depth != 32) || littleEndian != serverLittleEndian
-        || qsizetype(length) < bytesPerLine * height) {
-        std::free(reply);
-        throw CaptureError("The window's pixel format is not supported.");
+void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
+{
+    xcb_connection_t *c = m_connection.get();
+    std::vector<Reply<&xcb_get_window_attributes_reply>> attributes;
+    std::vector<Reply<&xcb_get_geometry_reply>> geometries;
+    for (const Shot *shot : shots) {
+        attributes.emplace_back(c, xcb_get_window_attributes(c, shot->frame));
+        geometries.emplace_back(c, xcb_get_geometry(c, shot->frame));
     }
-    // The image reads the reply's pixels in place and frees the reply when it goes.
-    return QImage(xcb_get_image_data(reply), width, height, bytesPerLine,
-                  depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32, freeReply, reply);
+    m_connection.countRoundTrip();
+    // Sent after the redirections: every drawing the server did for them is reported before these
+    // answers; handling the reports now starts the clients' quiet time from there.
+    if (!geometries.empty())
+        geometries.back().get();
+    m_connection.dispatchPending();
+    // The window's own pixmap holds its covered parts too; the window itself would give them
+    // black. It has one only while redirected (by us or by a compositing manager), and it holds
+    // the border around the window.
+    struct Source {
+        Shot *shot;
+        int width;
+        int height;
+        int border;
+        xcb_pixmap_t pixmap = XCB_NONE;
+        VoidCheck named;
+    };
+    std::vector<Source> sources;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (!attributes[i] || !geometries[i]) {
+            shots[i]->failure = CaptureError("The window is not available for capture.");
+            continue;
+        }
+        // An unmapped (minimized) window has no image: the server would answer BadMatch.
+        if (attributes[i]->map_state != XCB_MAP_STATE_VIEWABLE) {
+            shots[i]->failure = CaptureError("The window is not shown, so it cannot be captured.");
+            continue;
+        }
+        Source source{shots[i], geometries[i]->width, geometries[i]->height, geometries[i]->border_width, XCB_NONE, {}};
+        if (m_composite) {
+            source.pixmap = xcb_generate_id(c);
+            source.named = VoidCheck(c, xcb_composite_name_window_pixmap_checked(c, shots[i]->frame, source.pixmap));
+        }
+        largest = std::max(largest, std::size_t(source.width) * std::size_t(source.height) * 4);
+        sources.push_back(std::move(source));
+    }
+    const bool shared = usesSharedMemory() && m_shm->reserve(largest);
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    // Plain replies are asked for all at once; shared memory holds one image at a time.
+    std::vector<Reply<&xcb_get_image_reply>> replies;
+    if (!shared) {
+        for (const Source &source : sources) {
+            const xcb_drawable_t drawable = source.pixmap != XCB_NONE ? source.pixmap : source.shot->frame;
+            const int offset = source.pixmap != XCB_NONE ? source.border : 0;
+            const xcb_get_image_cookie_t cookie =
+                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(offset), std::int16_t(offset),
+                              std::uint16_t(source.width), std::uint16_t(source.height), ~0u);
+            source.shot->readSequence = cookie.sequence;
+            replies.emplace_back(c, cookie);
+        }
+        m_connection.countRoundTrip();
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        Source &source = sources[i];
+        const bool named = source.pixmap != XCB_NONE && source.named.errorCode() == 0;
+        // Not redirected after all (the name failed): what the window shows on screen.
+        QImage image;
+        if (shared) {
+            if (named)
+                image = readShared(*source.shot, source.pixmap, source.border, source.width, source.height);
+            if (image.isNull())
+                image = readShared(*source.shot, source.shot->frame, 0, source.width, source.height);
+        } else {
+            if (named || source.pixmap == XCB_NONE)
+                image = imageFromReply(setup, replies[i], source.width, source.height);
+            if (image.isNull() && source.pixmap != XCB_NONE) {
+                const xcb_get_image_cookie_t cookie =
+                    xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source.shot->frame, 0, 0, std::uint16_t(source.width),
+                                  std::uint16_t(source.height), ~0u);
+                source.shot->readSequence = cookie.sequence;
+                Reply<&xcb_get_image_reply> onScreen(c, cookie);
+                m_connection.countRoundTrip();
+                image = imageFromReply(setup, onScreen, source.width, source.height);
+            }
+        }
+        if (named)
+            xcb_free_pixmap(c, source.pixmap);
+        if (image.isNull()) {
+            source.shot->failure = CaptureError("The window could not be captured.");
+            continue;
+        }
+        const CaptureRequest &request = source.shot->request;
+        // Scaled once, straight from what the server sent; the shared segment is reused at once.
+        source.shot->image =
+            image.size() == QSize(request.width, request.height)
+                ? image.copy()
+                : image.scaled(request.width, request.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    m_connection.flush();
+}
+
+QImage X11ScreenCapture::readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height)
+{
+    xcb_connection_t *c = m_connection.get();
+    const xcb_shm_get_image_cookie_t cookie =
+        xcb_shm_get_image(c, drawable, std::int16_t(offset), std::int16_t(offset), std::uint16_t(width),
+                          std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_shm->id(), 0);
+    shot.readSequence = cookie.sequence;
+    Reply<&xcb_shm_get_image_reply> reply(c, cookie);
+    m_connection.countRoundTrip();
+    if (!reply)
+        return {};
+    const QImage::Format format = imageFormat(xcb_get_setup(c), reply->depth, std::size_t(reply->size), width, height);
+    if (format == QImage::Format_Invalid)
+        return {};
+    // A view of the segment, valid until the next read into it.
+    return QImage(m_shm->data(), width, height, qsizetype(width) * 4, format);
+}
+
+bool X11ScreenCapture::usesSharedMemory()
+{
+    return m_shmAllowed && m_shm && m_shm->isAvailable();
 }
 
 Task<QImage> X11ScreenCapture::captureWindow(std::uint32_t windowNumber, int width, int height)
@@ -326,16 +505,22 @@ Task<QImage> X11ScreenCapture::captureWindow(std::uint32_t windowNumber, int wid
         throw CaptureError("The window is not available for capture.");
     if (info->minimized)
         throw CaptureError("A minimized window cannot be captured.");
-    const xcb_window_t window = topLevel(windowNumber);
-    if (window == XCB_WINDOW_NONE)
-        throw CaptureError("The window is not available for capture.");
+    // Taken moments ago by its grid's batch; a card takes it once.
+    const auto prepared = m_prepared.find(windowNumber);
+    if (prepared != m_prepared.end()) {
+        QImage image = std::move(prepared->second);
+        m_prepared.erase(prepared);
+        if (image.size() == QSize(width, height))
+            co_return image;
+    }
     // Without a hold the capture keeps nothing after it.
     const std::shared_ptr<void> hold = holdCaptures();
-    prepare(windowNumber, window);
-    const QImage image = grab(window);
-    if (image.width() == width && image.height() == height)
-        co_return image;
-    co_return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::vector<Shot> shots;
+    shots.emplace_back(CaptureRequest{windowNumber, width, height});
+    captureBatch(shots);
+    if (shots.front().failure)
+        throw *shots.front().failure;
+    co_return std::move(shots.front().image);
 }
 
 } // namespace vantrel::x11

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,19 +17,21 @@ namespace vantrel::x11 {
 
 class XcbConnection;
 class X11Displays;
+class X11ShmSegment;
 class X11WindowCache;
 
-// Capture window numbers are client window ids. Requests block the main loop for their round
-// trips (a few milliseconds for a window of 800 x 600) and, right after a covered window was
-// redirected, for its client's repaint (at most contentWaitMs).
+// Capture window numbers are client window ids. Requests block the main loop: a batch of windows
+// costs a few round trips together, the pixels of each (through shared memory where the server
+// offers it) and, right after covered windows were redirected, one wait for their clients'
+// repaints (at most contentWaitMs).
 class X11ScreenCapture final : public ScreenCapture {
 public:
-    // How long a newly redirected, covered window is given to paint what was covered.
+    // How long newly redirected, covered windows are given to paint what was covered.
     static constexpr int contentWaitMs = 200;
-    // Its paint counts as finished once no damage came for this long.
+    // Their paint counts as finished once no damage came for this long.
     static constexpr int contentQuietMs = 20;
 
-    // Redirects nothing: one round trip asks for the extensions' versions.
+    // Redirects nothing: asks for the extensions' versions.
     X11ScreenCapture(XcbConnection &connection, X11WindowCache &windows, X11Displays &displays);
     // Ends every redirection this connection made.
     ~X11ScreenCapture() override;
@@ -41,6 +44,11 @@ public:
     bool compositingManagerRuns();
     // Top-level windows this connection keeps redirected now.
     std::size_t redirectedCount() const { return m_redirected.size(); }
+    // Images a grid's batch read that no card has taken yet.
+    std::size_t preparedCount() const { return m_prepared.size(); }
+    // Whether pixels come through MIT-SHM; turned off, they come in GetImage replies.
+    bool usesSharedMemory();
+    void setSharedMemoryAllowed(bool allowed) { m_shmAllowed = allowed; }
 
     // Every managed window, topmost first; panels, desktops, menus and notifications on layer 1.
     Task<std::vector<CapturableWindow>> shareableWindows() override;
@@ -48,31 +56,50 @@ public:
     // other than 32 bits per pixel.
     Task<QImage> captureWindow(std::uint32_t windowNumber, int width, int height) override;
     std::shared_ptr<void> holdCaptures() override;
-    Task<void> prepareCaptures(std::vector<std::uint32_t> windowNumbers) override;
+    Task<void> prepareCaptures(std::vector<CaptureRequest> requests) override;
 
 private:
     struct Redirection {
-        xcb_damage_damage_t damage = XCB_NONE;
+        xcb_damage_damage_t damage = XCB_NONE; // while a batch waits for the window's content
         bool damaged = false;
+        std::uint16_t lastSequence = 0; // of the latest damage report
+    };
+    // One window of a batch.
+    struct Shot {
+        explicit Shot(CaptureRequest asked) : request(asked) {}
+        CaptureRequest request;
+        xcb_window_t frame = XCB_WINDOW_NONE;
+        bool redirectedNow = false;
+        std::uint32_t readSequence = 0; // the request that read its pixels
+        QImage image;
+        std::optional<CaptureError> failure;
     };
 
-    // The child of the root that holds the client: the window manager's frame.
-    xcb_window_t topLevel(xcb_window_t client);
-    // Redirects the window unless it is already (by us or a compositing manager) and, when parts
-    // of it were covered, waits for its client to paint them.
-    void prepare(xcb_window_t client, xcb_window_t frame);
+    // Reads the batch's windows together: their frames, redirection where needed, their pixels
+    // each scaled once to its requested size, and one wait for the covered ones' clients, after
+    // which those drawn since their read are read again.
+    void captureBatch(std::vector<Shot> &shots);
+    // The children of the root holding the clients (the window manager's frames), level by level.
+    void findFrames(std::vector<Shot *> &shots);
     void redirect(xcb_window_t frame);
     bool isCovered(xcb_window_t client);
     // Until each of them was painted after its redirection, or contentWaitMs passed.
     void waitForContent(const std::vector<xcb_window_t> &frames);
+    // The pixels of the viewable windows, from their own pixmaps where they have them.
+    void readPixels(std::vector<Shot *> &shots);
+    // One image through the shared segment, a view valid until the next read; null on error.
+    QImage readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height);
+    // Whether anything drew into the redirected window after that request was handled.
+    bool damagedSince(xcb_window_t frame, std::uint32_t sequence) const;
     void handleEvent(const xcb_generic_event_t &event);
     void release();
     void endRedirections();
-    QImage grab(xcb_window_t window);
 
     XcbConnection &m_connection;
     X11WindowCache &m_windows;
     X11Displays &m_displays;
+    std::unique_ptr<X11ShmSegment> m_shm;
+    bool m_shmAllowed = true;
     bool m_composite = false;
     bool m_damage = false;
     std::uint8_t m_damageEventBase = 0;
@@ -80,6 +107,8 @@ private:
     int m_subscription = 0;
     int m_holds = 0;
     std::unordered_map<xcb_window_t, Redirection> m_redirected;
+    // Images a grid's batch took, until their cards ask for them (or the grid closes).
+    std::unordered_map<std::uint32_t, QImage> m_prepared;
     std::chrono::steady_clock::time_point m_lastDamage;
     // Handles given out check it before they touch the capture.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -82,6 +82,12 @@ public:
         fetch();
         return m_error ? m_error->error_code : 0;
     }
+    // Hands the reply over (read first when it was not); the caller frees it with std::free.
+    ReplyType *release()
+    {
+        fetch();
+        return m_reply.release();
+    }
 
 private:
     void fetch()

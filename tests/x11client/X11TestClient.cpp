@@ -46,6 +46,8 @@ std::map<std::string, xcb_window_t> windows;
 std::map<xcb_window_t, std::string> waiting;     // opened, not yet managed
 std::set<xcb_window_t> stateSet;                 // waiting windows that have WM_STATE
 std::map<xcb_window_t, std::string> onConfigure; // what a ConfigureNotify does to the window
+std::map<xcb_window_t, std::uint32_t> colours;   // what an Expose repaints
+xcb_gcontext_t painter = XCB_NONE;
 
 xcb_atom_t atom(const char *name)
 {
@@ -121,11 +123,14 @@ void open(const std::string &name, std::istringstream &in)
         std::sscanf(opts["pos"].c_str(), "%d,%d", &x, &y);
 
     const xcb_window_t w = xcb_generate_id(connection);
-    // A solid background the server itself paints: the window never needs to redraw.
+    // A solid background the server itself paints; like any application the client also paints
+    // what an Expose asks for (the same colour).
     std::uint32_t background = screen->white_pixel;
     if (opts.count("colour"))
         background = std::uint32_t(std::stoul(opts["colour"], nullptr, 16));
-    const std::uint32_t values[] = {background, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    colours[w] = background;
+    const std::uint32_t values[] = {background, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_PROPERTY_CHANGE
+                                                    | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(x), std::int16_t(y),
                       std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -291,6 +296,20 @@ bool inClientList(xcb_window_t w, xcb_atom_t clientList)
 }
 
 // A hostile window: it goes away while whoever moved it still waits for the window manager.
+void exposed(const xcb_expose_event_t &event)
+{
+    const auto colour = colours.find(event.window);
+    if (colour == colours.end())
+        return;
+    if (painter == XCB_NONE) {
+        painter = xcb_generate_id(connection);
+        xcb_create_gc(connection, painter, screen->root, 0, nullptr);
+    }
+    xcb_change_gc(connection, painter, XCB_GC_FOREGROUND, &colour->second);
+    const xcb_rectangle_t area{std::int16_t(event.x), std::int16_t(event.y), event.width, event.height};
+    xcb_poly_fill_rectangle(connection, event.window, painter, 1, &area);
+}
+
 void configured(const xcb_configure_notify_event_t &event)
 {
     const auto armed = onConfigure.find(event.window);
@@ -333,6 +352,8 @@ void handleEvents(xcb_atom_t wmState, xcb_atom_t clientList)
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
             if ((event->response_type & ~0x80) == XCB_CONFIGURE_NOTIFY)
                 configured(*reinterpret_cast<xcb_configure_notify_event_t *>(event));
+            if ((event->response_type & ~0x80) == XCB_EXPOSE)
+                exposed(*reinterpret_cast<xcb_expose_event_t *>(event));
             if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
                 const auto *e = reinterpret_cast<xcb_property_notify_event_t *>(event);
                 if (e->atom == wmState && e->state == XCB_PROPERTY_NEW_VALUE && waiting.count(e->window)) {

@@ -3,6 +3,7 @@
 #include "core/LanguagePreference.h"
 #include "core/MemoryUserDefaults.h"
 #include "platform/QtExecutor.h"
+#include "platform/x11/X11ScreenCapture.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/GlobalShortcut.h"
 #include "Vantrel/services/L10n.h"
@@ -169,6 +170,76 @@ TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
     grid.reset();
 }
 
+TEST_F(X11PreviewShortcutTest, AGridsWindowsAreReadTogetherAndItsCardsTakeTheirImages)
+{
+    TestClient &c = client();
+    c.open("red", "size=600x400 pos=100,100 colour=ff0000 title=Red");
+    c.open("green", "size=600x400 pos=400,250 colour=00ff00 title=Green");
+    c.open("blue", "size=600x400 pos=700,400 colour=0000ff title=Blue");
+    ASSERT_TRUE(probe->syncWindowManager());
+    AccessibilityService accessibility(platform());
+    PreviewService previews(platform());
+    const std::vector<WindowRecord> records = accessibility.windows(*backend->workspace().application(c.pid())).windows;
+    const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+    X11ScreenCapture &capture = backend->capture();
+
+    // Each path once: through the shared segment, then in GetImage replies.
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "MIT-SHM" : "GetImage");
+        capture.setSharedMemoryAllowed(shared);
+        ASSERT_EQ(capture.usesSharedMemory(), shared);
+        std::shared_ptr<void> grid = previews.holdCaptures();
+        runSync(clock, previews.prepareCaptures(c.pid(), windows));
+        EXPECT_EQ(capture.redirectedCount(), 3u);
+        EXPECT_EQ(capture.preparedCount(), 3u);
+        for (const auto &[title, colour] : {std::pair{"Red", qRgb(255, 0, 0)}, std::pair{"Green", qRgb(0, 255, 0)},
+                                            std::pair{"Blue", qRgb(0, 0, 255)}}) {
+            const WindowRecord *record = titled(records, title);
+            ASSERT_TRUE(record) << title;
+            const PreviewService::CardPreview card = runSync(clock, previews.cardPreview(*record, records, windows));
+            ASSERT_TRUE(card.thumbnail) << title;
+            EXPECT_EQ(card.thumbnail->size(), PreviewService::imageSize(record->frame));
+            // The covered lower right is the window's own colour.
+            const QImage &image = *card.thumbnail;
+            EXPECT_TRUE(isNear(image.pixel(image.width() * 9 / 10, image.height() * 9 / 10), colour)) << title;
+        }
+        // The cards took what the batch read instead of capturing again.
+        EXPECT_EQ(capture.preparedCount(), 0u);
+        grid.reset();
+        EXPECT_EQ(capture.redirectedCount(), 0u);
+    }
+}
+
+TEST_F(X11PreviewShortcutTest, SharedMemoryAndGetImageGiveTheSamePixels)
+{
+    X11ScreenCapture &capture = backend->capture();
+    TestClient &c = client();
+    const xcb_window_t red = c.open("red", "size=500x400 pos=100,100 colour=ff0000 title=Red");
+    c.open("cover", "size=300x300 pos=450,300 colour=0000ff title=Cover");
+    ASSERT_TRUE(probe->syncWindowManager());
+    const std::optional<Rect> frame = probe->frame(red);
+    ASSERT_TRUE(frame);
+    const int width = int(frame->width), height = int(frame->height);
+
+    // At the frame's own size nothing is scaled: the pixels as the server sent them, with the
+    // window manager's title bar; then scaled, through the same path.
+    std::shared_ptr<void> grid = capture.holdCaptures();
+    ASSERT_TRUE(capture.usesSharedMemory()); // Xvfb offers MIT-SHM
+    const QImage shared = runSync(clock, capture.captureWindow(red, width, height));
+    const QImage sharedSmall = runSync(clock, capture.captureWindow(red, width / 3, height / 3));
+    capture.setSharedMemoryAllowed(false);
+    const QImage plain = runSync(clock, capture.captureWindow(red, width, height));
+    const QImage plainSmall = runSync(clock, capture.captureWindow(red, width / 3, height / 3));
+
+    ASSERT_EQ(shared.size(), QSize(width, height));
+    EXPECT_TRUE(shared == plain);
+    EXPECT_TRUE(sharedSmall == plainSmall);
+    EXPECT_EQ(sharedSmall.size(), QSize(width / 3, height / 3));
+    // Not one flat colour: the title bar differs from the body, and the covered corner is red.
+    EXPECT_NE(shared.pixel(width / 2, 3), shared.pixel(width / 2, height / 2));
+    EXPECT_TRUE(isNear(shared.pixel(width - 20, height - 20), qRgb(255, 0, 0)));
+}
+
 TEST_F(X11PreviewShortcutTest, ACompositingManagersImagesAreReadWithoutOwnRedirection)
 {
     TestClient &c = client();
@@ -178,8 +249,9 @@ TEST_F(X11PreviewShortcutTest, ACompositingManagersImagesAreReadWithoutOwnRedire
     ChildProcess::Options options;
     options.environment = {"DISPLAY=" + s_desktop->display()};
     ChildProcess manager("xcompmgr", {}, options);
-    // It takes the selection soon after it starts; nothing tells another client when.
-    const auto owned = [&] { return backend->capture().compositingManagerRuns(); };
+    // It takes the selection soon after it starts, then redirects the windows; nothing tells
+    // another client when.
+    const auto owned = [&] { return backend->capture().compositingManagerRuns() && probe->isRedirected(red); };
     for (int i = 0; i < 100 && !owned(); ++i)
         probe->waitFor(owned, std::chrono::milliseconds(50));
     ASSERT_TRUE(owned());
