@@ -54,6 +54,14 @@ public:
     virtual std::int32_t ownProcessIdentifier() const = 0;
     // Called on the main loop whenever an application becomes frontmost (its pid, or none).
     virtual Subscription subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate) = 0;
+    // Called on the main loop when the running applications changed in a way only a later look
+    // sees (a windowless application's bus answer came in); a backend that reads everything when
+    // asked never calls it.
+    virtual Subscription subscribeApplicationsChanged(std::function<void()> onChange)
+    {
+        (void)onChange;
+        return {};
+    }
     // Asks a running application for a new window. Returns at once; `completion` runs later on the
     // main loop with the pid that answered, or none with an error text when it could not be asked.
     virtual void reopen(const RunningApplicationPtr &app,

@@ -78,6 +78,7 @@ LauncherModel::LauncherModel(Platform platform, const Screen &screen, Permission
     connect(&m_windows->returns, &WindowReturnService::isRestoringChanged, this, &LauncherModel::returnsChanged);
     connect(&m_windows->returns, &WindowReturnService::progressChanged, this, &LauncherModel::returnsChanged);
     connect(m_settings, &AppSettings::favoriteAppIDsChanged, this, &LauncherModel::filteredAppsChanged);
+    m_applicationsChange = m_platform.workspace.subscribeApplicationsChanged([this] { applicationsChanged(); });
 }
 
 LauncherModel::~LauncherModel()
@@ -128,7 +129,12 @@ void LauncherModel::refresh()
     setLoading(true);
     setApps({});
     refreshPermissions();
+    startListing();
+}
 
+void LauncherModel::startListing()
+{
+    m_loadTask.cancel();
     std::stop_source stop;
     const std::stop_token token = stop.get_token();
     QPointer<LauncherModel> self(this);
@@ -140,6 +146,15 @@ void LauncherModel::refresh()
             self->setLoading(false);
             self->setError(failureMessage(failure));
         });
+}
+
+void LauncherModel::applicationsChanged()
+{
+    // Listed again in place, query and highlight kept (a running listing starts over); not while
+    // an application's windows show, a window moves or windows return.
+    if (m_isMoving || m_windows->returns.isRestoring() || m_selectedAppID)
+        return;
+    startListing();
 }
 
 Task<void> LauncherModel::listApplications(QPointer<LauncherModel> model, Executor *executor, std::stop_token stop)

@@ -1,6 +1,7 @@
 // The state behind one display's launcher list: applications, query, highlight, favorites, window grid, moves, returns.
 #pragma once
 
+#include "core/Subscription.h"
 #include "core/WindowGridNavigation.h"
 #include "core/runtime/Spawn.h"
 #include "core/runtime/Task.h"
@@ -147,6 +148,9 @@ signals:
     void returnsChanged();
 
 private:
+    // Lists on the next turn and publishes once, replacing a listing still running.
+    void startListing();
+    void applicationsChanged();
     static Task<void> listApplications(QPointer<LauncherModel> model, Executor *executor, std::stop_token stop);
     static Task<void> loadPreviews(QPointer<LauncherModel> model, PreviewService previews, Executor *executor,
                                    std::int32_t processID, std::stop_token stop);
@@ -204,6 +208,7 @@ private:
     QString m_screenName;
     QString m_appQueryBeforeSelection;
 
+    Subscription m_applicationsChange;
     JobHandle m_loadTask;
     JobHandle m_previewTask;
     std::shared_ptr<void> m_captureHold; // while the window grid is open

@@ -260,6 +260,18 @@ void LauncherView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     focusSearchField();
+    // The window cards went when the view hid.
+    if (m_model && m_model->selectedAppID())
+        scheduleRefresh();
+}
+
+void LauncherView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A kept view waits hidden for the next showing: the window previews do not wait with it.
+    LauncherWindowGrid &grid = m_content->windowGrid();
+    grid.setWindows({}, 0, QString(), true);
+    grid.keepOnly({});
 }
 
 void LauncherView::scheduleRefresh()

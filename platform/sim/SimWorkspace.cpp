@@ -78,6 +78,16 @@ RunningApplicationPtr SimWorkspace::frontmostApplication()
     return m_frontmost ? application(*m_frontmost) : nullptr;
 }
 
+Subscription SimWorkspace::subscribeApplicationsChanged(std::function<void()> onChange)
+{
+    return m_applicationsChanged.subscribe(std::move(onChange));
+}
+
+void SimWorkspace::announceApplicationsChanged()
+{
+    m_applicationsChanged.postLatest(m_executor);
+}
+
 Subscription SimWorkspace::subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate)
 {
     return m_activations.subscribe(std::move(onActivate));

@@ -40,6 +40,9 @@ public:
     RunningApplicationPtr frontmostApplication() override;
     std::int32_t ownProcessIdentifier() const override { return m_ownPid; }
     Subscription subscribeActivations(std::function<void(std::optional<std::int32_t>)> onActivate) override;
+    Subscription subscribeApplicationsChanged(std::function<void()> onChange) override;
+    // Tests: a change only a later look sees (as a bus answer coming in), posted like the system's.
+    void announceApplicationsChanged();
     void reopen(const RunningApplicationPtr &app,
                 std::function<void(std::optional<std::int32_t> pid, QString error)> completion) override;
     bool canReopen(const RunningApplicationPtr &app) override;
@@ -57,6 +60,7 @@ private:
     std::vector<std::shared_ptr<SimApp>> m_apps;
     std::optional<std::int32_t> m_frontmost;
     ObserverList<std::optional<std::int32_t>> m_activations; // posted, like the system's notices
+    ObserverList<> m_applicationsChanged;
     QString m_nameLanguage;
 };
 

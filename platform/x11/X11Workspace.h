@@ -94,7 +94,7 @@ public:
 
     // Told on the main loop when the applications changed without a window changing: a lookup
     // on the session bus found windowless applications come or go. The next listing has them.
-    Subscription subscribeApplicationsChanged(std::function<void()> onChange);
+    Subscription subscribeApplicationsChanged(std::function<void()> onChange) override;
     // Where process start times come from (/proc unless a test says otherwise).
     using StartTimes = std::function<std::optional<std::uint64_t>(std::int32_t pid)>;
     void setStartTimes(StartTimes startTimes) { m_startTimes = std::move(startTimes); }

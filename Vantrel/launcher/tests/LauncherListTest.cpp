@@ -455,4 +455,32 @@ TEST(LauncherListTest, ForeignNamesPassThroughUntouched)
     }
 }
 
+TEST(LauncherListTest, ApplicationsAnnouncedLaterAreListedAgainInPlace)
+{
+    LauncherScene scene;
+    scene.app(601, "Alpha");
+    scene.list();
+    scene.model->setQuery("a");
+    scene.app(602, "Beta");
+    int loadingChanges = 0;
+    QObject::connect(scene.model.get(), &LauncherModel::isLoadingChanged, [&] { ++loadingChanges; });
+    const int published = scene.appsPublished;
+
+    scene.desktop.workspace().announceApplicationsChanged();
+    scene.desktop.clock().runUntilIdle();
+    EXPECT_EQ(scene.names(scene.model->apps()), QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(scene.appsPublished, published + 1);
+    EXPECT_EQ(scene.model->query(), "a") << "the query stays";
+    EXPECT_EQ(loadingChanges, 0) << "no loading state for a list already shown";
+
+    // Inside an application's windows the list waits for the next showing or refresh.
+    scene.enter(601);
+    scene.app(603, "Gamma");
+    const int entered = scene.appsPublished;
+    scene.desktop.workspace().announceApplicationsChanged();
+    scene.desktop.clock().runUntilIdle();
+    EXPECT_EQ(scene.appsPublished, entered);
+    EXPECT_EQ(scene.names(scene.model->apps()), QStringList({"Alpha", "Beta"}));
+}
+
 } // namespace

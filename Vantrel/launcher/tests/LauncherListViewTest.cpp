@@ -5,6 +5,7 @@
 #include "Vantrel/launcher/LauncherBanner.h"
 #include "Vantrel/launcher/LauncherEmptyState.h"
 #include "Vantrel/launcher/LauncherPermissionNotice.h"
+#include "Vantrel/launcher/LauncherWindowCard.h"
 #include "Vantrel/launcher/SymbolButton.h"
 #include "Vantrel/launcher/TitleDragView.h"
 #include "Vantrel/launcher/VantrelMark.h"
@@ -557,6 +558,24 @@ TEST(LauncherListViewTest, AnotherModelKeepsTheRowsOfTheApplicationsItListsAgain
     EXPECT_TRUE(gone.isNull()) << "the row of an application no longer listed is released";
     scene.view->searchField().insert("x");
     EXPECT_EQ(next->query(), "x") << "typing reaches the new model";
+}
+
+TEST(LauncherListViewTest, HiddenTheViewKeepsNoWindowCards)
+{
+    LauncherViewScene scene;
+    scene.app(601, "Editor", 3);
+    scene.show();
+    scene.listShown();
+    scene.enterShown(601);
+    const QPointer<LauncherWindowCard> card = scene.grid().shownCard(0);
+    ASSERT_TRUE(card);
+
+    scene.view->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull()) << "the previews go when the view hides";
+    scene.view->show();
+    scene.settle();
+    EXPECT_EQ(scene.grid().shownCards().size(), 3u) << "shown again, the model's windows come back";
 }
 
 } // namespace
