@@ -58,9 +58,9 @@ struct Floor {
         std::vector<Cookies> cookies;
         cookies.reserve(ids.size());
         for (xcb_window_t w : ids) {
-            xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            xcb_res_client_id_spec_t owner{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
             cookies.push_back({xcb_get_geometry(c, w), xcb_translate_coordinates(c, w, root, 0, 0),
-                               xcb_res_query_client_ids(c, 1, &spec), xcb_get_property(c, 0, w, name, utf8, 0, 1024),
+                               xcb_res_query_client_ids(c, 1, &owner), xcb_get_property(c, 0, w, name, utf8, 0, 1024),
                                xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64),
                                xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4)});
         }

@@ -118,8 +118,8 @@ struct WindowBatch {
             info.pidFromServer = false;
             if (const auto *ids = clientIds.get()) {
                 for (auto it = xcb_res_query_client_ids_ids_iterator(ids); it.rem; xcb_res_client_id_value_next(&it)) {
-                    if (it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID
-                        && xcb_res_client_id_value_value_length(it.data) >= 1) {
+                    const auto &[client, length] = *it.data; // length in bytes: one pid is 4
+                    if (client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID && length >= 4) {
                         info.pid = std::int32_t(xcb_res_client_id_value_value(it.data)[0]);
                         info.pidFromServer = info.pid > 0;
                     }
