@@ -37,9 +37,6 @@ void LauncherPanelPool::giveBack(LauncherPanel *panel, std::uint32_t displayID)
         return;
     panel->hide();
     panel->setAcceptsKeys(false);
-    const bool known = std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept &kept) { return kept.panel == panel; });
-    if (known)
-        return;
     if (m_kept.size() < m_capacity)
         m_kept.push_back({panel, displayID});
     else
