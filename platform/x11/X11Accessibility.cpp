@@ -3,10 +3,10 @@
 
 #include "platform/desktop/ProcessInfo.h"
 #include "platform/x11/X11Displays.h"
-
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
 #include "platform/x11/XcbConnection.h"
+
 #include <algorithm>
 
 namespace vantrel::x11 {
