@@ -127,6 +127,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("VANTREL_COLD_TRACE"))
         std::fprintf(stderr, "app %.2f\n", millisecondsSince(appStart));
+    // What any cold listing in a Qt GUI program pays before it lists: the application's start and end.
+    if (argc == 2 && std::string(argv[1]) == "--qt-only")
+        return 0;
     if (argc == 4 && std::string(argv[1]) == "--list-once") {
         // The cold listing's own process, on the session bus its environment names.
         auto t0 = Clock::now();
@@ -150,6 +153,9 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsSet("VANTREL_COLD_TRACE"))
             std::fprintf(stderr, "open %.2f list %.2f\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
                          millisecondsSince(t1));
+        backend.reset();
+        if (qEnvironmentVariableIsSet("VANTREL_COLD_TRACE"))
+            std::fprintf(stderr, "main %.2f\n", millisecondsSince(appStart));
         return ok ? 0 : 1;
     }
     runs = runsFromEnvironment("VANTREL_BENCH_RUNS", runs);
@@ -174,9 +180,9 @@ int main(int argc, char **argv)
         std::printf("Listing all applications and windows on a private two-monitor Xvfb desktop with openbox and a\n"
                     "session bus (%d windows per test client; medians of %d runs; milliseconds)\n\n",
                     windowsPerClient, runs);
-        std::printf("%7s %5s | %7s %7s %7s %6s | %6s %7s %7s %6s %6s | %9s %9s %9s | %13s %13s\n", "windows", "apps",
-                    "cold", "floor", "wmctrl", "c/wm", "hot", "warm", "reread", "floor", "rr/fl", "warm r/w", "reread",
-                    "floor", "start ms", "start rq(rt)");
+        std::printf("%7s %5s | %7s %7s %7s %7s %6s %6s | %6s %7s %7s %6s %6s | %9s %9s %9s | %13s %13s\n", "windows",
+                    "apps", "cold", "floor", "qt app", "wmctrl", "c/wm", "qt/wm", "hot", "warm", "reread", "floor",
+                    "rr/fl", "warm r/w", "reread", "floor", "start ms", "start rq(rt)");
         for (int target : {40, 200, 400}) {
             while (int(clients.size()) * windowsPerClient < target) {
                 const int c = int(clients.size());
@@ -190,7 +196,7 @@ int main(int argc, char **argv)
             if (!probe.syncWindowManager())
                 throw std::runtime_error("the window manager did not settle");
 
-            std::vector<double> cold, coldFloor, warm, reread, warmFloor, hot, peer, start, first;
+            std::vector<double> cold, coldFloor, qtOnly, warm, reread, warmFloor, hot, peer, start, first;
             // Cold: a new process that connects and lists once; its floor likewise.
             for (int run = 0; run < runs; ++run) {
                 auto begin = Clock::now();
@@ -203,6 +209,10 @@ int main(int argc, char **argv)
                 if (desktop.run(VANTREL_LISTING_FLOOR, {desktop.display()}) != 0)
                     throw std::runtime_error("the cold floor process failed");
                 coldFloor.push_back(millisecondsSince(begin));
+                begin = Clock::now();
+                if (desktop.run(self, {"--qt-only"}) != 0)
+                    throw std::runtime_error("the Qt application process failed");
+                qtOnly.push_back(millisecondsSince(begin));
             }
             // Starting in this process: the backend's start, then its first listing.
             xcb_connection_t *other = xcb_connect(desktop.display().c_str(), nullptr);
@@ -287,18 +297,21 @@ int main(int argc, char **argv)
             std::snprintf(startCosts, sizeof startCosts, "%llu (%llu)",
                           static_cast<unsigned long long>(startCost.requests),
                           static_cast<unsigned long long>(startCost.roundTrips));
-            std::printf("%7zu %5zu | %7.2f %7.2f %7.2f %6.3f | %6.2f %7.2f %7.2f %6.2f %6.2f | %9s %9s %9s | "
-                        "%6.2f+%6.2f %13s\n",
-                        listing.windows, listing.applications, median(cold), median(coldFloor), median(peer),
-                        median(cold) / median(peer), median(hot), median(warm), median(reread), median(warmFloor),
-                        median(reread) / median(warmFloor), perWindow(warmCost).c_str(), perWindow(rereadCost).c_str(),
-                        floorPerWindow, median(start), median(first), startCosts);
+            std::printf(
+                "%7zu %5zu | %7.2f %7.2f %7.2f %7.2f %6.3f %6.3f | %6.2f %7.2f %7.2f %6.2f %6.2f | %9s %9s %9s | "
+                "%6.2f+%6.2f %13s\n",
+                listing.windows, listing.applications, median(cold), median(coldFloor), median(qtOnly), median(peer),
+                median(cold) / median(peer), median(qtOnly) / median(peer), median(hot), median(warm), median(reread),
+                median(warmFloor), median(reread) / median(warmFloor), perWindow(warmCost).c_str(),
+                perWindow(rereadCost).c_str(), floorPerWindow, median(start), median(first), startCosts);
             resident.reset();
             QDBusConnection::disconnectFromBus(busName);
         }
         std::printf(
             "\ncold: a new process that connects and lists everything once (its floor: a new process with the\n"
             "pipelined xcb listing below); c/wm: cold / wmctrl -lp, the whole process as a user or script runs it.\n"
+            "qt app: a new process that only starts and ends its Qt GUI application (offscreen, as the cold\n"
+            "listing does; it needs one for theme icons): what any Qt program pays before it lists; qt/wm likewise.\n"
             "hot: the open backend listing when nothing changed; warm: after every window changed (its title\n"
             "rewritten); reread: after being told everything of every window changed; floor: a pipelined xcb\n"
             "listing on an open connection (stacking list, then geometry, position, owner, title, state and frame\n"

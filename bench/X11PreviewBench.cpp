@@ -18,9 +18,12 @@
 
 #include <QSize>
 
+#include <xcb/composite.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace vantrel;
 using namespace vantrel::x11;
@@ -78,6 +81,70 @@ double sharedFloor(XcbConnection &connection, X11ShmSegment &segment, const std:
             throw std::runtime_error("ShmGetImage failed");
     }
     return millisecondsSince(start);
+}
+
+// The window manager's frame around a client window: its ancestor just below the root.
+xcb_window_t frameOf(xcb_connection_t *c, xcb_window_t window)
+{
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<&xcb_query_tree_reply> tree(c, xcb_query_tree(c, window));
+        if (!tree)
+            throw std::runtime_error("a previewed window is gone");
+        if (tree->parent == tree->root)
+            return window;
+        window = tree->parent;
+    }
+    throw std::runtime_error("a previewed window sits too deep");
+}
+
+struct Frame {
+    xcb_window_t window;
+    int width;
+    int height;
+    int border;
+};
+
+// The server's own part of a grid's previews: another connection redirects the 12 frames (as
+// the program does when a grid opens), reads each one's off-screen image through one
+// shared-memory segment, then ends the redirections; no content wait, nothing scaled.
+double redirectionFloor(XcbConnection &connection, X11ShmSegment &segment, const std::vector<Frame> &frames)
+{
+    xcb_connection_t *c = connection.get();
+    const auto start = Clock::now();
+    std::vector<xcb_pixmap_t> pixmaps;
+    for (const Frame &frame : frames) {
+        xcb_composite_redirect_window(c, frame.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        pixmaps.push_back(xcb_generate_id(c));
+        xcb_composite_name_window_pixmap(c, frame.window, pixmaps.back());
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame &frame = frames[i];
+        Reply<&xcb_shm_get_image_reply> reply(
+            c, xcb_shm_get_image(c, pixmaps[i], std::int16_t(frame.border), std::int16_t(frame.border),
+                                 std::uint16_t(frame.width), std::uint16_t(frame.height), ~0u,
+                                 XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id(), 0));
+        if (!reply)
+            throw std::runtime_error("ShmGetImage of a redirected window failed");
+    }
+    const double elapsed = millisecondsSince(start);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        xcb_free_pixmap(c, pixmaps[i]);
+        xcb_composite_unredirect_window(c, frames[i].window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    }
+    connection.sync();
+    return elapsed;
+}
+
+// Lets the server and the clients finish what the previous run left (the ended redirections'
+// repaints) before the next run starts its clock: a user does not open a grid the moment the
+// last one closed.
+void settle(XcbConnection &connection, const std::vector<TestClient *> &clients)
+{
+    connection.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (TestClient *client : clients)
+        client->ask("sync", "synced");
+    connection.sync();
 }
 
 } // namespace
@@ -148,7 +215,12 @@ int main(int argc, char **argv)
         // windows readied together, then one image per card; each run pays for redirecting them
         // and waiting for their content again.
         std::vector<double> oneGrid;
+        std::vector<TestClient *> everyClient;
+        for (const auto *group : {&others, &clients})
+            for (const auto &client : *group)
+                everyClient.push_back(client.get());
         for (int run = 0; run < runs; ++run) {
+            settle(backend.connection(), everyClient);
             int shown = 0;
             const auto start = Clock::now();
             const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
@@ -174,6 +246,7 @@ int main(int argc, char **argv)
         std::vector<double> ours;
         int images = 0;
         for (int run = 0; run < runs; ++run) {
+            settle(backend.connection(), everyClient);
             images = 0;
             const auto start = Clock::now();
             const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
@@ -204,6 +277,28 @@ int main(int argc, char **argv)
         }
         const double floor = shared ? std::min(median(plain), median(viaShm)) : median(plain);
 
+        // The server's redirection work for the same 12 windows, read through shared memory.
+        xcb_connection_t *b = bare->get();
+        std::free(xcb_composite_query_version_reply(b, xcb_composite_query_version(b, 0, 4), nullptr));
+        std::vector<Frame> frames;
+        for (const std::uint32_t window : previewed) {
+            const xcb_window_t frame = frameOf(b, window);
+            Reply<&xcb_get_geometry_reply> geometry(b, xcb_get_geometry(b, frame));
+            if (!geometry)
+                throw std::runtime_error("a previewed frame is gone");
+            frames.push_back({frame, geometry->width, geometry->height, geometry->border_width});
+        }
+        std::size_t largest = 0;
+        for (const Frame &frame : frames)
+            largest = std::max(largest, std::size_t(frame.width) * std::size_t(frame.height) * 4);
+        std::vector<double> redirected;
+        if (shared && segment.reserve(largest)) {
+            for (int run = 0; run < runs; ++run) {
+                settle(*bare, everyClient);
+                redirected.push_back(redirectionFloor(*bare, segment, frames));
+            }
+        }
+
         QTemporaryDir folder;
         std::vector<double> peer;
         for (int run = 0; run < peerRuns; ++run) {
@@ -224,13 +319,21 @@ int main(int argc, char **argv)
                     windowCount, windowWidth, windowHeight, std::max(desktopWindows, windowCount));
         std::printf("(medians: Vantrel and the floors of %d runs, import of %d runs; milliseconds)\n\n", runs,
                     peerRuns);
-        std::printf("%-14s | %8s | %11s | %8s | %8s | %20s | %14s | %13s\n", "", "vantrel", "per preview", "GetImage",
-                    "MIT-SHM", "import -window (x12)", "vantrel/import", "vantrel/floor");
+        std::printf("%-14s | %8s | %11s | %8s | %8s | %10s | %20s | %14s | %13s | %12s\n", "", "vantrel", "per preview",
+                    "GetImage", "MIT-SHM", "redirected", "import -window (x12)", "vantrel/import", "vantrel/floor",
+                    "v/redirected");
         const QByteArray shmFloor = shared ? QByteArray::number(median(viaShm), 'f', 2) : QByteArray("none");
-        for (const auto &[name, value] : {std::pair{"one grid of 12", vantrel}, std::pair{"3 grids of 4", threeGrids}})
-            std::printf("%-14s | %8.2f | %11.2f | %8.2f | %8s | %20.2f | %14.4f | %13.2f\n", name, value,
-                        value / windowCount, median(plain), shmFloor.constData(), import, value / import,
-                        value / floor);
+        const double serverFloor = redirected.empty() ? 0.0 : median(redirected);
+        const QByteArray serverShown =
+            redirected.empty() ? QByteArray("none") : QByteArray::number(serverFloor, 'f', 2);
+        for (const auto &[name, value] :
+             {std::pair{"one grid of 12", vantrel}, std::pair{"3 grids of 4", threeGrids}}) {
+            const QByteArray serverRatio =
+                redirected.empty() ? QByteArray("none") : QByteArray::number(value / serverFloor, 'f', 2);
+            std::printf("%-14s | %8.2f | %11.2f | %8.2f | %8s | %10s | %20.2f | %14.4f | %13.2f | %12s\n", name, value,
+                        value / windowCount, median(plain), shmFloor.constData(), serverShown.constData(), import,
+                        value / import, value / floor, serverRatio.constData());
+        }
         std::printf("\nvantrel (pixels through %s): the capturable windows once, then a grid opened (all 12\n"
                     "windows, or each application's %d in turn): its windows redirected together (Composite),\n"
                     "their pixels read and each scaled once to at most 640 pixels, their content waited for\n"
@@ -238,7 +341,11 @@ int main(int argc, char **argv)
                     "given its image, the grid closed (every run pays the first redirection again).\n"
                     "floor: another connection reads 12 areas of 800x600 of the screen, nothing redirected or scaled\n"
                     "(GetImage pipelined; MIT-SHM one window after the other into one segment); vantrel/floor\n"
-                    "divides by the faster. import: one process per window writing a PNG.\n"
+                    "divides by the faster. redirected: another connection redirects the 12 windows, reads their\n"
+                    "off-screen images through MIT-SHM and ends the redirections: the server's own part of a grid\n"
+                    "(new off-screen images, repainting what was covered), without waiting or scaling.\n"
+                    "import: one process per window writing a PNG. Before every run the desktop settles (the\n"
+                    "previous run's repaints finish), as a user does not open a grid the moment one closed.\n"
                     "Goals: 12 previews <= 100 ms, vantrel/import <= 0.05.\n",
                     backend.capture().usesSharedMemory() ? "MIT-SHM" : "GetImage", windowsPerClient);
         return 0;
