@@ -18,6 +18,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -172,7 +173,7 @@ void X11ScreenCapture::handleEvent(const xcb_generic_event_t &event)
         return;
     found->second.damaged = true;
     found->second.lastSequence = notify.sequence;
-    m_lastDamage = std::chrono::steady_clock::now();
+    m_lastDamageTime = notify.timestamp;
 }
 
 bool X11ScreenCapture::damagedSince(xcb_window_t frame, std::uint32_t sequence) const
@@ -242,18 +243,31 @@ void X11ScreenCapture::waitForContent(const std::vector<xcb_window_t> &frames)
     if (frames.empty())
         return;
     const auto deadline = steady_clock::now() + milliseconds(contentWaitMs);
-    const auto painted = [&] {
-        const bool all = std::all_of(frames.begin(), frames.end(), [&](xcb_window_t frame) {
+    // Quiet time goes by the server's clock: drawing reported while the batch was reading may
+    // have ended long before its report was handled.
+    const xcb_timestamp_t serverNow = m_connection.serverTime(contentWaitMs);
+    const auto anchor = steady_clock::now();
+    const auto quietMs = [&] {
+        const auto since = std::uint32_t(duration_cast<milliseconds>(steady_clock::now() - anchor).count());
+        // Server timestamps wrap after 49 days; the difference of two recent ones does not.
+        return std::int32_t(serverNow + since - m_lastDamageTime);
+    };
+    const auto allDamaged = [&] {
+        return std::all_of(frames.begin(), frames.end(), [&](xcb_window_t frame) {
             const auto found = m_redirected.find(frame);
             return found == m_redirected.end() || found->second.damaged;
         });
-        return all && steady_clock::now() - m_lastDamage >= milliseconds(contentQuietMs);
     };
-    while (!painted()) {
+    for (;;) {
+        const bool damaged = allDamaged();
+        const std::int32_t quiet = quietMs();
+        if (damaged && quiet >= contentQuietMs)
+            break;
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0 || m_connection.isLost())
             break;
-        m_connection.waitAndDispatch(int(std::min<long long>(left, contentQuietMs)));
+        const int wait = damaged ? contentQuietMs - std::max(quiet, 0) : contentQuietMs;
+        m_connection.waitAndDispatch(int(std::min<long long>(left, std::max(wait, 1))));
     }
 }
 
@@ -383,7 +397,7 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
     }
     m_connection.countRoundTrip();
     // Sent after the redirections: every drawing the server did for them is reported before these
-    // answers; handling the reports now starts the clients' quiet time from there.
+    // answers, and handled before any window is read.
     if (!geometries.empty())
         geometries.back().get();
     m_connection.dispatchPending();

@@ -7,7 +7,6 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -83,7 +82,8 @@ private:
     void findFrames(std::vector<Shot *> &shots);
     void redirect(xcb_window_t frame);
     bool isCovered(xcb_window_t client);
-    // Until each of them was painted after its redirection, or contentWaitMs passed.
+    // Until each of them was painted after its redirection and the server saw no drawing for
+    // contentQuietMs, or contentWaitMs passed.
     void waitForContent(const std::vector<xcb_window_t> &frames);
     // The pixels of the viewable windows, from their own pixmaps where they have them.
     void readPixels(std::vector<Shot *> &shots);
@@ -109,7 +109,8 @@ private:
     std::unordered_map<xcb_window_t, Redirection> m_redirected;
     // Images a grid's batch took, until their cards ask for them (or the grid closes).
     std::unordered_map<std::uint32_t, QImage> m_prepared;
-    std::chrono::steady_clock::time_point m_lastDamage;
+    // The server's time of the latest drawing into a window the batch redirected.
+    xcb_timestamp_t m_lastDamageTime = 0;
     // Handles given out check it before they touch the capture.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
