@@ -83,20 +83,6 @@ double sharedFloor(XcbConnection &connection, X11ShmSegment &segment, const std:
     return millisecondsSince(start);
 }
 
-// The window manager's frame around a client window: its ancestor just below the root.
-xcb_window_t frameOf(xcb_connection_t *c, xcb_window_t window)
-{
-    for (int depth = 0; depth < 16; ++depth) {
-        Reply<&xcb_query_tree_reply> tree(c, xcb_query_tree(c, window));
-        if (!tree)
-            throw std::runtime_error("a previewed window is gone");
-        if (tree->parent == tree->root)
-            return window;
-        window = tree->parent;
-    }
-    throw std::runtime_error("a previewed window sits too deep");
-}
-
 struct Frame {
     xcb_window_t window;
     int width;
@@ -279,10 +265,12 @@ int main(int argc, char **argv)
 
         // The server's redirection work for the same 12 windows, read through shared memory.
         xcb_connection_t *b = bare->get();
-        std::free(xcb_composite_query_version_reply(b, xcb_composite_query_version(b, 0, 4), nullptr));
+        Reply<&xcb_composite_query_version_reply> compositeVersion(b, xcb_composite_query_version(b, 0, 4));
+        if (!compositeVersion)
+            throw std::runtime_error("the server has no Composite");
         std::vector<Frame> frames;
         for (const std::uint32_t window : previewed) {
-            const xcb_window_t frame = frameOf(b, window);
+            const xcb_window_t frame = probe.topLevel(window);
             Reply<&xcb_get_geometry_reply> geometry(b, xcb_get_geometry(b, frame));
             if (!geometry)
                 throw std::runtime_error("a previewed frame is gone");

@@ -28,6 +28,8 @@ public:
 
     // The window manager's frame around a client: its top-level ancestor's geometry. None when gone.
     std::optional<Rect> frame(xcb_window_t client);
+    // The client's top-level ancestor (the window manager's frame); none when gone.
+    xcb_window_t topLevel(xcb_window_t client);
     std::vector<xcb_window_t> clientList();
     // Whether some client keeps the client's frame redirected through Composite: only then does
     // the server name the frame's off-screen image.
@@ -61,9 +63,6 @@ public:
     void watch(xcb_window_t client);
 
 private:
-    // The client's top-level ancestor (its frame); none when gone.
-    xcb_window_t topLevel(xcb_window_t client);
-
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
