@@ -68,6 +68,11 @@ QImage imageFromReply(const xcb_setup_t *setup, Reply<&xcb_get_image_reply> &rep
     return QImage(xcb_get_image_data(owned), width, height, qsizetype(width) * 4, format, freeReply, owned);
 }
 
+CaptureError notAvailable()
+{
+    return CaptureError("The window is not available for capture.");
+}
+
 // Runs the release when the last copy of a capture hold goes.
 struct CaptureHoldHandle final {
     std::function<void()> release;
@@ -169,7 +174,7 @@ void X11ScreenCapture::handleEvent(const xcb_generic_event_t &event)
         return;
     const auto &notify = reinterpret_cast<const xcb_damage_notify_event_t &>(event);
     const auto found = m_redirected.find(notify.drawable);
-    if (found == m_redirected.end() || found->second.damage == XCB_NONE || found->second.damage != notify.damage)
+    if (found == m_redirected.end() || found->second.damage != notify.damage)
         return;
     found->second.damaged = true;
     found->second.lastSequence = notify.sequence;
@@ -204,11 +209,11 @@ Task<void> X11ScreenCapture::prepareCaptures(std::vector<CaptureRequest> request
     }
 }
 
-void X11ScreenCapture::redirect(xcb_window_t frame)
+void X11ScreenCapture::redirect(xcb_window_t frame, bool watchDamage)
 {
     xcb_connection_t *c = m_connection.get();
     Redirection redirection;
-    if (m_damage) {
+    if (watchDamage) {
         redirection.damage = xcb_generate_id(c);
         // Every drawing reported, with the request it followed, only while the batch waits.
         xcb_damage_create(c, redirection.damage, frame, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
@@ -219,28 +224,28 @@ void X11ScreenCapture::redirect(xcb_window_t frame)
     m_redirected.emplace(frame, redirection);
 }
 
-bool X11ScreenCapture::isCovered(xcb_window_t client)
+bool X11ScreenCapture::isCovered(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const
 {
     const xcb_screen_t *screen = m_connection.screen();
     const Rect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    const std::vector<const WindowInfo *> windows = m_windows.windows();
-    const auto own = std::find_if(windows.begin(), windows.end(), [&](const WindowInfo *w) { return w->id == client; });
-    if (own == windows.end())
+    const auto own =
+        std::find_if(stacking.begin(), stacking.end(), [&](const WindowInfo *w) { return w->id == client; });
+    if (own == stacking.end())
         return true;
     const Rect frame = (*own)->frame;
     if (intersection(frame, root) != frame)
         return true;
     // Windows above it, topmost first.
-    return std::any_of(windows.begin(), own, [&](const WindowInfo *w) {
+    return std::any_of(stacking.begin(), own, [&](const WindowInfo *w) {
         const Rect overlap = intersection(w->frame, frame);
         return !w->minimized && !w->onOtherDesktop && overlap.width > 0 && overlap.height > 0;
     });
 }
 
-void X11ScreenCapture::waitForContent(const std::vector<xcb_window_t> &frames)
+void X11ScreenCapture::waitForContent(const std::vector<Shot *> &covered)
 {
     using namespace std::chrono;
-    if (frames.empty())
+    if (covered.empty())
         return;
     const auto deadline = steady_clock::now() + milliseconds(contentWaitMs);
     // Quiet time goes by the server's clock: drawing reported while the batch was reading may
@@ -253,8 +258,8 @@ void X11ScreenCapture::waitForContent(const std::vector<xcb_window_t> &frames)
         return std::int32_t(serverNow + since - m_lastDamageTime);
     };
     const auto allDamaged = [&] {
-        return std::all_of(frames.begin(), frames.end(), [&](xcb_window_t frame) {
-            const auto found = m_redirected.find(frame);
+        return std::all_of(covered.begin(), covered.end(), [&](const Shot *shot) {
+            const auto found = m_redirected.find(shot->frame);
             return found == m_redirected.end() || found->second.damaged;
         });
     };
@@ -308,7 +313,7 @@ void X11ScreenCapture::findFrames(std::vector<Shot *> &shots)
             const std::size_t i = pending[k];
             Reply<&xcb_query_tree_reply> &tree = trees[k];
             if (!tree) {
-                shots[i]->failure = CaptureError("The window is not available for capture.");
+                shots[i]->failure = notAvailable();
             } else if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
                 shots[i]->frame = current[i];
             } else {
@@ -319,7 +324,7 @@ void X11ScreenCapture::findFrames(std::vector<Shot *> &shots)
         pending = std::move(deeper);
     }
     for (const std::size_t i : pending)
-        shots[i]->failure = CaptureError("The window is not available for capture.");
+        shots[i]->failure = notAvailable();
     std::erase_if(shots, [](const Shot *shot) { return shot->failure.has_value(); });
 }
 
@@ -330,7 +335,7 @@ void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
     for (Shot &shot : shots) {
         const WindowInfo *info = m_windows.window(shot.request.windowNumber);
         if (!info)
-            shot.failure = CaptureError("The window is not available for capture.");
+            shot.failure = notAvailable();
         else if (info->minimized)
             shot.failure = CaptureError("A minimized window cannot be captured.");
         else
@@ -345,21 +350,19 @@ void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
     findFrames(live);
     const bool managerRuns = owner && owner->owner != XCB_WINDOW_NONE;
     // A running compositing manager keeps every window off screen already; otherwise the windows
-    // nobody redirected yet are redirected together, while a hold asks to keep them.
-    if (m_composite && !managerRuns && m_holds > 0) {
-        for (Shot *shot : live) {
-            if (!m_redirected.count(shot->frame)) {
-                redirect(shot->frame);
-                shot->redirectedNow = true;
-            }
-        }
-    }
+    // nobody redirected yet are redirected together, while a hold asks to keep them. Only covered
+    // ones wait for their clients, so only they report their drawing.
     std::vector<Shot *> covered;
-    std::vector<xcb_window_t> coveredFrames;
-    for (Shot *shot : live) {
-        if (shot->redirectedNow && m_damage && isCovered(shot->request.windowNumber)) {
-            covered.push_back(shot);
-            coveredFrames.push_back(shot->frame);
+    if (m_composite && !managerRuns && m_holds > 0) {
+        const std::vector<const WindowInfo *> stacking = m_windows.windows();
+        for (Shot *shot : live) {
+            if (m_redirected.count(shot->frame))
+                continue;
+            const bool watch = m_damage && isCovered(stacking, shot->request.windowNumber);
+            redirect(shot->frame, watch);
+            shot->redirectedNow = true;
+            if (watch)
+                covered.push_back(shot);
         }
     }
     // Read at once: the server has drawn what it draws itself (the visible parts copied, the
@@ -367,14 +370,20 @@ void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
     // drawn after their window was read are read again once the clients have finished.
     readPixels(live);
     if (!covered.empty()) {
-        waitForContent(coveredFrames);
+        waitForContent(covered);
         std::vector<Shot *> stale;
         for (Shot *shot : covered) {
-            if (damagedSince(shot->frame, shot->readSequence))
+            if (!shot->failure && damagedSince(shot->frame, shot->readSequence))
                 stale.push_back(shot);
         }
-        if (!stale.empty())
+        if (!stale.empty()) {
             readPixels(stale);
+            // One that cannot be read again keeps what its first read gave.
+            for (Shot *shot : stale) {
+                if (shot->failure && !shot->image.isNull())
+                    shot->failure.reset();
+            }
+        }
     }
     for (const Shot *shot : live) {
         const auto found = m_redirected.find(shot->frame);
@@ -396,11 +405,6 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
         geometries.emplace_back(c, xcb_get_geometry(c, shot->frame));
     }
     m_connection.countRoundTrip();
-    // Sent after the redirections: every drawing the server did for them is reported before these
-    // answers, and handled before any window is read.
-    if (!geometries.empty())
-        geometries.back().get();
-    m_connection.dispatchPending();
     // The window's own pixmap holds its covered parts too; the window itself would give them
     // black. It has one only while redirected (by us or by a compositing manager), and it holds
     // the border around the window.
@@ -416,7 +420,7 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
     std::size_t largest = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
         if (!attributes[i] || !geometries[i]) {
-            shots[i]->failure = CaptureError("The window is not available for capture.");
+            shots[i]->failure = notAvailable();
             continue;
         }
         // An unmapped (minimized) window has no image: the server would answer BadMatch.
@@ -450,12 +454,13 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
     }
     for (std::size_t i = 0; i < sources.size(); ++i) {
         Source &source = sources[i];
+        QImage image;
+        if (shared && source.pixmap != XCB_NONE)
+            image = readShared(*source.shot, source.pixmap, source.border, source.width, source.height);
+        // Asked after a read sent behind it, the name's check costs no round trip of its own.
         const bool named = source.pixmap != XCB_NONE && source.named.errorCode() == 0;
         // Not redirected after all (the name failed): what the window shows on screen.
-        QImage image;
         if (shared) {
-            if (named)
-                image = readShared(*source.shot, source.pixmap, source.border, source.width, source.height);
             if (image.isNull())
                 image = readShared(*source.shot, source.shot->frame, 0, source.width, source.height);
         } else {
@@ -481,7 +486,7 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
         // Scaled once, straight from what the server sent; the shared segment is reused at once.
         source.shot->image =
             image.size() == QSize(request.width, request.height)
-                ? image.copy()
+                ? (shared ? image.copy() : image)
                 : image.scaled(request.width, request.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     m_connection.flush();
@@ -507,7 +512,7 @@ QImage X11ScreenCapture::readShared(Shot &shot, xcb_drawable_t drawable, int off
 
 bool X11ScreenCapture::usesSharedMemory()
 {
-    return m_shmAllowed && m_shm && m_shm->isAvailable();
+    return m_shmAllowed && m_shm->isAvailable();
 }
 
 Task<QImage> X11ScreenCapture::captureWindow(std::uint32_t windowNumber, int width, int height)
@@ -516,7 +521,7 @@ Task<QImage> X11ScreenCapture::captureWindow(std::uint32_t windowNumber, int wid
         throw CaptureError("The requested image size is empty.");
     const WindowInfo *info = m_windows.window(windowNumber);
     if (!info)
-        throw CaptureError("The window is not available for capture.");
+        throw notAvailable();
     if (info->minimized)
         throw CaptureError("A minimized window cannot be captured.");
     // Taken moments ago by its grid's batch; a card takes it once.

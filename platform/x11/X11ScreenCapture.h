@@ -18,6 +18,7 @@ class XcbConnection;
 class X11Displays;
 class X11ShmSegment;
 class X11WindowCache;
+struct WindowInfo;
 
 // Capture window numbers are client window ids. Requests block the main loop: a batch of windows
 // costs a few round trips together, the pixels of each (through shared memory where the server
@@ -80,11 +81,14 @@ private:
     void captureBatch(std::vector<Shot> &shots);
     // The children of the root holding the clients (the window manager's frames), level by level.
     void findFrames(std::vector<Shot *> &shots);
-    void redirect(xcb_window_t frame);
-    bool isCovered(xcb_window_t client);
+    // Redirects the frame; a watched one reports its drawing while the batch waits.
+    void redirect(xcb_window_t frame, bool watchDamage);
+    // Whether part of the client's frame lies off the screen or under another window (the
+    // stacking from the window cache, topmost first).
+    bool isCovered(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const;
     // Until each of them was painted after its redirection and the server saw no drawing for
     // contentQuietMs, or contentWaitMs passed.
-    void waitForContent(const std::vector<xcb_window_t> &frames);
+    void waitForContent(const std::vector<Shot *> &covered);
     // The pixels of the viewable windows, from their own pixmaps where they have them.
     void readPixels(std::vector<Shot *> &shots);
     // One image through the shared segment, a view valid until the next read; null on error.

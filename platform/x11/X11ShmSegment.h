@@ -31,7 +31,6 @@ public:
     xcb_shm_seg_t id() const { return m_segment; }
     // What the server wrote, valid until the next read into the segment.
     const unsigned char *data() const { return m_data; }
-    std::size_t size() const { return m_size; }
 
 private:
     void release();
