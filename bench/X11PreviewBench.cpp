@@ -197,6 +197,30 @@ int main(int argc, char **argv)
             }
         }
 
+        const std::unique_ptr<XcbConnection> bare = XcbConnection::open(QString::fromStdString(desktop.display()));
+        X11ShmSegment segment(*bare);
+        const std::vector<Point> places = readPlaces(*bare, windowCount);
+        const bool shared = segment.reserve(std::size_t(windowWidth) * windowHeight * 4);
+
+        // The server's redirection work for the same 12 windows, read through shared memory.
+        xcb_connection_t *b = bare->get();
+        Reply<&xcb_composite_query_version_reply> compositeVersion(b, xcb_composite_query_version(b, 0, 4));
+        if (!compositeVersion)
+            throw std::runtime_error("the server has no Composite");
+        std::vector<Frame> frames;
+        for (const std::uint32_t window : previewed) {
+            const xcb_window_t frame = probe.topLevel(window);
+            Reply<&xcb_get_geometry_reply> geometry(b, xcb_get_geometry(b, frame));
+            if (!geometry)
+                throw std::runtime_error("a previewed frame is gone");
+            frames.push_back({frame, geometry->width, geometry->height, geometry->border_width});
+        }
+        std::size_t largest = 0;
+        for (const Frame &frame : frames)
+            largest = std::max(largest, std::size_t(frame.width) * std::size_t(frame.height) * 4);
+        const bool redirectionFloorRuns = shared && segment.reserve(largest);
+        std::vector<double> redirected;
+
         // One grid of all 12 (one application's windows): the capturable windows once, the grid's
         // windows readied together, then one image per card; each run pays for redirecting them
         // and waiting for their content again.
@@ -206,6 +230,11 @@ int main(int argc, char **argv)
             for (const auto &client : *group)
                 everyClient.push_back(client.get());
         for (int run = 0; run < runs; ++run) {
+            // Taken in turn with the program's runs, so both meet the server in the same state.
+            if (redirectionFloorRuns) {
+                settle(*bare, everyClient);
+                redirected.push_back(redirectionFloor(*bare, segment, frames));
+            }
             settle(backend.connection(), everyClient);
             int shown = 0;
             const auto start = Clock::now();
@@ -251,10 +280,6 @@ int main(int argc, char **argv)
         if (backend.capture().redirectedCount() != 0)
             std::fprintf(stderr, "warning: windows left redirected after the grids closed\n");
 
-        const std::unique_ptr<XcbConnection> bare = XcbConnection::open(QString::fromStdString(desktop.display()));
-        X11ShmSegment segment(*bare);
-        const std::vector<Point> places = readPlaces(*bare, windowCount);
-        const bool shared = segment.reserve(std::size_t(windowWidth) * windowHeight * 4);
         std::vector<double> plain, viaShm;
         for (int run = 0; run < runs; ++run) {
             plain.push_back(plainFloor(*bare, places));
@@ -262,30 +287,6 @@ int main(int argc, char **argv)
                 viaShm.push_back(sharedFloor(*bare, segment, places));
         }
         const double floor = shared ? std::min(median(plain), median(viaShm)) : median(plain);
-
-        // The server's redirection work for the same 12 windows, read through shared memory.
-        xcb_connection_t *b = bare->get();
-        Reply<&xcb_composite_query_version_reply> compositeVersion(b, xcb_composite_query_version(b, 0, 4));
-        if (!compositeVersion)
-            throw std::runtime_error("the server has no Composite");
-        std::vector<Frame> frames;
-        for (const std::uint32_t window : previewed) {
-            const xcb_window_t frame = probe.topLevel(window);
-            Reply<&xcb_get_geometry_reply> geometry(b, xcb_get_geometry(b, frame));
-            if (!geometry)
-                throw std::runtime_error("a previewed frame is gone");
-            frames.push_back({frame, geometry->width, geometry->height, geometry->border_width});
-        }
-        std::size_t largest = 0;
-        for (const Frame &frame : frames)
-            largest = std::max(largest, std::size_t(frame.width) * std::size_t(frame.height) * 4);
-        std::vector<double> redirected;
-        if (shared && segment.reserve(largest)) {
-            for (int run = 0; run < runs; ++run) {
-                settle(*bare, everyClient);
-                redirected.push_back(redirectionFloor(*bare, segment, frames));
-            }
-        }
 
         QTemporaryDir folder;
         std::vector<double> peer;
@@ -331,7 +332,8 @@ int main(int argc, char **argv)
                     "(GetImage pipelined; MIT-SHM one window after the other into one segment); vantrel/floor\n"
                     "divides by the faster. redirected: another connection redirects the 12 windows, reads their\n"
                     "off-screen images through MIT-SHM and ends the redirections: the server's own part of a grid\n"
-                    "(new off-screen images, repainting what was covered), without waiting or scaling.\n"
+                    "(new off-screen images, repainting what was covered), without waiting or scaling, taken in\n"
+                    "turn with the one-grid runs so both meet the server in the same state.\n"
                     "import: one process per window writing a PNG. Before every run the desktop settles (the\n"
                     "previous run's repaints finish), as a user does not open a grid the moment one closed.\n"
                     "Goals: 12 previews <= 100 ms, vantrel/import <= 0.05.\n",
