@@ -130,7 +130,6 @@ private:
         bool watched = false;
         bool identityRead = false;                     // wmClass, gtkApplicationId, kdeDesktopFile
         bool allowedRead = false;                      // allowedActions
-        bool strutRead = false;                        // strut
         bool destroyed = false;                        // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
     };
