@@ -688,8 +688,8 @@ void X11WindowCache::invalidate(xcb_window_t id)
 {
     const auto it = m_entries.find(id);
     if (it != m_entries.end()) {
+        // Allowed actions are kept: any change of them comes as a PropertyNotify.
         it->second.dirty = Part::all;
-        it->second.allowedRead = false;
         m_someStale = true;
     }
 }
