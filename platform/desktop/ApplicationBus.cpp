@@ -103,10 +103,8 @@ void ApplicationBus::activate(const QString &name, QObject *context,
     QDBusMessage call =
         QDBusMessage::createMethodCall(name, objectPath(name), applicationInterface, QStringLiteral("Activate"));
     call << QVariantMap();
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done](QDBusPendingCallWatcher *) {
-        watcher->deleteLater();
-        done(watcher->isError() ? std::optional(watcher->error().message()) : std::nullopt);
+    whenAnswered(m_bus.asyncCall(call), context, [done](const QDBusMessage &reply) {
+        done(reply.type() == QDBusMessage::ErrorMessage ? std::optional(reply.errorMessage()) : std::nullopt);
     });
 }
 
