@@ -285,7 +285,7 @@ std::map<std::int32_t, const desktop::DesktopEntry *> X11Workspace::busApplicati
 
 void X11Workspace::lookUpBus()
 {
-    if (m_busLookupPending || !m_applicationBus.isConnected())
+    if (m_busLookupPending)
         return;
     m_busLookupPending = true;
     // Both callbacks run on m_context: never after the workspace is gone.
