@@ -5,10 +5,12 @@
 // connection) is timed on its own.
 #include "core/MemoryUserDefaults.h"
 #include "platform/x11/X11Backend.h"
+#include "platform/x11/XcbReply.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/WindowMove.h"
 #include "Vantrel/shell/AppServices.h"
 #include "tests/x11support/RunOnEventLoop.h"
+#include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
 
@@ -50,31 +52,16 @@ std::uint32_t displayNamed(X11Backend &backend, const char *name)
 // the destination monitor, read on the main loop while the move waits for its verification.
 class LandingWatch final {
 public:
-    LandingWatch(const std::string &display, xcb_window_t client) : m_c(xcb_connect(display.c_str(), nullptr))
+    // The probe watches the root's structure, where the window manager's frames are children.
+    LandingWatch(const std::string &display, xcb_window_t client) : m_probe(display), m_frame(m_probe.topLevel(client))
     {
-        if (xcb_connection_has_error(m_c))
-            throw std::runtime_error("cannot connect the landing watch");
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-        // The frame is the client's top-level ancestor (the window manager's decoration).
-        m_frame = client;
-        for (;;) {
-            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_frame), nullptr);
-            const xcb_window_t parent = tree ? tree->parent : root;
-            std::free(tree);
-            if (parent == root || parent == XCB_WINDOW_NONE)
-                break;
-            m_frame = parent;
-        }
-        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_c, root, XCB_CW_EVENT_MASK, &mask);
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
-        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
+        if (m_frame == XCB_WINDOW_NONE)
+            throw std::runtime_error("the test window has no frame");
+        xcb_connection_t *c = m_probe.connection();
+        // A round trip: the root's events are selected before the first move.
+        Reply<&xcb_get_input_focus_reply>(c, xcb_get_input_focus(c)).get();
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
-    }
-    ~LandingWatch()
-    {
-        m_notifier.reset();
-        xcb_disconnect(m_c);
     }
 
     // Starts watching for the frame's left edge to reach [minX, maxX).
@@ -94,19 +81,18 @@ public:
 private:
     void drain()
     {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
+        while (const MallocPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_probe.connection())}) {
             if ((event->response_type & ~0x80) == XCB_CONFIGURE_NOTIFY) {
-                const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+                const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event.get());
                 if (e->window == m_frame && e->x >= m_minX && e->x < m_maxX && !m_landed)
                     m_landed = Clock::now();
             }
-            std::free(event);
         }
     }
 
-    xcb_connection_t *m_c;
-    xcb_window_t m_frame = XCB_WINDOW_NONE;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    X11Probe m_probe;
+    xcb_window_t m_frame;
+    std::unique_ptr<QSocketNotifier> m_notifier; // gone before the probe's connection
     int m_minX = 0, m_maxX = 0;
     std::optional<Clock::time_point> m_landed;
 };

@@ -94,9 +94,8 @@ struct Toucher {
 };
 
 // Requests this connection has sent so far: the sequence number of a request that waits for its reply.
-std::uint64_t requestsSent(XcbConnection &connection)
+std::uint64_t requestsSent(xcb_connection_t *c)
 {
-    xcb_connection_t *c = connection.get();
     const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
     std::free(xcb_get_input_focus_reply(c, cookie, nullptr));
     return cookie.sequence;
@@ -110,10 +109,10 @@ struct Cost {
 // One listing with the requests and round trips it took (the counting request itself left out).
 Cost measure(X11Backend &backend, Listing &listing)
 {
-    const std::uint64_t requests = requestsSent(backend.connection());
+    const std::uint64_t requests = requestsSent(backend.connection().get());
     const std::uint64_t roundTrips = backend.connection().roundTrips();
     listing = listEverything(backend);
-    return {requestsSent(backend.connection()) - requests - 1, backend.connection().roundTrips() - roundTrips};
+    return {requestsSent(backend.connection().get()) - requests - 1, backend.connection().roundTrips() - roundTrips};
 }
 
 } // namespace
@@ -225,7 +224,7 @@ int main(int argc, char **argv)
                 auto opened = openBackend(display, data.path(), QDBusConnection::connectToBus(busAddress, busName));
                 opened->connection().attachToEventLoop(); // read by the main loop, as in the program
                 start.push_back(millisecondsSince(begin));
-                startCost = {requestsSent(opened->connection()) - 1, opened->connection().roundTrips()};
+                startCost = {requestsSent(opened->connection().get()) - 1, opened->connection().roundTrips()};
                 Listing listing;
                 begin = Clock::now();
                 measure(*opened, listing);
@@ -268,10 +267,9 @@ int main(int argc, char **argv)
                 floorWindows = floor.list();
                 warmFloor.push_back(millisecondsSince(begin));
             }
-            const std::uint64_t floorBefore = xcb_get_input_focus(other).sequence;
+            const std::uint64_t floorBefore = requestsSent(other);
             floor.list();
-            const std::uint64_t floorRequests = xcb_get_input_focus(other).sequence - floorBefore - 1;
-            std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+            const std::uint64_t floorRequests = requestsSent(other) - floorBefore - 1;
             xcb_disconnect(other);
             for (int run = 0; run < runs; ++run) {
                 const auto begin = Clock::now();
@@ -281,19 +279,15 @@ int main(int argc, char **argv)
             }
             if (int(listing.windows) != target)
                 std::fprintf(stderr, "warning: listed %zu windows, expected %d\n", listing.windows, target);
-            const double windows = double(std::max<std::size_t>(listing.windows, 1));
-            const auto perWindow = [windows](const Cost &cost) {
+            const auto perWindow = [](const Cost &cost, std::size_t windows) {
                 char text[32];
-                std::snprintf(text, sizeof text, "%.1f (%llu)", double(cost.requests) / windows,
+                std::snprintf(text, sizeof text, "%.1f (%llu)",
+                              double(cost.requests) / double(std::max<std::size_t>(windows, 1)),
                               static_cast<unsigned long long>(cost.roundTrips));
                 return std::string(text);
             };
             const Cost floorCost{floorRequests, 2};
-            const double floorWindowCount = double(std::max<std::size_t>(floorWindows, 1));
-            char floorPerWindow[32], startCosts[32];
-            std::snprintf(floorPerWindow, sizeof floorPerWindow, "%.1f (%llu)",
-                          double(floorCost.requests) / floorWindowCount,
-                          static_cast<unsigned long long>(floorCost.roundTrips));
+            char startCosts[32];
             std::snprintf(startCosts, sizeof startCosts, "%llu (%llu)",
                           static_cast<unsigned long long>(startCost.requests),
                           static_cast<unsigned long long>(startCost.roundTrips));
@@ -302,8 +296,9 @@ int main(int argc, char **argv)
                 "%6.2f+%6.2f %13s\n",
                 listing.windows, listing.applications, median(cold), median(coldFloor), median(qtOnly), median(peer),
                 median(cold) / median(peer), median(qtOnly) / median(peer), median(hot), median(warm), median(reread),
-                median(warmFloor), median(reread) / median(warmFloor), perWindow(warmCost).c_str(),
-                perWindow(rereadCost).c_str(), floorPerWindow, median(start), median(first), startCosts);
+                median(warmFloor), median(reread) / median(warmFloor), perWindow(warmCost, listing.windows).c_str(),
+                perWindow(rereadCost, listing.windows).c_str(), perWindow(floorCost, floorWindows).c_str(),
+                median(start), median(first), startCosts);
             resident.reset();
             QDBusConnection::disconnectFromBus(busName);
         }

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace vantrel::desktop {
@@ -43,21 +44,6 @@ std::optional<std::int32_t> ApplicationBus::owner(const QString &name) const
     if (!pid.isValid() || pid.value() == 0)
         return std::nullopt;
     return std::int32_t(pid.value());
-}
-
-QStringList ApplicationBus::names() const
-{
-    if (!m_bus.isConnected())
-        return {};
-    const QDBusReply<QStringList> names = m_bus.interface()->registeredServiceNames();
-    if (!names.isValid())
-        return {};
-    QStringList wellKnown;
-    for (const QString &name : names.value()) {
-        if (!name.startsWith(QLatin1Char(':')))
-            wellKnown.append(name);
-    }
-    return wellKnown;
 }
 
 void ApplicationBus::lookUpOwners(std::function<bool(const QString &)> wanted, QObject *context,
@@ -117,10 +103,8 @@ void ApplicationBus::activate(const QString &name, QObject *context,
     QDBusMessage call =
         QDBusMessage::createMethodCall(name, objectPath(name), applicationInterface, QStringLiteral("Activate"));
     call << QVariantMap();
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done](QDBusPendingCallWatcher *) {
-        watcher->deleteLater();
-        done(watcher->isError() ? std::optional(watcher->error().message()) : std::nullopt);
+    whenAnswered(m_bus.asyncCall(call), context, [done](const QDBusMessage &reply) {
+        done(reply.type() == QDBusMessage::ErrorMessage ? std::optional(reply.errorMessage()) : std::nullopt);
     });
 }
 

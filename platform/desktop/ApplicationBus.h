@@ -4,7 +4,6 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -22,8 +21,6 @@ public:
     bool isConnected() const { return m_bus.isConnected(); }
     // The process that owns the name now; none when nobody does or the bus cannot tell.
     std::optional<std::int32_t> owner(const QString &name) const;
-    // The well-known names registered now (unique ":1.42" names left out); empty when unknown.
-    QStringList names() const;
     // Which process owns each well-known name that `wanted` accepts, asked without waiting: `done`
     // runs later on the main loop, never after `context` is gone, with name -> pid, or with none
     // when the bus did not answer within lookupTimeoutMs (or is not connected).

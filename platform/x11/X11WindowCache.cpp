@@ -327,7 +327,7 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
             entry.identityRead = false;
         } else if (e.atom == a._NET_WM_ALLOWED_ACTIONS) {
             entry.allowedRead = false;
-        } else if (const unsigned part = partOf(a, e.atom)) {
+        } else if (const unsigned part = partOf(a, e.atom) & ~entry.settled()) {
             // Only what changed is read again.
             entry.dirty |= part;
             m_someStale = true;
@@ -462,7 +462,8 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
     for (auto &[w, batch] : batches) {
         Entry &entry = m_entries.find(w)->second;
         if (batch.collect(m_connection, m_hostName, *m_connection.screen(), entry)) {
-            m_byPidStale = true;
+            if (batch.parts & Part::owner)
+                m_byPidStale = true;
             if (batch.requestMissing(m_connection, w))
                 lacking.emplace_back(w, &batch);
             else
@@ -688,8 +689,8 @@ void X11WindowCache::invalidate(xcb_window_t id)
 {
     const auto it = m_entries.find(id);
     if (it != m_entries.end()) {
-        it->second.dirty = Part::all;
-        it->second.allowedRead = false;
+        // Allowed actions are kept: any change of them comes as a PropertyNotify.
+        it->second.dirty = Part::all & ~it->second.settled();
         m_someStale = true;
     }
 }

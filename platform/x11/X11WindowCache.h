@@ -130,9 +130,11 @@ private:
         bool watched = false;
         bool identityRead = false;                     // wmClass, gtkApplicationId, kdeDesktopFile
         bool allowedRead = false;                      // allowedActions
-        bool strutRead = false;                        // strut
         bool destroyed = false;                        // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
+
+        // Parts nothing the client does can change: the pid the server named (its creator).
+        unsigned settled() const { return info.pidFromServer ? unsigned(Part::owner) : 0u; }
     };
 
     void handleEvent(const xcb_generic_event_t &event);

@@ -110,9 +110,8 @@ void X11Workspace::identify(X11RunningApplication &app, const WindowInfo &identi
 {
     const desktop::DesktopEntry *entry = m_entries.match(identity.gtkApplicationId, identity.kdeDesktopFile,
                                                          identity.wmClass.instance, identity.wmClass.className);
+    app.m_fallbackTitle = identity.title;
     applyEntry(app, entry, identity.wmClass.className);
-    if (app.m_name.isEmpty())
-        app.m_name = identity.title;
 }
 
 void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId)
@@ -144,6 +143,8 @@ void X11Workspace::applyName(X11RunningApplication &app)
         name = app.m_fallbackId;
     if (name.isEmpty() && !app.m_executable.isEmpty())
         name = QFileInfo(app.m_executable).fileName();
+    if (name.isEmpty())
+        name = app.m_fallbackTitle;
     app.m_name = name;
     app.m_nameLanguage = m_nameLanguage;
 }
@@ -285,7 +286,7 @@ std::map<std::int32_t, const desktop::DesktopEntry *> X11Workspace::busApplicati
 
 void X11Workspace::lookUpBus()
 {
-    if (m_busLookupPending || !m_applicationBus.isConnected())
+    if (m_busLookupPending)
         return;
     m_busLookupPending = true;
     // Both callbacks run on m_context: never after the workspace is gone.

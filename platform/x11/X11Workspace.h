@@ -65,7 +65,8 @@ private:
     bool m_identified = false;
     const desktop::DesktopEntry *m_entry = nullptr;
     QString m_fallbackId;
-    QString m_nameLanguage; // the language m_name was given in
+    QString m_fallbackTitle; // the identity window's title: the name when nothing else gives one
+    QString m_nameLanguage;  // the language m_name was given in
     std::vector<xcb_window_t> m_windows;
     mutable std::optional<QImage> m_icon;
 };

@@ -27,8 +27,11 @@ struct Freed {
 X11Probe::X11Probe(const std::string &display)
 {
     m_connection = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(m_connection))
+    if (xcb_connection_has_error(m_connection)) {
+        // The destructor does not run for a constructor that throws.
+        xcb_disconnect(m_connection);
         throw std::runtime_error("probe cannot connect to " + display);
+    }
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
