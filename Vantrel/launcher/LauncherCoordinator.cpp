@@ -340,7 +340,9 @@ void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCur
     if (remember)
         m_settings.rememberDisplay(*target);
     dismissDisplaySelection();
-    makeKey(*shown);
+    // Expanding made the list key already, unless it was refused or the list takes no keys.
+    if (m_keyPanel != shown)
+        makeKey(*shown);
     if (m_returnAfterDisplaySelection) {
         m_returnAfterDisplaySelection = false;
         if (const auto it = m_models.find(id); it != m_models.end())
