@@ -295,7 +295,7 @@ bool inClientList(xcb_window_t w, xcb_atom_t clientList)
     return found;
 }
 
-// A hostile window: it goes away while whoever moved it still waits for the window manager.
+// Repaints the exposed area in the window's colour, as an application redraws what was covered.
 void exposed(const xcb_expose_event_t &event)
 {
     const auto colour = colours.find(event.window);
@@ -310,6 +310,7 @@ void exposed(const xcb_expose_event_t &event)
     xcb_poly_fill_rectangle(connection, event.window, painter, 1, &area);
 }
 
+// A hostile window: it goes away while whoever moved it still waits for the window manager.
 void configured(const xcb_configure_notify_event_t &event)
 {
     const auto armed = onConfigure.find(event.window);
