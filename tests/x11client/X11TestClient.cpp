@@ -271,6 +271,7 @@ bool command(const std::string &line)
         waiting.erase(windows[name]);
         stateSet.erase(windows[name]);
         onConfigure.erase(windows[name]);
+        colours.erase(windows[name]);
         windows.erase(name);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         reply("closed " + name);
@@ -324,6 +325,7 @@ void configured(const xcb_configure_notify_event_t &event)
             name = n;
     if (action == "destroy") {
         xcb_destroy_window(connection, event.window);
+        colours.erase(event.window);
         windows.erase(name);
         reply("destroyed " + name);
     } else {
