@@ -24,11 +24,8 @@
 #include "Vantrel/launcher/SearchField.h"
 #include "Vantrel/launcher/WindowOpeningPanel.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
-#include <QWindow>
 
 #include <set>
 
@@ -343,7 +340,9 @@ void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCur
     if (remember)
         m_settings.rememberDisplay(*target);
     dismissDisplaySelection();
-    makeKey(*shown);
+    // Expanding made the list key already, unless it was refused or the list takes no keys.
+    if (m_keyPanel != shown)
+        makeKey(*shown);
     if (m_returnAfterDisplaySelection) {
         m_returnAfterDisplaySelection = false;
         if (const auto it = m_models.find(id); it != m_models.end())
@@ -533,11 +532,7 @@ void LauncherCoordinator::makeKey(LauncherPanel &panel)
     if (!panel.acceptsKeys())
         return;
     m_keyPanel = &panel;
-    m_platform.panelWindows.activate(*panel.windowHandle());
-    // Qt holds a window that just lost the keyboard as its focus window for a moment; one shown
-    // and activated again within it gets the keyboard without its widgets being told.
-    if (QGuiApplication::focusWindow() == panel.windowHandle() && QApplication::activeWindow() != &panel)
-        QApplication::setActiveWindow(&panel);
+    panel.activate();
 }
 
 void LauncherCoordinator::releasePanel(LaterPtr<LauncherPanel> panel, std::uint32_t displayID)

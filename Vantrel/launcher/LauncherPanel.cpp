@@ -5,6 +5,8 @@
 #include "Vantrel/launcher/DesktopCoordinates.h"
 #include "Vantrel/launcher/LauncherIconAppearance.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QWindow>
@@ -53,6 +55,15 @@ void LauncherPanel::setAcceptsKeys(bool accepts)
     // The widget's copy of the flags must agree with the native window's, without re-creating it.
     overrideWindowFlags(windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, !accepts));
     m_windows.setAcceptsFocus(*windowHandle(), accepts);
+}
+
+void LauncherPanel::activate()
+{
+    m_windows.activate(*windowHandle());
+    // Qt holds a window that just lost the keyboard as its focus window for a moment; one shown
+    // and activated again within it gets the keyboard without its widgets being told.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
 }
 
 void LauncherPanel::setAlpha(double alpha)

@@ -36,6 +36,8 @@ public:
     void setAcceptsKeys(bool accepts);
     bool canBecomeKey() const { return m_acceptsKeys; }
     bool canBecomeMain() const { return false; }
+    // Asks the window manager for the keyboard, and makes sure the panel's widgets learn they have it.
+    void activate();
 
     // 0...1; 1 from construction on.
     double alpha() const { return m_alpha; }

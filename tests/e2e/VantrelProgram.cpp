@@ -77,6 +77,7 @@ VantrelProgram::VantrelProgram(X11TestDesktop &desktop, X11Probe &probe, const O
     child.environment.push_back("LANGUAGE=en");
     child.environment.push_back("LC_ALL=C.UTF-8");
     child.environment.push_back("QT_QPA_PLATFORM=xcb");
+    // The run's Qt logging rules (e.g. qt.qpa.*) reach the program, so its log shows what Qt did.
     if (const char *rules = std::getenv("QT_LOGGING_RULES"))
         child.environment.push_back(std::string("QT_LOGGING_RULES=") + rules);
     child.environment.insert(child.environment.end(), options.environment.begin(), options.environment.end());

@@ -271,6 +271,7 @@ bool command(const std::string &line)
         waiting.erase(windows[name]);
         stateSet.erase(windows[name]);
         onConfigure.erase(windows[name]);
+        colours.erase(windows[name]);
         windows.erase(name);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         reply("closed " + name);
@@ -295,7 +296,7 @@ bool inClientList(xcb_window_t w, xcb_atom_t clientList)
     return found;
 }
 
-// A hostile window: it goes away while whoever moved it still waits for the window manager.
+// Repaints the exposed area in the window's colour, as an application redraws what was covered.
 void exposed(const xcb_expose_event_t &event)
 {
     const auto colour = colours.find(event.window);
@@ -310,6 +311,7 @@ void exposed(const xcb_expose_event_t &event)
     xcb_poly_fill_rectangle(connection, event.window, painter, 1, &area);
 }
 
+// A hostile window: it goes away while whoever moved it still waits for the window manager.
 void configured(const xcb_configure_notify_event_t &event)
 {
     const auto armed = onConfigure.find(event.window);
@@ -323,6 +325,7 @@ void configured(const xcb_configure_notify_event_t &event)
             name = n;
     if (action == "destroy") {
         xcb_destroy_window(connection, event.window);
+        colours.erase(event.window);
         windows.erase(name);
         reply("destroyed " + name);
     } else {
