@@ -1,17 +1,33 @@
 # The two commands: `make run` and `make test`; `make install` (PREFIX=/usr/local) installs the
 # program; `make bench` runs the benchmarks, `make screenshots` writes pictures of the windows to
-# build/screenshots/.
-.PHONY: run install test deps build build-asan test-default test-asan test-wm bench test-repeat desktop screenshots clean
+# build/screenshots/. Each command installs the package groups it needs (scripts/install-deps):
+# `make run` only what the program needs, the others that and their own group.
+.PHONY: run install test deps deps-run deps-bench deps-screenshots build build-program build-asan test-default test-asan test-wm bench test-repeat desktop screenshots clean
 
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run test
 
+deps-run:
+	@scripts/install-deps run
+
+deps-bench:
+	@scripts/install-deps run test bench
+
+deps-screenshots:
+	@scripts/install-deps run test screenshots
+
+# Everything: the program, its tests, the benchmarks and the screenshot tool.
 build: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
+
+# The program, its private desktop and the desktop's demo clients, without the tests.
+build-program: deps-run
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target Vantrel vantrel-x11desktop vantrel-x11picture vantrel-x11client
 
 build-asan: deps
 	cmake --preset asan >/dev/null
@@ -35,7 +51,7 @@ test-wm: build
 test-repeat: build build-asan
 	scripts/test-repeat default asan
 
-bench: build
+bench: deps-bench build
 	build/default/bench/vantrel-bench-x11-listing
 	build/default/bench/vantrel-bench-x11-previews
 	build/default/bench/vantrel-bench-window-move
@@ -44,17 +60,17 @@ bench: build
 	build/default/bench/vantrel-bench-tray-idle
 	build/default/bench/vantrel-bench-launcher-hotkey
 
-screenshots: build
+screenshots: deps-screenshots build
 	build/default/tests/screenshots/vantrel-screenshots build/screenshots
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm
 
 # The program, its desktop entry and icon under PREFIX (DESTDIR=... stages them for a package).
-install: build
+install: build-program
 	cmake --install build/default --prefix $(PREFIX)
 
-run: build
+run: build-program
 	@scripts/run-vantrel build/default
 
 clean:

@@ -1,7 +1,15 @@
+# vantrel_add_tests_folder(): adds the folder's tests/ when the tests are built.
 # vantrel_add_test(<name> LABELS <label>... SOURCES <file>... [LIBS <target>...] [ENVIRONMENT <var=value>...])
 # One GoogleTest executable registered with CTest under the given labels; an x11 one once per
 # window manager (labels openbox, icewm, fluxbox added).
 include(GoogleTest)
+
+# A folder's tests/ sub-folder, when the tests are built (GoogleTest installed).
+macro(vantrel_add_tests_folder)
+  if(VANTREL_TESTS)
+    add_subdirectory(tests)
+  endif()
+endmacro()
 
 function(vantrel_add_test name)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})

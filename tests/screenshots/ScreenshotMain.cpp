@@ -6,6 +6,7 @@
 #include "platform/x11/X11Backend.h"
 #include "Vantrel/shell/AppServices.h"
 #include "tests/screenshots/Scene.h"
+#include "tests/x11support/X11Picture.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 
@@ -55,31 +56,6 @@ QPalette themePalette(bool dark)
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
     return p;
-}
-
-// The desktop's pixels in a root rectangle (clipped to the screen).
-QImage grab(test::X11Probe &probe, QRect area)
-{
-    xcb_connection_t *c = probe.connection();
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
-    area &= QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    if (area.isEmpty())
-        return {};
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, probe.root(), std::int16_t(area.x()), std::int16_t(area.y()),
-                      std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
-        nullptr);
-    if (!reply)
-        return {};
-    const auto *data = xcb_get_image_data(reply);
-    const int length = xcb_get_image_data_length(reply);
-    QImage image;
-    if (reply->depth == 24 && length >= area.width() * area.height() * 4)
-        image = QImage(data, area.width(), area.height(), area.width() * 4, QImage::Format_RGB32).copy();
-    std::free(reply);
-    return image;
 }
 
 void paintRootBackground(test::X11Probe &probe)
@@ -182,14 +158,15 @@ int main(int argc, char **argv)
                     const QString suffix =
                         QStringLiteral("-%1-%2.png").arg(QLatin1String(language), QLatin1String(theme.name));
                     QList<QPair<QString, QImage>> pictures{
-                        {scene.name + suffix, grab(probe, QRect(0, 0, 65535, 65535))}};
+                        {scene.name + suffix, test::grabRoot(probe, QRect(0, 0, 65535, 65535))}};
                     for (const SceneContext::Crop &crop : context.crops) {
                         const std::optional<Rect> frame = probe.frame(xcb_window_t(crop.window->winId()));
                         if (!frame)
                             continue;
                         const QRect area = QRect(int(frame->x), int(frame->y), int(frame->width), int(frame->height))
                                                .adjusted(-crop.margin, -crop.margin, crop.margin, crop.margin);
-                        pictures.append({scene.name + QLatin1Char('-') + crop.name + suffix, grab(probe, area)});
+                        pictures.append(
+                            {scene.name + QLatin1Char('-') + crop.name + suffix, test::grabRoot(probe, area)});
                     }
                     for (const auto &[file, image] : pictures) {
                         const QString path = QDir(output).filePath(file);

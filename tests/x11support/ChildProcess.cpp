@@ -1,6 +1,8 @@
 // A child process that dies with its parent: started with pipes, ended by its owner.
 #include "tests/x11support/ChildProcess.h"
 
+#include "tests/support/ExternalPrograms.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,10 +21,12 @@ namespace vantrel::test {
 
 namespace {
 
-std::string resolve(const std::string &program)
+std::string resolve(const std::string &program, bool personsCommand)
 {
     if (program.find('/') != std::string::npos)
         return program;
+    if (!personsCommand)
+        requireListedProgram(program);
     const char *path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     std::size_t start = 0;
@@ -45,7 +49,7 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
                            const Options &options)
 {
     // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
-    const std::string path = resolve(program);
+    const std::string path = resolve(program, options.personsCommand);
     std::vector<std::string> argStrings{path};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;

@@ -16,12 +16,14 @@ public:
         std::vector<std::string> environment; // NAME=VALUE entries added to the parent's
         bool pipeInput = false;
         bool pipeOutput = false;
-        int keepDescriptor = -1;    // a descriptor the child inherits (Xvfb -displayfd)
-        std::string logFile;        // the child's standard error (and output unless piped); /dev/null when empty
-        bool inheritOutput = false; // keep the parent's standard output and error instead
+        int keepDescriptor = -1;     // a descriptor the child inherits (Xvfb -displayfd)
+        std::string logFile;         // the child's standard error (and output unless piped); /dev/null when empty
+        bool inheritOutput = false;  // keep the parent's standard output and error instead
+        bool personsCommand = false; // a command a person typed: any program in PATH
     };
 
-    // Starts the program (a path, or a name looked up in PATH). Throws std::runtime_error.
+    // Starts the program (a path, or a name looked up in PATH, which must be listed in
+    // scripts/external-programs unless it is a person's command). Throws std::runtime_error.
     ChildProcess(const std::string &program, const std::vector<std::string> &arguments, const Options &options);
     // Ends the process (SIGTERM, then SIGKILL after a grace period) and reaps it.
     ~ChildProcess();

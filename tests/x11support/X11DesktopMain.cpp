@@ -94,6 +94,7 @@ int main(int argc, char **argv)
         ChildProcess::Options child;
         child.environment = desktop.environment();
         child.inheritOutput = true;
+        child.personsCommand = true;
         ChildProcess process(command.front(), {command.begin() + 1, command.end()}, child);
         std::optional<int> status;
         while (!status && !interrupted)

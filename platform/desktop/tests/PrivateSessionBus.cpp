@@ -1,6 +1,8 @@
 // A private D-Bus session bus for one test: its own dbus-daemon, ended with the object.
 #include "platform/desktop/tests/PrivateSessionBus.h"
 
+#include "tests/support/ExternalPrograms.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -24,6 +26,7 @@ bool turnEventLoopUntil(const std::function<bool()> &done)
 
 PrivateSessionBus::PrivateSessionBus()
 {
+    test::requireListedProgram("dbus-daemon");
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                            QStringLiteral("--print-address=1")});

@@ -1,6 +1,8 @@
 // A loopback HTTPS server for one test, with a certificate made for it and trusted only by that test.
 #include "platform/updater/tests/TestHttpsServer.h"
 
+#include "tests/support/ExternalPrograms.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslKey>
@@ -32,6 +34,7 @@ TestHttpsServer::TestHttpsServer()
 {
     const QString certPath = m_dir.filePath(QStringLiteral("cert.pem"));
     const QString keyPath = m_dir.filePath(QStringLiteral("key.pem"));
+    test::requireListedProgram("openssl");
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"),

@@ -1,5 +1,6 @@
 #include "platform/updater/UpdateSignature.h"
 #include "platform/updater/tests/UpdaterTestSupport.h"
+#include "tests/support/ExternalPrograms.h"
 
 #include <QFile>
 #include <QProcess>
@@ -23,6 +24,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 QByteArray run(const QString &program, const QStringList &arguments)
 {
+    test::requireListedProgram(program.toStdString());
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(30'000) || process.exitCode() != 0) {
