@@ -39,12 +39,14 @@ TEST(ExternalProgramsTest, OnlyListedProgramsStartByName)
 
 TEST(ExternalProgramsTest, TheHarnessRefusesAnUnlistedProgramUnlessAPersonTypedIt)
 {
+    // A program every system has, but no command of the project starts.
+    const std::string unlisted = "true";
     ChildProcess::Options options;
-    const std::string message = refusal([&] { ChildProcess("env", {"true"}, options); });
-    EXPECT_NE(message.find("env is not listed"), std::string::npos) << message;
+    const std::string message = refusal([&] { ChildProcess(unlisted, {}, options); });
+    EXPECT_NE(message.find("true is not listed"), std::string::npos) << message;
 
     options.personsCommand = true;
-    ChildProcess typed("env", {"true"}, options);
+    ChildProcess typed(unlisted, {}, options);
     const auto status = typed.waitForExit(std::chrono::seconds(10));
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
