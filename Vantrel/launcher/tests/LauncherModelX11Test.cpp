@@ -131,7 +131,7 @@ TEST_F(LauncherModelX11Test, ProcessesOfOneClassAreOneRowWhoseSecondWindowMoves)
     TestClient &first = client({"open s1 size=500x400 pos=100,100 colour=ff0000 class=shared/Shared title=Shared one"});
     TestClient &second =
         client({"open s2 size=500x400 pos=700,300 colour=00ff00 class=shared/Shared title=Shared two"});
-    client({"open o1 size=400x300 pos=1200,500 class=other/Other title=Other one"});
+    TestClient &other = client({"open o1 size=400x300 pos=1200,500 class=other/Other title=Other one"});
     ASSERT_TRUE(probe->waitFor([&] { return probe->clientList().size() == 3; }));
     ASSERT_TRUE(probe->syncWindowManager());
 
@@ -157,7 +157,24 @@ TEST_F(LauncherModelX11Test, ProcessesOfOneClassAreOneRowWhoseSecondWindowMoves)
     const RunningApplicationPtr app = backend->workspace().application(std::int32_t(second.pid()));
     ASSERT_TRUE(app);
     EXPECT_EQ(app->processIdentifier(), std::int32_t(first.pid()));
-    ASSERT_TRUE(app->activate());
+    const auto bringToFront = [&](TestClient &owner, const std::string &name) {
+        const AXElement window{AXElement::Kind::window, std::int32_t(owner.pid()), owner.window(name)};
+        ASSERT_EQ(backend->accessibility().setAttribute(window, AX::main, AXValue(true)), AXError::success);
+        ASSERT_TRUE(probe->waitFor([&] { return probe->activeWindow() == owner.window(name); }));
+    };
+    bringToFront(other, "o1");
+    std::vector<std::optional<std::int32_t>> activations;
+    const Subscription subscription =
+        backend->workspace().subscribeActivations([&](std::optional<std::int32_t> pid) { activations.push_back(pid); });
+    bringToFront(second, "s2");
+    // The backend's connection is read when asked (this fixture attaches it to no event loop).
+    EXPECT_TRUE(runUntil(
+        [&] {
+            backend->connection().sync();
+            return !activations.empty() && activations.back() == std::int32_t(first.pid());
+        },
+        std::chrono::seconds(5)))
+        << (activations.empty() ? -1 : activations.back().value_or(0));
     EXPECT_TRUE(runUntil([&] {
         const RunningApplicationPtr front = backend->workspace().frontmostApplication();
         return front && front->processIdentifier() == std::int32_t(first.pid());
