@@ -37,6 +37,7 @@ namespace {
 
 int runs = 30; // VANTREL_BENCH_RUNS overrides
 constexpr int windowsPerClient = 4;
+constexpr int maxClients = 400 / windowsPerClient;
 
 // Every test client is one application with a desktop file whose icon is a drawing in hicolor, so
 // each listed application has its icon looked up as on a desktop.
@@ -161,13 +162,17 @@ int main(int argc, char **argv)
     try {
         QTemporaryDir data;
         QDir().mkpath(data.filePath(QStringLiteral("applications")));
-        QFile entry(data.filePath(QStringLiteral("applications/org.vantrel.BenchClient.desktop")));
-        if (!entry.open(QIODevice::WriteOnly)
-            || entry.write("[Desktop Entry]\nType=Application\nName=Bench Client\nExec=vantrel-x11client\n"
-                           "Icon=xterm-color\nStartupWMClass=VantrelTestClient\n")
-                   <= 0)
-            throw std::runtime_error("cannot write the desktop file");
-        entry.close();
+        // Each client is an application of its own (processes of one class would be one application).
+        for (int c = 1; c <= maxClients; ++c) {
+            QFile entry(data.filePath(QStringLiteral("applications/org.vantrel.BenchClient%1.desktop").arg(c)));
+            if (!entry.open(QIODevice::WriteOnly)
+                || entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Bench Client %1\n"
+                                              "Icon=xterm-color\nStartupWMClass=BenchClient%1\n")
+                                   .arg(c)
+                                   .toUtf8())
+                       <= 0)
+                throw std::runtime_error("cannot write the desktop file");
+        }
         X11TestDesktop desktop;
         const QString busAddress = QString::fromStdString(desktop.startSessionBus());
         X11Probe probe(desktop.display());
@@ -189,7 +194,8 @@ int main(int argc, char **argv)
                 for (int w = 0; w < windowsPerClient; ++w)
                     commands.push_back("open w" + std::to_string(w) + " type=normal size=320x240 pos="
                                        + std::to_string(40 + 7 * c) + "," + std::to_string(40 + 90 * w)
-                                       + " title=Client " + std::to_string(c + 1) + " window " + std::to_string(w + 1));
+                                       + " class=benchclient/BenchClient" + std::to_string(c + 1) + " title=Client "
+                                       + std::to_string(c + 1) + " window " + std::to_string(w + 1));
                 clients.push_back(desktop.startClient(commands));
             }
             if (!probe.syncWindowManager())

@@ -492,7 +492,12 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
 
     if (i >= model->m_apps.size() || model->m_apps[i].processID != processID)
         co_return;
-    co_await previews.prepareCaptures(processID, capturable);
+    // The application's windows may belong to several of its processes.
+    std::vector<std::int32_t> owners{processID};
+    for (const WindowRecord &window : model->m_apps[i].windows)
+        if (std::find(owners.begin(), owners.end(), window.processID) == owners.end())
+            owners.push_back(window.processID);
+    co_await previews.prepareCaptures(std::move(owners), capturable);
     if (!model || stop.stop_requested() || i >= model->m_apps.size() || model->m_apps[i].processID != processID)
         co_return;
     const std::size_t count = model->m_apps[i].windows.size();

@@ -42,7 +42,8 @@ AccessibilityService::WindowList AccessibilityService::windows(const RunningAppl
         WindowRecord record;
         record.id = QUuid::createUuid();
         record.element = element;
-        record.processID = pid;
+        // A window may belong to another of the application's processes.
+        record.processID = element.pid != 0 ? element.pid : pid;
         record.title = stringValue(element, AX::title).value_or(QString());
         record.frame = *windowFrame;
         record.isMinimized = boolValue(element, AX::minimized);

@@ -87,11 +87,12 @@ Task<std::vector<CapturableWindow>> PreviewService::shareableWindows()
     co_return normal;
 }
 
-Task<void> PreviewService::prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows)
+Task<void> PreviewService::prepareCaptures(std::vector<std::int32_t> processIDs, std::vector<CapturableWindow> windows)
 {
     std::vector<CaptureRequest> requests;
     for (const CapturableWindow &w : windows) {
-        if (w.ownerPid != processID || !hasPositiveFiniteSize(w.frame))
+        if (!w.ownerPid || std::find(processIDs.begin(), processIDs.end(), *w.ownerPid) == processIDs.end()
+            || !hasPositiveFiniteSize(w.frame))
             continue;
         const QSize size = imageSize(w.frame);
         requests.push_back({w.windowNumber, size.width(), size.height()});

@@ -58,9 +58,13 @@ public:
     // Keeps the windows captured from now on ready for their next capture while the handle lives
     // (the window grid showing them holds one while it is open).
     std::shared_ptr<void> holdCaptures() { return m_platform.capture.holdCaptures(); }
-    // Readies the capturable windows of this process together, at their preview sizes, before
-    // their cards are captured.
-    Task<void> prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows);
+    // Readies the capturable windows of these processes (one application's) together, at their
+    // preview sizes, before their cards are captured.
+    Task<void> prepareCaptures(std::vector<std::int32_t> processIDs, std::vector<CapturableWindow> windows);
+    Task<void> prepareCaptures(std::int32_t processID, std::vector<CapturableWindow> windows)
+    {
+        return prepareCaptures(std::vector<std::int32_t>{processID}, std::move(windows));
+    }
 
     // Card texts for the states the window grid shows.
     static QString permissionMessage();

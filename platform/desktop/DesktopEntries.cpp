@@ -53,6 +53,73 @@ QString withoutEncoding(QString locale)
     return locale.left(dot) + (at < 0 ? QString() : locale.mid(at));
 }
 
+// Programs that run another one named in their arguments: a process running them says nothing
+// about which application it is.
+bool isLauncher(const QString &program)
+{
+    static const QStringList launchers = {
+        QStringLiteral("sh"),      QStringLiteral("bash"), QStringLiteral("dash"),   QStringLiteral("env"),
+        QStringLiteral("perl"),    QStringLiteral("ruby"), QStringLiteral("java"),   QStringLiteral("node"),
+        QStringLiteral("gjs"),     QStringLiteral("mono"), QStringLiteral("wine"),   QStringLiteral("flatpak"),
+        QStringLiteral("snap"),    QStringLiteral("sudo"), QStringLiteral("pkexec"), QStringLiteral("xdg-open"),
+        QStringLiteral("exo-open")};
+    return program.isEmpty() || launchers.contains(program) || program.startsWith(QLatin1String("python"));
+}
+
+// Exec='s arguments after its quoting rules: a double-quoted argument may hold spaces, and a
+// backslash in it escapes the next character.
+QStringList execArguments(QStringView exec)
+{
+    QStringList arguments;
+    QString current;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < exec.size())
+                current += exec[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                current += c;
+        } else if (c == u' ' || c == u'\t') {
+            if (any)
+                arguments << current;
+            current.clear();
+            any = false;
+            continue;
+        } else if (c == u'"') {
+            quoted = true;
+        } else {
+            current += c;
+        }
+        any = true;
+    }
+    if (any)
+        arguments << current;
+    return arguments;
+}
+
+// The file name of the program an Exec= line starts, past `env` and its variables.
+QString execProgram(QStringView exec)
+{
+    const QStringList arguments = execArguments(exec);
+    qsizetype i = 0;
+    if (i < arguments.size() && QFileInfo(arguments[i]).fileName() == u"env") {
+        ++i;
+        while (i < arguments.size() && (arguments[i].contains(u'=') || arguments[i].startsWith(u'-')))
+            ++i;
+    }
+    return i < arguments.size() ? QFileInfo(arguments[i]).fileName() : QString();
+}
+
+// "org.gnome.Calculator" ends in "calculator"; an id without dots has no such segment.
+QString lastSegment(const QString &id)
+{
+    const qsizetype dot = id.lastIndexOf(u'.');
+    return dot < 0 || dot + 1 == id.size() ? QString() : id.mid(dot + 1).toLower();
+}
+
 } // namespace
 
 QString DesktopEntry::localizedName(const QString &language) const
@@ -110,7 +177,7 @@ DesktopEntries::Parsed DesktopEntries::parse(const QByteArray &bytes, const QStr
     bool inMain = false;
     bool seenMain = false;
     bool hidden = false;
-    QString type;
+    QString type, exec, tryExec;
     for (QStringView rawLine : QStringView(text).split(u'\n')) {
         const QStringView line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -134,12 +201,18 @@ DesktopEntries::Parsed DesktopEntries::parse(const QByteArray &bytes, const QStr
         const QStringView value = line.mid(eq + 1).trimmed();
         if (key == u"Type")
             type = value.toString();
-        else if (key == u"NoDisplay" || key == u"Hidden")
+        else if (key == u"NoDisplay")
+            entry.noDisplay = entry.noDisplay || isTrue(value);
+        else if (key == u"Hidden")
             hidden = hidden || isTrue(value);
         else if (key == u"Icon")
             entry.icon = unescape(value);
         else if (key == u"StartupWMClass")
             entry.startupWMClass = unescape(value);
+        else if (key == u"Exec")
+            exec = execProgram(unescape(value));
+        else if (key == u"TryExec")
+            tryExec = QFileInfo(unescape(value)).fileName();
         else if (key == u"DBusActivatable")
             entry.dbusActivatable = isTrue(value);
         else if (key == u"Name")
@@ -151,7 +224,9 @@ DesktopEntries::Parsed DesktopEntries::parse(const QByteArray &bytes, const QStr
     if (!seenMain || type.isEmpty() || entry.plainName.isEmpty())
         return Parsed::malformed;
     entry.name = entry.localizedName(language);
-    return type == u"Application" && !hidden ? Parsed::application : Parsed::notShown;
+    entry.executable = !isLauncher(exec) ? exec : !isLauncher(tryExec) ? tryExec : QString();
+    entry.identifiesWindows = type == u"Application" && !hidden;
+    return entry.identifiesWindows && !entry.noDisplay ? Parsed::application : Parsed::notShown;
 }
 
 DesktopEntries DesktopEntries::load(const QStringList &dataDirs, const QString &language)
@@ -185,15 +260,18 @@ DesktopEntries DesktopEntries::load(const QStringList &dataDirs, const QString &
             // A hidden entry still shadows the same id in later folders.
             entries.m_byId.insert(id, entries.m_entries.size());
             entries.m_entries.push_back(entry);
-            if (parsed != Parsed::application) {
+            if (!entry.identifiesWindows) {
                 entries.m_entries.back().id.clear();
                 continue;
             }
             const std::size_t index = entries.m_entries.size() - 1;
             if (!entry.startupWMClass.isEmpty() && !entries.m_byWmClass.contains(entry.startupWMClass.toLower()))
                 entries.m_byWmClass.insert(entry.startupWMClass.toLower(), index);
-            if (!entries.m_byLowerId.contains(id.toLower()))
-                entries.m_byLowerId.insert(id.toLower(), index);
+            for (const auto &[table, key] :
+                 {std::pair{&entries.m_byLowerId, id.toLower()}, std::pair{&entries.m_byLastSegment, lastSegment(id)},
+                  std::pair{&entries.m_byExecutable, entry.executable}})
+                if (!key.isEmpty() && !table->contains(key))
+                    table->insert(key, index);
         }
     }
     return entries;
@@ -209,18 +287,16 @@ const DesktopEntry *DesktopEntries::byId(QString id) const
     return &m_entries[*it];
 }
 
-const DesktopEntry *DesktopEntries::match(const QString &gtkApplicationId, const QString &kdeDesktopFile,
-                                          const QString &wmInstance, const QString &wmClass) const
+const DesktopEntry *DesktopEntries::match(const WindowIdentity &identity) const
 {
-    if (!gtkApplicationId.isEmpty())
-        if (const auto *entry = byId(gtkApplicationId))
+    if (!identity.gtkApplicationId.isEmpty())
+        if (const auto *entry = byId(identity.gtkApplicationId))
             return entry;
-    if (!kdeDesktopFile.isEmpty())
-        if (const auto *entry = byId(QFileInfo(kdeDesktopFile).fileName()))
+    if (!identity.kdeDesktopFile.isEmpty())
+        if (const auto *entry = byId(QFileInfo(identity.kdeDesktopFile).fileName()))
             return entry;
-    // StartupWMClass first, then a file named like the class.
-    for (const QHash<QString, std::size_t> *index : {&m_byWmClass, &m_byLowerId}) {
-        for (const QString &name : {wmClass, wmInstance}) {
+    for (const QHash<QString, std::size_t> *index : {&m_byWmClass, &m_byLowerId, &m_byLastSegment}) {
+        for (const QString &name : {identity.wmClass, identity.wmInstance}) {
             if (name.isEmpty())
                 continue;
             const auto it = index->constFind(name.toLower());
@@ -228,6 +304,13 @@ const DesktopEntry *DesktopEntries::match(const QString &gtkApplicationId, const
                 return &m_entries[*it];
         }
     }
+    for (const QString &id : identity.sandboxIds)
+        if (const auto *entry = byId(id))
+            return entry;
+    const QString program = QFileInfo(identity.executable).fileName();
+    if (!isLauncher(program))
+        if (const auto it = m_byExecutable.constFind(program); it != m_byExecutable.constEnd())
+            return &m_entries[*it];
     return nullptr;
 }
 

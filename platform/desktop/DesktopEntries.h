@@ -15,13 +15,31 @@ struct DesktopEntry {
     QString name; // Name, localized where the file has the language given when it was read
     QString icon; // Icon: a theme name or an absolute path
     QString startupWMClass;
+    // The file name of the program Exec= starts (TryExec's when Exec= starts an interpreter or a
+    // launcher); empty when it names none a process could be told apart by.
+    QString executable;
     bool dbusActivatable = false;
+    // NoDisplay: kept out of menus (and of the windowless applications listed), yet it still names
+    // the windows of its program, as docks take it.
+    bool noDisplay = false;
+    // An application not removed by Hidden: it names windows.
+    bool identifiesWindows = false;
     QString plainName;                      // Name without a locale
     QHash<QString, QString> localizedNames; // Name[locale], the locale without its encoding
 
     // Name for a language such as "ja_JP", "sr_RS@latin", "de_DE.UTF-8" or "ja": the most specific
     // Name[...] the file has (lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang), else Name.
     QString localizedName(const QString &language) const;
+};
+
+// What a window and its process tell about the application they belong to; any part may be empty.
+struct WindowIdentity {
+    QString gtkApplicationId; // _GTK_APPLICATION_ID
+    QString kdeDesktopFile;   // _KDE_NET_WM_DESKTOP_FILE
+    QString wmInstance;       // WM_CLASS
+    QString wmClass;
+    QString executable;     // the process's executable, a path or a file name
+    QStringList sandboxIds; // desktop-file ids its sandbox names (SandboxIdentity)
 };
 
 class DesktopEntries final {
@@ -39,10 +57,17 @@ public:
     // Parses one file's [Desktop Entry] group.
     static Parsed parse(const QByteArray &text, const QString &language, DesktopEntry &entry);
 
-    // The entry for a window: _GTK_APPLICATION_ID, then _KDE_NET_WM_DESKTOP_FILE, then WM_CLASS
-    // against StartupWMClass, then WM_CLASS against the file's id. Null when none matches.
+    // The entry for a window, as docks find it, first rule that matches: _GTK_APPLICATION_ID, then
+    // _KDE_NET_WM_DESKTOP_FILE, as ids; the WM_CLASS class, then its instance, against
+    // StartupWMClass; the same against the file ids, then against the last segment of
+    // reverse-DNS ids (org.gnome.Calculator is "calculator"), all case-insensitive; the sandbox's
+    // ids; the executable's file name against Exec=. Null when none matches.
+    const DesktopEntry *match(const WindowIdentity &identity) const;
     const DesktopEntry *match(const QString &gtkApplicationId, const QString &kdeDesktopFile, const QString &wmInstance,
-                              const QString &wmClass) const;
+                              const QString &wmClass) const
+    {
+        return match(WindowIdentity{gtkApplicationId, kdeDesktopFile, wmInstance, wmClass, {}, {}});
+    }
     const DesktopEntry *byId(QString id) const;
     // The data folders the entries were read from, in order.
     const QStringList &dataDirs() const { return m_dataDirs; }
@@ -52,8 +77,10 @@ private:
     std::vector<DesktopEntry> m_entries;
     QStringList m_dataDirs;
     QHash<QString, std::size_t> m_byId;
-    QHash<QString, std::size_t> m_byWmClass; // StartupWMClass, lower case
-    QHash<QString, std::size_t> m_byLowerId; // id, lower case
+    QHash<QString, std::size_t> m_byWmClass;     // StartupWMClass, lower case
+    QHash<QString, std::size_t> m_byLowerId;     // id, lower case
+    QHash<QString, std::size_t> m_byLastSegment; // a reverse-DNS id's last segment, lower case
+    QHash<QString, std::size_t> m_byExecutable;  // DesktopEntry::executable
 };
 
 } // namespace vantrel::desktop

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
@@ -158,6 +159,26 @@ QImage DesktopIcons::image(const QString &icon, int side)
         return {}; // not kept: the GUI thread may find it
     m_cache.insert(key, image);
     return image;
+}
+
+QImage DesktopIcons::genericImage(int side)
+{
+    if (side <= 0)
+        return {};
+    QImage picture = image(QStringLiteral("application-x-executable"), side);
+    if (picture.isNull())
+        picture = image(QStringLiteral(":/vantrel-desktop/application.svg"), side);
+    if (picture.isNull()) {
+        // Without the SVG image plugin: the drawing's frame, painted here.
+        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x6e, 0x6e, 0x6e), side / 20.0));
+        painter.setBrush(QColor(0x8a, 0x8a, 0x8a, 90));
+        painter.drawRoundedRect(QRectF(side * 0.1, side * 0.16, side * 0.8, side * 0.68), side / 8.0, side / 8.0);
+    }
+    return picture;
 }
 
 QImage DesktopIcons::themeImage(const QString &name, int side)

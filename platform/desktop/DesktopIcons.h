@@ -23,6 +23,10 @@ public:
     // pixmaps folders (SVG rendered at `side`). Null when none is found. Theme names need the
     // QGuiApplication and its thread (they go through QIcon); elsewhere only paths are read.
     QImage image(const QString &icon, int side);
+    // The picture for an application that gives no icon of its own: the theme's generic
+    // application icon (application-x-executable), else the program's own neutral drawing. Never
+    // null when `side` is positive.
+    QImage genericImage(int side);
     // drawnSide at the largest device pixel ratio of the screens (drawnSide without screens).
     static int pixelSide();
     // The desktop's icon theme as its settings files name it (KDE's kdeglobals on KDE, else

@@ -128,7 +128,16 @@ int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1
         value = QStringLiteral("AXApplication");
         return AXError::success;
     }
-    const std::vector<const WindowInfo *> owned = m_windows.windowsOf(element.pid);
+    const std::vector<std::int32_t> pids = processesOf ? processesOf(element.pid) : std::vector{element.pid};
+    std::vector<const WindowInfo *> owned;
+    if (pids.size() <= 1) {
+        owned = m_windows.windowsOf(element.pid);
+    } else {
+        // Several processes: their windows in the one stacking order.
+        for (const WindowInfo *info : m_windows.windows())
+            if (std::find(pids.begin(), pids.end(), info->pid) != pids.end())
+                owned.push_back(info);
+    }
     // A process the server names as its windows' owner is connected, so alive: only one without
     // windows costs a look into /proc.
     const bool connected =
@@ -138,7 +147,7 @@ int X11Accessibility::copyApplicationAttribute(const AXElement &element, QLatin1
     std::vector<AXElement> list;
     for (const WindowInfo *info : owned)
         if (isListedWindow(*info))
-            list.push_back(AXElement{Kind::window, element.pid, info->id});
+            list.push_back(AXElement{Kind::window, info->pid, info->id}); // each with its own process
     if (list.empty() && !(canReopen && canReopen(element.pid)))
         return AXError::noValue; // no window list at all: nothing to reopen either
     value = std::move(list);

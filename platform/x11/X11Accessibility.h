@@ -4,6 +4,7 @@
 #include "platform/Accessibility.h"
 
 #include <functional>
+#include <vector>
 
 namespace vantrel::x11 {
 
@@ -34,6 +35,9 @@ public:
 
     // Asked when a running process has no window: true lets the caller offer to reopen it.
     std::function<bool(std::int32_t pid)> canReopen;
+    // The processes of the application an application element's pid stands for, that pid first:
+    // AXWindows lists the windows of all of them. Unset: the pid alone.
+    std::function<std::vector<std::int32_t>(std::int32_t pid)> processesOf;
 
 private:
     // The element's window while it exists and still belongs to the element's process.

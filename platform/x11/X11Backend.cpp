@@ -41,6 +41,7 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
         const auto app = m_workspace.application(pid);
         return app && m_workspace.canReopen(app);
     };
+    m_accessibility.processesOf = [this](std::int32_t pid) { return m_workspace.processesOf(pid); };
 }
 
 X11Backend::~X11Backend() = default;

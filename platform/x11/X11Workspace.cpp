@@ -2,6 +2,7 @@
 #include "platform/x11/X11Workspace.h"
 
 #include "platform/desktop/ProcessInfo.h"
+#include "platform/desktop/SandboxIdentity.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
@@ -24,7 +25,17 @@ X11RunningApplication::X11RunningApplication(std::weak_ptr<X11Workspace *> works
 
 bool X11RunningApplication::isTerminated() const
 {
-    return !desktop::isSameProcess(m_pid, m_startTime);
+    return !desktop::isSameProcess(m_pid, m_startTime)
+           && std::none_of(m_followers.begin(), m_followers.end(),
+                           [](const Key &process) { return desktop::isSameProcess(process.first, process.second); });
+}
+
+std::vector<std::int32_t> X11RunningApplication::processIdentifiers() const
+{
+    std::vector<std::int32_t> pids{m_pid};
+    for (const Key &process : m_followers)
+        pids.push_back(process.first);
+    return pids;
 }
 
 QImage X11RunningApplication::icon() const
@@ -33,9 +44,12 @@ QImage X11RunningApplication::icon() const
         return *m_icon;
     QImage image;
     if (auto workspace = m_workspace.lock()) {
-        image = (*workspace)->m_icons.image(m_iconName, desktop::DesktopIcons::pixelSide());
+        const int side = desktop::DesktopIcons::pixelSide();
+        image = (*workspace)->m_icons.image(m_iconName, side);
         if (image.isNull())
             image = (*workspace)->windowIcon(*this);
+        if (image.isNull())
+            image = (*workspace)->m_icons.genericImage(side);
     }
     m_icon = image;
     return image;
@@ -64,6 +78,7 @@ X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X
       m_applicationBus(std::move(bus)),
       m_self(std::make_shared<X11Workspace *>(this)),
       m_startTimes(&desktop::processStartTime),
+      m_controlGroups(&desktop::SandboxIdentity::readControlGroups),
       m_ownStartTime(desktop::processStartTime(std::int32_t(::getpid())))
 {
     m_windows.onActiveWindowChanged = [this] { m_activeChanged.postLatest(m_executor); };
@@ -106,20 +121,29 @@ void X11Workspace::update(X11RunningApplication &app, const std::vector<const Wi
     app.m_policy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
 }
 
-void X11Workspace::identify(X11RunningApplication &app, const WindowInfo &identity)
-{
-    const desktop::DesktopEntry *entry = m_entries.match(identity.gtkApplicationId, identity.kdeDesktopFile,
-                                                         identity.wmClass.instance, identity.wmClass.className);
-    app.m_fallbackTitle = identity.title;
-    applyEntry(app, entry, identity.wmClass.className);
-}
-
-void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId)
+void X11Workspace::readExecutable(X11RunningApplication &app)
 {
     if (!app.m_executableRead) {
         app.m_executable = desktop::executablePath(app.m_pid);
         app.m_executableRead = true;
     }
+}
+
+void X11Workspace::identify(X11RunningApplication &app, const WindowInfo &identity)
+{
+    readExecutable(app);
+    const desktop::DesktopEntry *entry = m_entries.match(desktop::WindowIdentity{
+        identity.gtkApplicationId, identity.kdeDesktopFile, identity.wmClass.instance, identity.wmClass.className,
+        app.m_executable, desktop::SandboxIdentity::desktopIds(m_controlGroups(app.m_pid))});
+    app.m_fallbackTitle = identity.title;
+    app.m_fallbackName = readableClassName(identity.wmClass.className.isEmpty() ? identity.wmClass.instance
+                                                                                : identity.wmClass.className);
+    applyEntry(app, entry, identity.wmClass.className);
+}
+
+void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::DesktopEntry *entry, const QString &fallbackId)
+{
+    readExecutable(app);
     app.m_identified = true;
     app.m_entry = entry;
     app.m_fallbackId = fallbackId;
@@ -135,14 +159,27 @@ void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::Desktop
     }
 }
 
+QString X11Workspace::readableClassName(const QString &wmClass)
+{
+    QString name = wmClass.simplified();
+    // org.example.Viewer: its last segment names it.
+    if (name.count(u'.') >= 2 && !name.endsWith(u'.'))
+        name = name.mid(name.lastIndexOf(u'.') + 1);
+    name.replace(u'-', u' ').replace(u'_', u' ');
+    name = name.simplified();
+    if (!name.isEmpty() && name[0].isLower())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
 void X11Workspace::applyName(X11RunningApplication &app)
 {
     const desktop::DesktopEntry *entry = app.m_entry;
     QString name = !entry ? QString() : m_nameLanguage.isEmpty() ? entry->name : entry->localizedName(m_nameLanguage);
     if (name.isEmpty())
-        name = app.m_fallbackId;
+        name = app.m_fallbackName;
     if (name.isEmpty() && !app.m_executable.isEmpty())
-        name = QFileInfo(app.m_executable).fileName();
+        name = readableClassName(QFileInfo(app.m_executable).fileName());
     if (name.isEmpty())
         name = app.m_fallbackTitle;
     app.m_name = name;
@@ -152,7 +189,8 @@ void X11Workspace::applyName(X11RunningApplication &app)
 std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::int32_t> wanted)
 {
     std::map<std::int32_t, std::vector<const WindowInfo *>> byPid;
-    for (const WindowInfo *info : m_windows.windows())
+    const std::vector<const WindowInfo *> all = m_windows.windows();
+    for (const WindowInfo *info : all)
         if (info->pid > 0)
             byPid[info->pid].push_back(info);
     const std::int32_t own = ownProcessIdentifier();
@@ -224,8 +262,62 @@ std::shared_ptr<X11RunningApplication> X11Workspace::refresh(std::optional<std::
         return a.second != b.second ? a.second < b.second : a.first < b.first;
     });
     m_apps = std::move(apps);
-    m_order = std::move(order);
+    m_order = group(order, all);
+    if (wanted)
+        if (const auto leader = m_leaderOf.find(*wanted); leader != m_leaderOf.end())
+            return leader->second;
     return found;
+}
+
+std::vector<X11Workspace::Key> X11Workspace::group(const std::vector<Key> &order,
+                                                   const std::vector<const WindowInfo *> &all)
+{
+    const std::int32_t own = ownProcessIdentifier();
+    std::map<QString, std::shared_ptr<X11RunningApplication>> byIdentity;
+    std::vector<Key> leaders;
+    m_leaderOf.clear();
+    // In order of start: the first process of an identity leads it.
+    for (const Key &key : order) {
+        const std::shared_ptr<X11RunningApplication> &app = m_apps.at(key);
+        app->m_followers.clear();
+        app->m_applicationWindows.clear();
+        // The desktop file's id, else the WM_CLASS class; this program is never one of another's.
+        QString identity;
+        if (key.first != own && app->m_entry)
+            identity = QLatin1String("desktop:") + app->m_entry->id;
+        else if (key.first != own && !app->m_fallbackId.isEmpty())
+            identity = QLatin1String("class:") + app->m_fallbackId;
+        std::shared_ptr<X11RunningApplication> leader = app;
+        if (!identity.isEmpty())
+            leader = byIdentity.try_emplace(identity, app).first->second;
+        if (leader == app) {
+            leaders.push_back(key);
+        } else {
+            leader->m_followers.push_back(key);
+            if (app->m_policy == ActivationPolicy::regular)
+                leader->m_policy = ActivationPolicy::regular;
+        }
+        m_leaderOf[key.first] = leader;
+    }
+    for (const WindowInfo *info : all)
+        if (isListedWindow(*info))
+            if (const auto leader = m_leaderOf.find(info->pid); leader != m_leaderOf.end())
+                leader->second->m_applicationWindows.push_back(info->id);
+    return leaders;
+}
+
+std::shared_ptr<X11RunningApplication> X11Workspace::applicationOf(std::int32_t pid) const
+{
+    const auto leader = m_leaderOf.find(pid);
+    return leader == m_leaderOf.end() ? nullptr : leader->second;
+}
+
+std::vector<std::int32_t> X11Workspace::processesOf(std::int32_t pid) const
+{
+    const auto app = applicationOf(pid);
+    if (!app || app->m_pid != pid)
+        return {pid};
+    return app->processIdentifiers();
 }
 
 std::vector<RunningApplicationPtr> X11Workspace::runningApplications()
@@ -253,7 +345,12 @@ std::optional<std::int32_t> X11Workspace::frontmostPid()
     const WindowInfo *info = m_windows.window(active);
     if (!info || info->pid <= 0)
         return std::nullopt;
-    return info->pid;
+    // The application it belongs to, which may be led by another of its processes.
+    const std::int32_t pid = info->pid;
+    if (const auto app = applicationOf(pid))
+        return app->m_pid;
+    const auto app = refresh(pid);
+    return app ? app->m_pid : pid;
 }
 
 RunningApplicationPtr X11Workspace::frontmostApplication()
@@ -279,7 +376,8 @@ std::map<std::int32_t, const desktop::DesktopEntry *> X11Workspace::busApplicati
     lookUpBus();
     std::map<std::int32_t, const desktop::DesktopEntry *> result;
     for (const auto &[name, pid] : m_busOwners)
-        if (const desktop::DesktopEntry *entry = m_entries.byId(name); entry && entry->dbusActivatable)
+        if (const desktop::DesktopEntry *entry = m_entries.byId(name);
+            entry && entry->dbusActivatable && !entry->noDisplay)
             result.emplace(pid, entry);
     return result;
 }
@@ -293,7 +391,7 @@ void X11Workspace::lookUpBus()
     m_applicationBus.lookUpOwners(
         [this](const QString &name) {
             const desktop::DesktopEntry *entry = m_entries.byId(name);
-            return entry && entry->dbusActivatable;
+            return entry && entry->dbusActivatable && !entry->noDisplay;
         },
         &m_context,
         [this](const std::optional<desktop::ApplicationBus::Owners> &owners) {
@@ -330,10 +428,17 @@ void X11Workspace::reopen(const RunningApplicationPtr &app,
         auto workspace = self.lock();
         if (!workspace)
             return;
-        if (error)
+        if (error) {
             completion(std::nullopt, *error);
-        else // whoever owns the name now answered: it may be another process
-            completion((*workspace)->m_applicationBus.owner(name), QString());
+            return;
+        }
+        // Whoever owns the name now answered: it may be another process, or another of the
+        // application's processes (named by its leader).
+        std::optional<std::int32_t> pid = (*workspace)->m_applicationBus.owner(name);
+        if (pid)
+            if (const auto app = (*workspace)->application(*pid))
+                pid = app->processIdentifier();
+        completion(pid, QString());
     });
 }
 
@@ -344,7 +449,10 @@ bool X11Workspace::canReopen(const RunningApplicationPtr &app)
         return false;
     // As the latest lookup found: asking the bus here would make the listing wait for it.
     const auto owner = m_busOwners.find(x11App->m_busName);
-    return owner != m_busOwners.end() && owner->second == x11App->m_pid;
+    if (owner == m_busOwners.end())
+        return false;
+    const std::vector<std::int32_t> pids = x11App->processIdentifiers();
+    return std::find(pids.begin(), pids.end(), owner->second) != pids.end();
 }
 
 QImage X11Workspace::windowIcon(const X11RunningApplication &app)
@@ -352,13 +460,13 @@ QImage X11Workspace::windowIcon(const X11RunningApplication &app)
     // Ask every listed application's icon at once: the launcher wants them all.
     std::vector<xcb_window_t> ids;
     for (const auto &[key, other] : m_apps)
-        if (!other->m_windows.empty() && !other->m_icon
+        if (!other->m_applicationWindows.empty() && !other->m_icon
             && m_icons.image(other->m_iconName, desktop::DesktopIcons::pixelSide()).isNull())
-            ids.push_back(other->m_windows.front());
-    if (!app.m_windows.empty())
-        ids.push_back(app.m_windows.front());
+            ids.push_back(other->m_applicationWindows.front());
+    if (!app.m_applicationWindows.empty())
+        ids.push_back(app.m_applicationWindows.front());
     m_windows.prefetchIcons(ids, iconSize);
-    for (xcb_window_t w : app.m_windows) {
+    for (xcb_window_t w : app.m_applicationWindows) {
         const auto pixels = m_windows.icon(w, iconSize);
         if (!pixels)
             continue;
@@ -382,12 +490,14 @@ bool X11Workspace::activate(X11RunningApplication &app)
 {
     refresh(app.m_pid);
     // Ids, not cache entries: each read below may take in events that end a window.
-    const std::vector<xcb_window_t> ids = app.m_windows;
+    const std::vector<xcb_window_t> ids = app.m_applicationWindows;
+    const std::vector<std::int32_t> pids = app.processIdentifiers();
     if (ids.empty())
         return false;
     for (xcb_window_t w : ids) {
         const WindowInfo *info = m_windows.window(w);
-        if (info && info->pid == app.m_pid && !info->minimized && !info->onOtherDesktop) {
+        if (info && std::find(pids.begin(), pids.end(), info->pid) != pids.end() && !info->minimized
+            && !info->onOtherDesktop) {
             m_control.activate(info->id);
             return true;
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace vantrel {
+class AppServices;
 class AppSettings;
 } // namespace vantrel
 
@@ -25,6 +26,8 @@ struct SceneContext {
     Platform platform;
     AppSettings &settings;
     std::vector<Screen> screens;
+    // The program's services on `platform` (the real backend, which knows the installed desktop files).
+    AppServices &services;
 
     // A top-level window of the scene; it is shown before the picture and deleted after it.
     template<typename W>
@@ -74,6 +77,7 @@ std::vector<Scene> allScenes();
 std::vector<Scene> launcherPanelScenes();
 std::vector<Scene> symbolScenes();
 std::vector<Scene> launcherListScenes();
+std::vector<Scene> launcherProgramScenes();
 std::vector<Scene> displayChooserScenes();
 std::vector<Scene> waitingPanelScenes();
 std::vector<Scene> settingsScenes();

@@ -6,8 +6,8 @@ namespace vantrel::screenshots {
 std::vector<Scene> allScenes()
 {
     std::vector<Scene> scenes;
-    for (auto group : {launcherPanelScenes, displayChooserScenes, launcherListScenes, waitingPanelScenes, symbolScenes,
-                       settingsScenes, infoWindowScenes}) {
+    for (auto group : {launcherPanelScenes, displayChooserScenes, launcherListScenes, launcherProgramScenes,
+                       waitingPanelScenes, symbolScenes, settingsScenes, infoWindowScenes}) {
         std::vector<Scene> more = group();
         scenes.insert(scenes.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

@@ -119,7 +119,8 @@ int main(int argc, char **argv)
         test::X11Probe probe(desktop.display());
         paintRootBackground(probe);
         auto backend = std::make_unique<x11::X11Backend>(
-            x11::XcbConnection::open(QString::fromStdString(desktop.display())), desktop::DesktopEntries{});
+            x11::XcbConnection::open(QString::fromStdString(desktop.display())),
+            desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QStringLiteral("en_US")));
         xcb_connection_t *qt = application.nativeInterface<QNativeInterface::QX11Application>()->connection();
         // The services as the program assembles them: its own text tables, the language chosen below.
         MemoryUserDefaults defaults;
@@ -134,7 +135,7 @@ int main(int argc, char **argv)
                     services->settings.setLanguagePreference(preference);
                     QApplication::setPalette(themePalette(theme.dark));
                     SceneContext context{
-                        backend->platform(), services->settings, backend->displays().screens(), {}, {}, {}};
+                        backend->platform(), services->settings, backend->displays().screens(), *services, {}, {}, {}};
                     scene.build(context);
                     std::vector<xcb_window_t> windows;
                     for (const auto &window : context.windows) {
@@ -178,6 +179,8 @@ int main(int argc, char **argv)
                         std::cout << path.toStdString() << "  " << scene.description.toStdString() << "\n";
                     }
                     context.windows.clear();
+                    // Programs a scene started end with it.
+                    context.holdings.clear();
                     settle(probe, qt, [&] { return probe.clientList().empty(); });
                 }
             }

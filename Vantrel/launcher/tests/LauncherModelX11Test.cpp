@@ -126,4 +126,86 @@ TEST_F(LauncherModelX11Test, ListsEntersPreviewsAndMovesAWindowToTheOtherMonitor
     })) << "the window is not on M2";
 }
 
+TEST_F(LauncherModelX11Test, ProcessesOfOneClassAreOneRowWhoseSecondWindowMoves)
+{
+    TestClient &first = client({"open s1 size=500x400 pos=100,100 colour=ff0000 class=shared/Shared title=Shared one"});
+    TestClient &second =
+        client({"open s2 size=500x400 pos=700,300 colour=00ff00 class=shared/Shared title=Shared two"});
+    TestClient &other = client({"open o1 size=400x300 pos=1200,500 class=other/Other title=Other one"});
+    ASSERT_TRUE(probe->waitFor([&] { return probe->clientList().size() == 3; }));
+    ASSERT_TRUE(probe->syncWindowManager());
+
+    AppServices &services = assembled();
+    LauncherModel model(backend->platform(), screen("M2"), services.permissions, services.settings, services.windows);
+    model.refresh();
+    ASSERT_TRUE(runUntil([&] { return !model.isLoading(); }));
+    QStringList listed;
+    for (const RunningApp &app : model.apps())
+        listed << app.name + QStringLiteral(" ") + QString::number(app.windows.size());
+    EXPECT_EQ(listed, QStringList({"Other 1", "Shared 2"}));
+
+    // The row is the application: the process that started first stands for it, a star marks it
+    // once, and either process's window in front makes it the frontmost application.
+    const auto shared = std::find_if(model.apps().begin(), model.apps().end(),
+                                     [](const RunningApp &app) { return app.name == QLatin1String("Shared"); });
+    ASSERT_NE(shared, model.apps().end());
+    EXPECT_EQ(shared->processID, std::int32_t(first.pid()));
+    model.toggleFavorite(*shared);
+    EXPECT_EQ(services.settings.favoriteAppIDs(), QSet<QString>{QStringLiteral("bundle:Shared")});
+    ASSERT_EQ(model.filteredApps().size(), 2u);
+    EXPECT_EQ(model.filteredApps().front().name, QStringLiteral("Shared"));
+    const RunningApplicationPtr app = backend->workspace().application(std::int32_t(second.pid()));
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->processIdentifier(), std::int32_t(first.pid()));
+    const auto bringToFront = [&](TestClient &owner, const std::string &name) {
+        const AXElement window{AXElement::Kind::window, std::int32_t(owner.pid()), owner.window(name)};
+        ASSERT_EQ(backend->accessibility().setAttribute(window, AX::main, AXValue(true)), AXError::success);
+        ASSERT_TRUE(probe->waitFor([&] { return probe->activeWindow() == owner.window(name); }));
+    };
+    bringToFront(other, "o1");
+    std::vector<std::optional<std::int32_t>> activations;
+    const Subscription subscription =
+        backend->workspace().subscribeActivations([&](std::optional<std::int32_t> pid) { activations.push_back(pid); });
+    bringToFront(second, "s2");
+    // The backend's connection is read when asked (this fixture attaches it to no event loop).
+    EXPECT_TRUE(runUntil(
+        [&] {
+            backend->connection().sync();
+            return !activations.empty() && activations.back() == std::int32_t(first.pid());
+        },
+        std::chrono::seconds(5)))
+        << (activations.empty() ? -1 : activations.back().value_or(0));
+    EXPECT_TRUE(runUntil([&] {
+        const RunningApplicationPtr front = backend->workspace().frontmostApplication();
+        return front && front->processIdentifier() == std::int32_t(first.pid());
+    }));
+
+    // Its grid holds both processes' windows; the second process's window moves onto M2.
+    model.selectApp(model.filteredApps().front());
+    ASSERT_EQ(model.selectedAppID(), std::int32_t(first.pid()));
+    ASSERT_TRUE(runUntil([&] {
+        const std::vector<WindowRecord> cards = model.filteredWindows();
+        return std::none_of(cards.begin(), cards.end(), [](const WindowRecord &w) {
+            return w.previewMessage == QStringLiteral("Preparing preview…");
+        });
+    }));
+    const std::vector<WindowRecord> cards = model.filteredWindows();
+    ASSERT_EQ(cards.size(), 2u);
+    const auto two = std::find_if(cards.begin(), cards.end(),
+                                  [](const WindowRecord &w) { return w.title == QLatin1String("Shared two"); });
+    ASSERT_NE(two, cards.end());
+    EXPECT_EQ(two->processID, std::int32_t(second.pid()));
+    EXPECT_TRUE(two->thumbnail) << two->previewMessage.toStdString();
+    const xcb_window_t moved = second.window("s2");
+    probe->watch(moved);
+    model.move(*two);
+    ASSERT_TRUE(runUntil([&] { return !model.isMoving(); }));
+    EXPECT_FALSE(model.error()) << model.error().value_or(QString()).toStdString();
+    EXPECT_EQ(services.windows.returns.count(), 1);
+    ASSERT_TRUE(probe->waitFor([&] {
+        const std::optional<Rect> frame = probe->frame(moved);
+        return frame && frame->minX() >= 1920 && frame->maxX() <= 3840;
+    })) << "the second process's window is not on M2";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The installed desktop files: which are shown applications, and which one a window belongs to.
 #include "platform/desktop/DesktopEntries.h"
+#include "platform/desktop/SandboxIdentity.h"
 
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/QtPrinters.h"
@@ -102,7 +103,7 @@ TEST(DesktopEntriesTest, DataFoldersAreTheUsersThenTheSystems)
               (QStringList{"/home/someone/.local/share", "/usr/local/share", "/usr/share"}));
 }
 
-TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
+TEST(DesktopEntriesTest, MatchesWindowsAsDocksDo)
 {
     QTemporaryDir home, system;
     const auto write = [](const QString &dir, const QString &relative, const QByteArray &text) {
@@ -112,36 +113,88 @@ TEST(DesktopEntriesTest, MatchesWindowsByApplicationIdThenWmClass)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     };
-    write(home.path(), QStringLiteral("org.example.Notes.desktop"),
-          "[Desktop Entry]\nType=Application\nName=My Notes\nIcon=/nonexistent.png\n");
-    write(system.path(), QStringLiteral("org.example.Notes.desktop"),
-          "[Desktop Entry]\nType=Application\nName=Notes\n");
-    write(system.path(), QStringLiteral("kde/editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
-    write(system.path(), QStringLiteral("term.desktop"),
-          "[Desktop Entry]\nType=Application\nName=Terminal\nStartupWMClass=XTerm\n");
-    write(system.path(), QStringLiteral("firefox.desktop"), "[Desktop Entry]\nType=Application\nName=Firefox\n");
+    const auto entry = [](const char *name, const char *more = "") {
+        return QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\n" + more;
+    };
+    write(home.path(), QStringLiteral("org.example.Notes.desktop"), entry("My Notes", "Icon=/nonexistent.png\n"));
+    write(system.path(), QStringLiteral("org.example.Notes.desktop"), entry("Notes"));
+    write(system.path(), QStringLiteral("kde/editor.desktop"), entry("Editor"));
+    write(system.path(), QStringLiteral("debian-xterm.desktop"), entry("XTerm", "Exec=xterm\nStartupWMClass=XTerm\n"));
+    write(system.path(), QStringLiteral("firefox.desktop"), entry("Firefox", "Exec=firefox %u\n"));
+    write(system.path(), QStringLiteral("gtk3-widget-factory.desktop"),
+          entry("Widget Factory", "Exec=gtk3-widget-factory\nIcon=gtk3-widget-factory\nNoDisplay=true\n"));
+    write(system.path(), QStringLiteral("org.gnome.Calculator.desktop"),
+          entry("Calculator", "Exec=gnome-calculator\n"));
+    write(system.path(), QStringLiteral("scientific.desktop"),
+          entry("Scientific", "Exec=env LANG=C \"/opt/Sci Calc/sci-calc\" --rpn %f\n"));
+    write(system.path(), QStringLiteral("tool.desktop"), entry("Tool", "Exec=python3 /usr/share/tool/tool.py\n"));
+    write(system.path(), QStringLiteral("wrapped.desktop"),
+          entry("Wrapped", "Exec=sh -c \"wrapped-bin --x\"\nTryExec=/usr/bin/wrapped-bin\n"));
+    write(system.path(), QStringLiteral("org.example.Sand-Box.desktop"), entry("Sandbox", "Exec=flatpak run x\n"));
+    write(system.path(), QStringLiteral("paint_paint.desktop"), entry("Paint", "Exec=/snap/bin/paint\n"));
     const DesktopEntries entries = DesktopEntries::load({home.path(), system.path()}, QStringLiteral("en_US"));
 
+    const QByteArray flatpak = "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
+                               "app-flatpak-org.example.Sand\\x2dBox-2345.scope\n";
+    const QByteArray snap = "12:pids:/user.slice\n0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
+                            "snap.paint.paint-0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0.scope\n";
+    const QByteArray ordinary = "0::/user.slice/user-1000.slice/session-2.scope\n";
     struct Case {
-        QString gtk, kde, instance, cls;
+        const char *rule;
+        QString gtk, kde, instance, cls, executable;
+        QByteArray cgroup;
         QString id; // empty: no match
     };
+    const QString none;
     // clang-format off
     const Case cases[] = {
-        {QStringLiteral("org.example.Notes"), {}, {}, {}, QStringLiteral("org.example.Notes")},
-        {{}, QStringLiteral("/usr/share/applications/kde-editor.desktop"), {}, {}, QStringLiteral("kde-editor")},
-        {{}, {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
-        {{}, {}, QStringLiteral("Navigator"), QStringLiteral("firefox"), QStringLiteral("firefox")},
-        {QStringLiteral("org.unknown.App"), {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("term")},
-        {{}, {}, QStringLiteral("nothing"), QStringLiteral("Nothing"), {}},
+        {"_GTK_APPLICATION_ID", "org.example.Notes", none, "notes", "Notes", none, ordinary, "org.example.Notes"},
+        {"_KDE_NET_WM_DESKTOP_FILE names a file", none, "/usr/share/applications/kde-editor.desktop", none, none, none, {}, "kde-editor"},
+        {"an unknown toolkit id falls through", "org.unknown.App", none, "xterm", "XTerm", none, {}, "debian-xterm"},
+        {"StartupWMClass against the class", none, none, "xterm", "XTerm", none, {}, "debian-xterm"},
+        {"StartupWMClass against the instance, any case", none, none, "XTERM", "Other", none, {}, "debian-xterm"},
+        {"the class against an id, any case", none, none, "Navigator", "Firefox", none, {}, "firefox"},
+        {"the instance against an id (NoDisplay still names windows)", none, none, "gtk3-widget-factory", "Gtk3-widget-factory", none, {}, "gtk3-widget-factory"},
+        {"the last segment of a reverse-DNS id", none, none, "calculator", "Calculator", none, {}, "org.gnome.Calculator"},
+        {"the executable against Exec=", none, none, "main", "Main", "/usr/bin/gnome-calculator", ordinary, "org.gnome.Calculator"},
+        {"Exec= past env, quoted with a space", none, none, "sc", "Sc", "/opt/Sci Calc/sci-calc", {}, "scientific"},
+        {"TryExec= when Exec= starts a shell", none, none, "w", "W", "/usr/bin/wrapped-bin", {}, "wrapped"},
+        {"an interpreter names no application", none, none, "tool.py", "Tool.py", "/usr/bin/python3", {}, none},
+        {"a Flatpak id from the control group", none, none, "sandbox", "Sandbox-app", "/app/bin/sandbox", flatpak, "org.example.Sand-Box"},
+        {"a Snap id from the control group", none, none, "paint-bin", "Paint-bin", "/snap/paint/12/bin/paint-bin", snap, "paint_paint"},
+        {"WM_CLASS comes before the sandbox", none, none, "firefox", "firefox", none, snap, "firefox"},
+        {"nothing matches", none, none, "nothing", "Nothing", "/usr/bin/nothing", ordinary, none},
     };
     // clang-format on
     for (const Case &c : cases) {
-        const DesktopEntry *entry = entries.match(c.gtk, c.kde, c.instance, c.cls);
-        EXPECT_EQ(entry ? entry->id : QString(), c.id) << c.cls.toStdString();
+        const DesktopEntry *found = entries.match(
+            WindowIdentity{c.gtk, c.kde, c.instance, c.cls, c.executable, SandboxIdentity::desktopIds(c.cgroup)});
+        EXPECT_EQ(found ? found->id : QString(), c.id) << c.rule;
     }
     // The user's own file overrides the system's.
     EXPECT_EQ(entries.byId(QStringLiteral("org.example.Notes.desktop"))->name, QStringLiteral("My Notes"));
+}
+
+TEST(DesktopEntriesTest, SandboxIdsComeOnlyFromTheirOwnControlGroups)
+{
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gnome.Calculator-88.scope\n",
+         {"org.gnome.Calculator"}},
+        // cgroup v1: the unit in the systemd hierarchy; a sandbox's own sub-group below it.
+        {"4:memory:/\n1:name=systemd:/user.slice/app.slice/app-flatpak-org.example.App-7.scope/sub\n",
+         {"org.example.App"}},
+        {"0::/user.slice/app.slice/snap.shop.shop.1234.scope\n", {"shop_shop", "shop"}},
+        {"0::/user.slice/app.slice/snap.shop.shop-cli-0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0.scope\n",
+         {"shop_shop-cli", "shop"}},
+        {"0::/user.slice/app.slice/snap.shop.hook.configure-1234.scope\n", {}},
+        {"0::/user.slice/app.slice/app-flatpak-..\\x2f..\\x2fetc-5.scope\n", {}}, // no path as an id
+        {"0::/user.slice/user-1000.slice/session-2.scope\n", {}},
+        {"garbage", {}},
+        {"", {}},
+    };
+    for (const auto &[text, ids] : cases)
+        EXPECT_EQ(SandboxIdentity::desktopIds(text), ids) << text.toStdString();
+    EXPECT_TRUE(SandboxIdentity::readControlGroups(0).isEmpty());
 }
 
 TEST(DesktopEntriesTest, TheUsersFilesOverrideUnlessTheyAreMalformed)

@@ -144,3 +144,22 @@ TEST(DesktopIconsThemeTest, TheThemeIsTheOneTheDesktopsSettingsName)
 }
 
 } // namespace
+
+TEST_F(DesktopIconsTest, AnApplicationWithoutAnIconGetsTheThemesGenericOneElseTheProgramsOwn)
+{
+    constexpr int side = 32;
+    const QImage own =
+        DesktopIcons({home.path(), system.path()}, QString::fromLatin1(TestIconTheme::theme)).genericImage(side);
+    ASSERT_EQ(own.size(), QSize(side, side));
+    // The program's drawing: a grey frame on transparency, nothing coloured.
+    EXPECT_EQ(qAlpha(own.pixel(0, 0)), 0);
+    const QRgb frame = own.pixel(side / 2, 5);
+    EXPECT_GT(qAlpha(frame), 128);
+    EXPECT_EQ(qRed(frame), qGreen(frame));
+    EXPECT_EQ(qGreen(frame), qBlue(frame));
+
+    ASSERT_TRUE(TestIconTheme::writePng(
+        system.path() + QStringLiteral("/icons/hicolor/48x48/apps/application-x-executable.png"), 48, orange));
+    DesktopIcons themed({home.path(), system.path()}, QString::fromLatin1(TestIconTheme::theme));
+    EXPECT_EQ(themed.genericImage(side).pixel(1, 1), orange);
+}

@@ -34,8 +34,11 @@ protected:
         QDir().mkpath(folder);
         QFile file(folder + QStringLiteral("/org.vantrel.TestClient.desktop"));
         if (file.open(QIODevice::WriteOnly))
-            file.write("[Desktop Entry]\nType=Application\nName=Vantrel Test Client\nExec=vantrel-x11client\n"
+            file.write("[Desktop Entry]\nType=Application\nName=Vantrel Test Client\n"
                        "StartupWMClass=VantrelTestClient\n");
+        QFile sandboxed(folder + QStringLiteral("/org.vantrel.Sandboxed.desktop"));
+        if (sandboxed.open(QIODevice::WriteOnly))
+            sandboxed.write("[Desktop Entry]\nType=Application\nName=Sandboxed Notes\n");
         QFile reopen(folder + QStringLiteral("/org.vantrel.ReopenTest.desktop"));
         if (reopen.open(QIODevice::WriteOnly))
             reopen.write("[Desktop Entry]\nType=Application\nName=Reopen Test\nDBusActivatable=true\n"
@@ -135,8 +138,9 @@ TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
     TestClient &c = client({"open main size=600x400 pos=100,120 title=Main window",
                             "open tools size=200x300 pos=900,100 type=utility title=Tools",
                             "open ask size=300x150 pos=400,500 type=dialog title=Question"});
-    TestClient &panel = client({"open dock size=1920x30 pos=1920,1050 type=dock strut=bottom:30:1920:3839"});
-    (void)panel;
+    // A panel of its own class: a process of the client's class would be one more of its processes.
+    TestClient &panel =
+        client({"open dock size=1920x30 pos=1920,1050 type=dock strut=bottom:30:1920:3839 class=panel/Panel"});
 
     AXValue value;
     ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(c.pid())),
@@ -344,8 +348,9 @@ TEST_F(X11BackendTest, ZoomMaximizesInTheMonitorsWorkArea)
 
 TEST_F(X11BackendTest, ActivatedApplicationBecomesFrontmost)
 {
-    TestClient &first = client({"open a size=400x300 pos=100,100"});
-    TestClient &second = client({"open b size=400x300 pos=600,100"});
+    // Two applications: processes of one class would be one application.
+    TestClient &first = client({"open a size=400x300 pos=100,100 class=first/First"});
+    TestClient &second = client({"open b size=400x300 pos=600,100 class=second/Second"});
     auto activate = [&](TestClient &target, const std::string &name) {
         auto app = backend->workspace().application(std::int32_t(target.pid()));
         ASSERT_TRUE(app);
@@ -549,6 +554,22 @@ TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
     EXPECT_EQ(axFrame(windows[0]), probe->frame(xcb_window_t(windows[0].window)));
     term.reset();
     probe->waitFor([&] { return probe->clientList().empty(); });
+}
+
+TEST_F(X11BackendTest, ASandboxedProcessIsNamedByItsSandboxsApplicationId)
+{
+    std::vector<std::int32_t> asked;
+    backend->workspace().setControlGroups([&asked](std::int32_t pid) {
+        asked.push_back(pid);
+        return QByteArray("0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
+                          "app-flatpak-org.vantrel.Sandboxed-4242.scope\n");
+    });
+    TestClient &c = client({"open w size=300x200 pos=100,100 class=boxed/Boxed"});
+    const auto app = backend->workspace().application(std::int32_t(c.pid()));
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.Sandboxed"));
+    EXPECT_EQ(app->localizedName(), QStringLiteral("Sandboxed Notes"));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), std::int32_t(c.pid())), asked.end());
 }
 
 TEST_F(X11BackendTest, OwnerComesFromTheServerNotFromTheWindowsClaim)

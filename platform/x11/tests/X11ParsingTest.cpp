@@ -1,6 +1,7 @@
-// The backend's pure parts: property readers, work areas, display keys.
+// The backend's pure parts: property readers, work areas, display keys, application names.
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11Monitors.h"
+#include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbProperties.h"
 
@@ -309,4 +310,21 @@ TEST(X11SessionTest, WithoutAnXDisplayTheMessageIsOneSentence)
         qputenv("DISPLAY", display);
     if (!wayland.isNull())
         qputenv("WAYLAND_DISPLAY", wayland);
+}
+
+TEST(WorkspaceNamesTest, AClassIsShownAsTheDesktopWouldName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"XTerm", "XTerm"},
+        {"XCalc", "XCalc"},
+        {"Gtk3-widget-factory", "Gtk3 widget factory"},
+        {"xcalc", "Xcalc"}, // a bare instance never shows in lower case
+        {"org.example.viewer", "Viewer"},
+        {"my_tool", "My tool"},
+        {"python3.11", "Python3.11"},
+        {"  spaced  out ", "Spaced out"},
+        {"", ""},
+    };
+    for (const auto &[wmClass, name] : cases)
+        EXPECT_EQ(X11Workspace::readableClassName(QString::fromUtf8(wmClass)), QString::fromUtf8(name)) << wmClass;
 }

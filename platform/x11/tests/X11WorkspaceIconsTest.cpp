@@ -41,7 +41,7 @@ protected:
         const auto entry = [this](const char *id, const QByteArray &text) {
             return TestIconTheme::writeFile(data.path() + QStringLiteral("/applications/") + QLatin1String(id)
                                                 + QStringLiteral(".desktop"),
-                                            "[Desktop Entry]\nType=Application\nExec=vantrel-x11client\n" + text);
+                                            "[Desktop Entry]\nType=Application\n" + text);
         };
         ASSERT_TRUE(
             entry("org.vantrel.Vector",
@@ -91,7 +91,8 @@ TEST_F(X11WorkspaceIconsTest, IconsComeFromTheThemeThenTheWindow)
     EXPECT_EQ(missingApp->icon().size(), QSize(32, 32));
     EXPECT_EQ(missingApp->icon().pixel(1, 1), 0xff3366ccu);
     // Neither: what the window manager gives a window without an icon (openbox: its own), else
-    // none, and the list shows its empty image.
+    // the theme's generic application icon or the program's own drawing; never no image.
+    EXPECT_FALSE(plainApp->icon().isNull());
     EXPECT_NE(plainApp->icon().pixel(1, 1), TestIconTheme::green);
 
     // Listed again, each application keeps the image it had: nothing is looked up per listing.
