@@ -142,20 +142,25 @@ protected:
              "VANTREL_TEST_FEED_CERTIFICATE=" + certificate, "XDG_CACHE_HOME=" + config + "/cache", "PATH=" + path});
     }
 
-    // The tray menu's update command: the item above Quit.
-    void chooseCheckForUpdates()
+    // Chooses a tray menu item, counted from the bottom (1: Quit, 2: the update command).
+    void chooseFromTrayMenu(int fromBottom)
     {
         xcb_window_t icon = XCB_WINDOW_NONE;
         ASSERT_TRUE(probe->waitFor([&] { return (icon = trayIcon()) != XCB_WINDOW_NONE && isViewable(icon); }, 20s))
             << "no tray icon";
+        // WORKAROUND: as in the program test, a menu opened while a new window takes the keyboard closes.
         bool opened = false;
         for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
             clickTrayIcon(icon);
             opened = probe->waitFor([&] { return !popups().empty(); }, 1s);
         }
         ASSERT_TRUE(opened) << "the menu did not open";
-        ASSERT_EQ(xdotool({"key", "Up", "Up", "Return"}), 0);
+        std::vector<std::string> keys{"key"};
+        keys.insert(keys.end(), std::size_t(fromBottom), "Up");
+        keys.push_back("Return");
+        ASSERT_EQ(xdotool(keys), 0);
     }
+    void chooseCheckForUpdates() { chooseFromTrayMenu(2); }
 
     // The update dialog, once it is shown and has the keyboard.
     xcb_window_t waitForDialog(xcb_window_t other = XCB_WINDOW_NONE)
@@ -249,12 +254,20 @@ TEST_F(UpdateX11Test, AReleaseWithABadSignatureIsRefusedWithItsMessageAndDeleted
     EXPECT_EQ(exitCode(*program), 0);
 }
 
-TEST_F(UpdateX11Test, LaterEndsTheSessionAndTheLauncherWorksAgain)
+TEST_F(UpdateX11Test, TheOfferPutsTheHelpWindowAwayAndLaterEndsTheSessionSoTheLauncherWorksAgain)
 {
     publish(payload);
     auto program = start("later", false);
+    // The help window is put away before the offer shows.
+    chooseFromTrayMenu(5);
+    xcb_window_t help = XCB_WINDOW_NONE;
+    ASSERT_TRUE(probe->waitFor([&] {
+        help = windowTitled("Vantrel — Permissions and help");
+        return help != XCB_WINDOW_NONE && probe->activeWindow() == help;
+    }));
     chooseCheckForUpdates();
     ASSERT_NE(waitForDialog(), xcb_window_t(XCB_WINDOW_NONE)) << "no offer";
+    EXPECT_FALSE(isViewable(help)) << "the help window stays out while the session runs";
     ASSERT_EQ(xdotool({"key", "Escape"}), 0); // Later
     EXPECT_TRUE(probe->waitFor([&] { return windowTitled(title) == XCB_WINDOW_NONE; }));
     ASSERT_EQ(xdotool({"key", "super+shift+space"}), 0);
