@@ -27,7 +27,11 @@ UpdateDialogFrame::UpdateDialogFrame(int width, QWidget *parent)
     row->setSizeConstraint(QLayout::SetFixedSize);
     row->addWidget(new VantrelMark(48), 0, Qt::AlignTop);
 
-    auto *column = new QVBoxLayout;
+    // The content's width is fixed: wrapping labels take what is offered and grow downwards.
+    auto *body = new QWidget;
+    body->setFixedWidth(width);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     m_content = new QVBoxLayout;
     m_content->setSpacing(8);
@@ -36,11 +40,7 @@ UpdateDialogFrame::UpdateDialogFrame(int width, QWidget *parent)
     m_buttons->setSpacing(8);
     m_buttons->addStretch(1);
     column->addLayout(m_buttons);
-    row->addLayout(column);
-
-    auto *sizer = new QWidget; // holds the content's width: wrapping labels take what is offered
-    sizer->setFixedSize(width, 0);
-    column->addWidget(sizer);
+    row->addWidget(body);
 }
 
 void UpdateDialogFrame::bringForward()
