@@ -1,5 +1,6 @@
 #include "platform/updater/UpdateFeed.h"
 #include "platform/updater/tests/UpdaterTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
