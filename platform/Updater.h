@@ -28,6 +28,7 @@ struct AvailableUpdate {
     QString title;
     QUrl downloadUrl;
     qint64 length = -1; // announced size in bytes, -1 when the feed gives none
+    QString notes;      // the release notes when the feed gives them as plain text; else empty
     friend bool operator==(const AvailableUpdate &, const AvailableUpdate &) = default;
 };
 

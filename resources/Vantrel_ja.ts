@@ -700,7 +700,7 @@
         <translation>アップデートを確認できませんでした。%1$@</translation>
     </message>
     <message>
-        <source>Vantrel %1$@ is the newest version available.</source>
+        <source>Vantrel %1$@ is the newest version.</source>
         <translation>Vantrel %1$@ は最新バージョンです。</translation>
     </message>
     <message>
@@ -780,8 +780,8 @@
         <translation>アップデートフィードが正しい XML ではありません（%1$@ 行目: %2$@）。</translation>
     </message>
     <message>
-        <source>Release %1$@ in the update feed lists a version, title or download twice.</source>
-        <translation>アップデートフィードのリリース %1$@ に、バージョン、タイトル、またはダウンロードが重複して記載されています。</translation>
+        <source>Release %1$@ in the update feed lists a version, title, description or download twice.</source>
+        <translation>アップデートフィードのリリース %1$@ に、バージョン、タイトル、説明、またはダウンロードが重複して記載されています。</translation>
     </message>
     <message>
         <source>Release %1$@ in the update feed has no version.</source>
@@ -1006,6 +1006,54 @@
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Vantrel — Software update</source>
+        <translation>Vantrel — ソフトウェアアップデート</translation>
+    </message>
+    <message>
+        <source>Vantrel %1$@ is available — you have %2$@.</source>
+        <translation>Vantrel %1$@ が利用できます（お使いのバージョンは %2$@ です）。</translation>
+    </message>
+    <message>
+        <source>Install downloads it, checks that Vantrel's key signed it, and opens it with your desktop's default program for the file.</source>
+        <translation>「インストール」を押すと、ダウンロードして Vantrel の鍵で署名されていることを確かめ、デスクトップでこの種類のファイルを開く既定のプログラムで開きます。</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>リリースノート</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>あとで</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <source>Downloading Vantrel %1$@…</source>
+        <translation>Vantrel %1$@ をダウンロードしています…</translation>
+    </message>
+    <message>
+        <source>%1$@ of %2$@</source>
+        <translation>%1$@ / %2$@</translation>
+    </message>
+    <message>
+        <source>%1$@ received</source>
+        <translation>%1$@ 受信</translation>
+    </message>
+    <message>
+        <source>The update did not go through</source>
+        <translation>アップデートできませんでした</translation>
+    </message>
+    <message>
+        <source>Software update</source>
+        <translation>ソフトウェアアップデート</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

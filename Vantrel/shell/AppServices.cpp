@@ -13,10 +13,10 @@ namespace vantrel {
 
 namespace {
 
-BundleInfo withReleaseFeed(BundleInfo bundle)
+BundleInfo withReleaseFeed(BundleInfo bundle, const ReleaseFeed &feed)
 {
-    bundle.updateFeedURL = UpdateBuildSettings::feedURL();
-    bundle.updatePublicKey = UpdateBuildSettings::publicKey();
+    bundle.updateFeedURL = feed.url;
+    bundle.updatePublicKey = feed.publicKey;
     return bundle;
 }
 
@@ -31,6 +31,11 @@ QString nameLanguage()
 
 } // namespace
 
+ReleaseFeed ReleaseFeed::ofBuild()
+{
+    return {UpdateBuildSettings::feedURL(), UpdateBuildSettings::publicKey()};
+}
+
 AppServices::Texts::Texts(UserDefaults &defaults)
 {
     Translations::install();
@@ -42,9 +47,9 @@ AppServices::Texts::~Texts()
     L10n::setUserDefaults(nullptr);
 }
 
-AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)
+AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt, ReleaseFeed feed)
     : m_texts(defaults),
-      bundle(withReleaseFeed(platform.bundle)),
+      bundle(withReleaseFeed(platform.bundle, feed)),
       windows(platform),
       previews(platform),
       updates(platform.executor,
@@ -62,9 +67,10 @@ AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt
                      [&workspace] { workspace.setNameLanguage(nameLanguage()); });
 }
 
-std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)
+std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
+                                              ReleaseFeed feed)
 {
-    return std::make_unique<AppServices>(platform, defaults, prompt);
+    return std::make_unique<AppServices>(platform, defaults, prompt, std::move(feed));
 }
 
 } // namespace vantrel

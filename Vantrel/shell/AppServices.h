@@ -17,6 +17,14 @@
 
 namespace vantrel {
 
+// Where updates come from: the signed release feed's address and its public key, as the build
+// was configured with them (either absent: updates stay off).
+struct ReleaseFeed {
+    std::optional<QString> url;
+    std::optional<QString> publicKey;
+    static ReleaseFeed ofBuild();
+};
+
 // The services the program runs, as the program and the tests and benchmarks that run its
 // services make them. Made in the order the program needs them at start-up: the update service,
 // the release information, the permission service, the launcher and display shortcuts, the
@@ -36,7 +44,8 @@ class AppServices final {
 
 public:
     // See assembleServices().
-    AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt);
+    AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
+                ReleaseFeed feed = ReleaseFeed::ofBuild());
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
@@ -58,7 +67,8 @@ public:
 // `defaults`; updates use the project's own updater, which asks through `prompt` (without one it
 // refuses to start, and updates stay off). The platform's facilities, `defaults` and `prompt`
 // outlive the result. The texts are process-wide: one assembly at a time.
-std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults,
-                                              UpdatePrompt *prompt = nullptr);
+// `feed` is the build's unless given.
+std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt = nullptr,
+                                              ReleaseFeed feed = ReleaseFeed::ofBuild());
 
 } // namespace vantrel

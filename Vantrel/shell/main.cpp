@@ -1,16 +1,19 @@
 // The program's entry: checks the session, keeps one copy per user and display, runs the delegate.
 #include "core/SettingsFileUserDefaults.h"
 #include "platform/BuildVersion.h"
+#include "platform/updater/UpdateBuildSettings.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/x11/XcbConnection.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/AppDelegate.h"
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/CoordinatorLauncher.h"
+#include "Vantrel/shell/ProgramReleaseFeed.h"
 #include "Vantrel/shell/SessionCheck.h"
 #include "Vantrel/shell/SingleInstance.h"
 #include "Vantrel/shell/TerminationSignals.h"
 #include "Vantrel/shell/Translations.h"
+#include "Vantrel/shell/UpdateDialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -103,7 +106,10 @@ int run(int argc, char **argv, UserDefaults &defaults)
         return 1;
     }
     const Platform platform = backend->platform();
-    const std::unique_ptr<AppServices> services = assembleServices(platform, defaults);
+    // Asked only in a build with a release feed; it outlives the updater.
+    UpdateDialogs updatePrompt(UpdateBuildSettings::runningVersion());
+    const std::unique_ptr<AppServices> services =
+        assembleServices(platform, defaults, &updatePrompt, programReleaseFeed());
     // Made here, in launch order: after the services, before the delegate wires its hooks.
     LauncherCoordinator coordinator(platform, services->permissions, services->settings, services->windows);
     CoordinatorLauncher launcher(coordinator);

@@ -214,7 +214,7 @@ void FeedUpdater::onFeedDone(std::optional<QString> error)
         if (m_userInitiated)
             m_environment.prompt->showMessage(
                 UpdateMessageKind::information,
-                m_texts(updaterText("Vantrel %1$@ is the newest version available."), {m_settings.runningVersion}));
+                m_texts(updaterText("Vantrel %1$@ is the newest version."), {m_settings.runningVersion}));
         endSession();
         return;
     }
@@ -294,6 +294,22 @@ void FeedUpdater::startDownload()
     };
     m_transfer = std::make_unique<HttpsGet>(*m_network, update.downloadUrl, std::move(options),
                                             [this](std::optional<QString> error) { onDownloadDone(std::move(error)); });
+    const quint64 offerId = m_offerId;
+    const std::weak_ptr<int> alive = m_alive;
+    m_environment.prompt->showDownloadStarted([this, alive, offerId] {
+        // On the next turn: the prompt may ask from inside a progress notice, while the transfer runs.
+        QTimer::singleShot(0, &m_context, [this, alive, offerId] {
+            if (!alive.expired() && offerId == m_offerId && m_phase == Phase::downloading)
+                cancelDownload();
+        });
+    });
+}
+
+void FeedUpdater::cancelDownload()
+{
+    m_transfer.reset(); // stops it without a notice
+    discardDownload();
+    endSession();
 }
 
 void FeedUpdater::onDownloadDone(std::optional<QString> error)
@@ -377,8 +393,9 @@ void FeedUpdater::endSession()
     m_phase = Phase::idle;
     m_release.reset();
     m_userInitiated = false;
-    ++m_offerId; // an answer to an earlier offer does nothing
+    ++m_offerId; // an answer to an earlier offer, or a late cancel, does nothing
     publish();
+    m_environment.prompt->sessionEnded();
 }
 
 void FeedUpdater::retireTransfer()

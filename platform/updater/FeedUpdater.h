@@ -92,6 +92,7 @@ private:
     void onAnswer(bool install);
     void startDownload();
     void onDownloadDone(std::optional<QString> error);
+    void cancelDownload();
     void finishDownload();
     void discardDownload();
     void retireTransfer();

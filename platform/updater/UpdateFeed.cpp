@@ -29,6 +29,30 @@ QString plainText(const QString &text, int maximum)
     return out;
 }
 
+// A release's notes as shown: plain text only (notes that carry markup are left out rather than
+// shown as tags), control characters dropped, at most a few blank lines in a row, bounded.
+QString plainNotes(const QString &text)
+{
+    static const QRegularExpression markup(QStringLiteral("<[A-Za-z/!?]"));
+    static const QRegularExpression blankLines(QStringLiteral("\\n{3,}"));
+    if (markup.match(text).hasMatch())
+        return {};
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\t')
+            out.append(c);
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            out.append(c);
+    }
+    QStringList lines = out.split(u'\n');
+    for (QString &line : lines)
+        line = line.trimmed();
+    out = lines.join(u'\n').replace(blankLines, QStringLiteral("\n\n")).trimmed();
+    if (out.size() > maximumNotesLength)
+        out = out.left(maximumNotesLength - 1) + QChar(0x2026);
+    return out;
+}
+
 bool isPlain(const QXmlStreamReader &reader, QLatin1StringView name)
 {
     return reader.name() == name && reader.namespaceUri().isEmpty();
@@ -50,6 +74,7 @@ struct Enclosure {
 struct RawItem {
     std::optional<QString> title;
     std::optional<QString> version;
+    std::optional<QString> notes;
     std::optional<Enclosure> enclosure;
     bool duplicate = false;
 };
@@ -61,6 +86,9 @@ RawItem readItem(QXmlStreamReader &reader)
         if (isPlain(reader, QLatin1StringView("title"))) {
             item.duplicate |= item.title.has_value();
             item.title = reader.readElementText(QXmlStreamReader::SkipChildElements);
+        } else if (isPlain(reader, QLatin1StringView("description"))) {
+            item.duplicate |= item.notes.has_value();
+            item.notes = reader.readElementText(QXmlStreamReader::SkipChildElements);
         } else if (isOwn(reader, QLatin1StringView("version"))) {
             item.duplicate |= item.version.has_value();
             item.version = reader.readElementText(QXmlStreamReader::SkipChildElements);
@@ -88,7 +116,8 @@ std::variant<Release, Failure> validate(const RawItem &item, int number, const U
     const QString n = QString::number(number);
     if (item.duplicate)
         return Failure{
-            texts(updaterText("Release %1$@ in the update feed lists a version, title or download twice."), {n})};
+            texts(updaterText("Release %1$@ in the update feed lists a version, title, description or download twice."),
+                  {n})};
     if (!item.version)
         return Failure{texts(updaterText("Release %1$@ in the update feed has no version."), {n})};
     const std::optional<QVersionNumber> version = parseVersion(item.version->trimmed());
@@ -126,6 +155,7 @@ std::variant<Release, Failure> validate(const RawItem &item, int number, const U
     release.signature = decoded.decoded;
     release.update.version = version->toString();
     release.update.title = plainText(item.title.value_or(QString()), maximumTitleLength);
+    release.update.notes = plainNotes(item.notes.value_or(QString()));
     release.update.downloadUrl = url;
     release.update.length = length;
     return release;

@@ -20,6 +20,7 @@ inline constexpr char xmlNamespace[] = "urn:vantrel:update-feed:1";
 inline constexpr qint64 maximumFeedBytes = 1024 * 1024;
 inline constexpr qint64 maximumDownloadBytes = qint64(1) << 30;
 inline constexpr int maximumTitleLength = 200;
+inline constexpr int maximumNotesLength = 4000;
 inline constexpr int maximumUrlLength = 2048;
 inline constexpr int signatureBytes = 64;
 

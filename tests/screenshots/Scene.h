@@ -82,6 +82,7 @@ std::vector<Scene> displayChooserScenes();
 std::vector<Scene> waitingPanelScenes();
 std::vector<Scene> settingsScenes();
 std::vector<Scene> infoWindowScenes();
+std::vector<Scene> updateDialogScenes();
 
 // A made-up application icon, 64 x 64: a rounded square in the colour with the name's first letter.
 QImage sampleIcon(const QString &name, QColor colour);

@@ -7,7 +7,7 @@ std::vector<Scene> allScenes()
 {
     std::vector<Scene> scenes;
     for (auto group : {launcherPanelScenes, displayChooserScenes, launcherListScenes, launcherProgramScenes,
-                       waitingPanelScenes, symbolScenes, settingsScenes, infoWindowScenes}) {
+                       waitingPanelScenes, symbolScenes, settingsScenes, infoWindowScenes, updateDialogScenes}) {
         std::vector<Scene> more = group();
         scenes.insert(scenes.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

@@ -19,8 +19,11 @@ namespace {
 
 const QString validFeed = QStringLiteral("https://updates.example/vantrel/releases.xml");
 const QString validKey = QString::fromLatin1(QByteArray(32, 'k').toBase64());
-const AvailableUpdate update{QStringLiteral("2.0"), QStringLiteral("Vantrel 2.0"),
-                             QUrl(QStringLiteral("https://updates.example/Vantrel-2.0.tar.gz")), 100};
+const AvailableUpdate update{QStringLiteral("2.0"),
+                             QStringLiteral("Vantrel 2.0"),
+                             QUrl(QStringLiteral("https://updates.example/Vantrel-2.0.tar.gz")),
+                             100,
+                             {}};
 
 // The updater as the service sees it; a test plays the updater's part through the delegates.
 class FakeUpdater final : public Updater {

@@ -31,8 +31,10 @@ TEST(FeedUpdaterFactoryTest, TheProgramsUpdaterSpeaksTheInterfaceLanguage)
     } delegates;
     struct SilentPrompt final : UpdatePrompt {
         void offerUpdate(const AvailableUpdate &, std::function<void(bool)>) override {}
+        void showDownloadStarted(std::function<void()>) override {}
         void showDownloadProgress(qint64, qint64) override {}
         void showMessage(UpdateMessageKind, const QString &) override {}
+        void sessionEnded() override {}
     } prompt;
     test::EnglishTexts texts;
     VirtualClock clock;

@@ -77,7 +77,11 @@ public:
     std::vector<std::pair<UpdateMessageKind, QString>> messages;
     qint64 received = -1;
     qint64 total = -1;
+    std::function<void()> cancel; // of the latest download
+    int sessionsEnded = 0;
     std::function<void()> onEvent;
+    std::function<void()> onDownloadStarted;
+    std::function<void()> onProgress;
 
     void offerUpdate(const AvailableUpdate &update, std::function<void(bool)> reply) override
     {
@@ -88,11 +92,20 @@ public:
         if (onEvent)
             onEvent();
     }
+    void showDownloadStarted(std::function<void()> stop) override
+    {
+        cancel = std::move(stop);
+        if (onDownloadStarted)
+            onDownloadStarted();
+    }
     void showDownloadProgress(qint64 r, qint64 t) override
     {
         received = r;
         total = t;
+        if (onProgress)
+            onProgress();
     }
+    void sessionEnded() override { ++sessionsEnded; }
     void showMessage(UpdateMessageKind kind, const QString &text) override
     {
         messages.emplace_back(kind, text);
@@ -436,7 +449,7 @@ TEST(FeedUpdaterTest, MessagesComeThroughTheTranslationHookWithTheirPartsFilledI
         {"The connection closed before all data arrived.", "すべてのデータを受信する前に接続が切断されました。"},
         {"The update feed ends too early; it may have been cut off.",
          "アップデートフィードが途中で終わっています。一部が欠けている可能性があります。"},
-        {"Vantrel %1$@ is the newest version available.", "Vantrel %1$@ は最新バージョンです。"},
+        {"Vantrel %1$@ is the newest version.", "Vantrel %1$@ は最新バージョンです。"},
         {"The running version \"%1$@\" cannot be read.", "実行中のバージョン「%1$@」を読み取れません。"},
     };
     QStringList untranslated;
@@ -634,6 +647,38 @@ TEST(FeedUpdaterTest, QuietBackgroundFailuresAreKeptForDiagnostics)
     EXPECT_TRUE(rig.prompt.messages.empty());
     EXPECT_TRUE(rig.updater->lastError().contains(QStringLiteral("not valid XML")));
     EXPECT_EQ(rig.delegate.calls.back(), "willFinishUpdateSession");
+}
+
+TEST(FeedUpdaterTest, CancellingADownloadEndsTheSessionQuietlyAndKeepsNothing)
+{
+    Rig rig;
+    rig.offerRelease(QStringLiteral("2.0"), QStringLiteral("/pkg"));
+    TestHttpsServer::Response stalled{200, payload};
+    stalled.sendOnly = 1000; // part of the body, then nothing more
+    stalled.holdOpen = true;
+    rig.server.setRoute(QStringLiteral("/pkg"), stalled);
+    rig.start();
+    rig.updater->checkForUpdates();
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.prompt.offers.empty(); }));
+    // Cancelled from inside the first progress notice, as a prompt's button press could arrive.
+    bool cancelled = false;
+    rig.prompt.onProgress = [&] {
+        if (!cancelled && rig.prompt.cancel) {
+            cancelled = true;
+            rig.prompt.cancel();
+        }
+    };
+    rig.prompt.answer(true);
+    ASSERT_TRUE(rig.prompt.cancel) << "the prompt can stop the download";
+    ASSERT_TRUE(rig.waitForSessionEnd());
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(rig.opened.empty());
+    EXPECT_TRUE(rig.keptFiles().empty()) << "the partial file is deleted";
+    EXPECT_TRUE(rig.prompt.messages.empty()) << "the user stopped it: nothing to tell";
+    EXPECT_EQ(rig.prompt.sessionsEnded, 1);
+    EXPECT_TRUE(rig.updater->canCheck());
+    rig.prompt.cancel(); // a late cancel does nothing
+    EXPECT_FALSE(rig.updater->sessionInProgress());
 }
 
 TEST(FeedUpdaterTest, DestroyingTheUpdaterMidDownloadRemovesThePartialFile)

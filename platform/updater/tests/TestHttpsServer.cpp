@@ -112,7 +112,8 @@ void TestHttpsServer::serve(QTcpSocket *socket)
         head += "\r\n";
         socket->write(head);
         socket->write(response.sendOnly >= 0 ? response.body.left(response.sendOnly) : response.body);
-        socket->disconnectFromHost();
+        if (!response.holdOpen)
+            socket->disconnectFromHost();
     });
 }
 

@@ -29,6 +29,7 @@ public:
         Headers headers;
         bool withLength = true; // without it the body ends when the connection closes
         qint64 sendOnly = -1;   // close after this many body bytes (a cut-off transfer)
+        bool holdOpen = false;  // with sendOnly: keep the connection open instead (a stalled transfer)
     };
 
     TestHttpsServer();

@@ -1,5 +1,6 @@
 #include "platform/updater/UpdateFeed.h"
 #include "platform/updater/tests/UpdaterTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,43 @@ TEST(UpdateFeedTest, TitlesAreOneBoundedLineOfPlainText)
     EXPECT_EQ(title.size(), UpdateFeed::maximumTitleLength);
     EXPECT_TRUE(title.startsWith(QStringLiteral("Line one line two") + QChar(u'x')));
     EXPECT_TRUE(title.endsWith(QChar(0x2026)));
+}
+
+TEST(UpdateFeedTest, ReleaseNotesArePlainTextOrLeftOut)
+{
+    struct Row {
+        const char *name;
+        QString description; // as it stands in the feed's XML
+        QString notes;
+    };
+    const std::vector<Row> rows = {
+        {"none", QString(), QString()},
+        {"lines kept, each trimmed, blank runs shortened, controls dropped",
+         QStringLiteral("  Faster lists.\r\n\n\n\n\t- Fixes \u200efor two monitors.  \n"),
+         QStringLiteral("Faster lists.\n\n- Fixes for two monitors.")},
+        {"escaped markup is left out", QStringLiteral("&lt;p&gt;Faster&lt;/p&gt;"), QString()},
+        {"markup in CDATA is left out", QStringLiteral("<![CDATA[<ul><li>Faster</li></ul>]]>"), QString()},
+        {"a lone angle bracket is text", QStringLiteral("1 &lt; 2 &amp; more"), QStringLiteral("1 < 2 & more")},
+    };
+    for (const Row &row : rows) {
+        QByteArray xml = feedXml({release(QStringLiteral("2.0"))});
+        if (!row.description.isNull())
+            xml.replace("<item>", "<item><description>" + row.description.toUtf8() + "</description>");
+        const auto releases = parsed(xml);
+        ASSERT_EQ(releases.size(), 1u) << row.name;
+        EXPECT_EQ(releases[0].update.notes, row.notes) << row.name;
+    }
+
+    QByteArray longNotes = feedXml({release(QStringLiteral("2.0"))});
+    longNotes.replace("<item>", "<item><description>" + QByteArray(10'000, 'n') + "</description>");
+    const auto bounded = parsed(longNotes);
+    ASSERT_EQ(bounded.size(), 1u);
+    EXPECT_EQ(bounded[0].update.notes.size(), UpdateFeed::maximumNotesLength);
+    EXPECT_TRUE(bounded[0].update.notes.endsWith(QChar(0x2026)));
+
+    QByteArray twice = feedXml({release(QStringLiteral("2.0"))});
+    twice.replace("<item>", "<item><description>a</description><description>b</description>");
+    EXPECT_TRUE(std::holds_alternative<UpdateFeed::Failure>(UpdateFeed::parse(twice)));
 }
 
 TEST(UpdateFeedTest, RefusesBrokenFeedsWithAReason)

@@ -1,9 +1,7 @@
-// Shared pieces of the updater tests: a Qt application, signing keys and feed documents.
+// Shared pieces of the updater tests: signing keys and feed documents.
 #include "platform/updater/tests/UpdaterTestSupport.h"
 
 #include "platform/updater/UpdateFeed.h"
-
-#include <QCoreApplication>
 
 #include <stdexcept>
 
@@ -13,29 +11,6 @@
 namespace vantrel::test {
 
 namespace {
-
-// QtNetwork needs an application object; one for the whole test program.
-class QtApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "vantrel-updater-test";
-        static char *argv[] = {name, nullptr};
-        m_app = new QCoreApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete m_app;
-        m_app = nullptr;
-    }
-
-private:
-    QCoreApplication *m_app = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment *const environment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 QString escaped(const QString &text)
 {

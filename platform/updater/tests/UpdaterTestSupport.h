@@ -1,4 +1,4 @@
-// Shared pieces of the updater tests: a Qt application, signing keys and feed documents.
+// Shared pieces of the updater tests: signing keys and feed documents.
 #pragma once
 
 #include <QByteArray>
