@@ -303,7 +303,7 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
                 m_listStale = true;
                 if (onActiveWindowChanged)
                     onActiveWindowChanged();
-            } else if (e.atom == a._NET_SUPPORTED) {
+            } else if (e.atom == a._NET_SUPPORTED || e.atom == a._NET_SUPPORTING_WM_CHECK) {
                 m_supportedStale = true;
             } else if (e.atom == a._NET_CURRENT_DESKTOP) {
                 // Which windows are on another desktop changes with it: worked out again, not read.
@@ -384,8 +384,11 @@ void X11WindowCache::refreshRoot()
     PropertyReply current = requestProperty(c, root, a._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
     PropertyReply workArea = requestProperty(c, root, a._NET_WORKAREA, XCB_ATOM_CARDINAL, workAreaLongs);
     PropertyReply supported;
-    if (m_supportedStale)
+    PropertyReply check;
+    if (m_supportedStale) {
         supported = requestProperty(c, root, a._NET_SUPPORTED, XCB_ATOM_ATOM, 1024);
+        check = requestProperty(c, root, a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+    }
 
     const auto clients = readCardinals(list.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
     const auto stack = readCardinals(stacking.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
@@ -403,11 +406,23 @@ void X11WindowCache::refreshRoot()
         if (at + 4 <= areas->size() && (*areas)[at + 2] > 0 && (*areas)[at + 3] > 0)
             m_reportedWorkArea = Rect((*areas)[at], (*areas)[at + 1], (*areas)[at + 2], (*areas)[at + 3]);
     }
+    std::optional<std::uint32_t> checkWindow;
     if (m_supportedStale) {
         m_supported = readCardinals(supported.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
-        m_supportedStale = false;
+        checkWindow = readCardinal(check.get(), XCB_ATOM_WINDOW);
     }
     m_connection.countRoundTrip();
+    if (m_supportedStale) {
+        // A window manager that left may leave its root properties behind: only a check window
+        // that names itself is a running one.
+        m_hasWindowManager = false;
+        if (checkWindow && *checkWindow != XCB_WINDOW_NONE) {
+            PropertyReply own = requestProperty(c, *checkWindow, a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+            m_hasWindowManager = readCardinal(own.get(), XCB_ATOM_WINDOW) == checkWindow;
+            m_connection.countRoundTrip();
+        }
+        m_supportedStale = false;
+    }
 
     // Sets, not searches: the list is read whole at every change of it.
     const std::unordered_set<xcb_window_t> managed(clients.begin(), clients.end());
@@ -665,6 +680,14 @@ std::optional<Rect> X11WindowCache::reportedWorkArea()
     if (m_listStale)
         refreshRoot();
     return m_reportedWorkArea;
+}
+
+bool X11WindowCache::hasWindowManager()
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (m_supportedStale)
+        refreshRoot();
+    return m_hasWindowManager;
 }
 
 bool X11WindowCache::supports(xcb_atom_t atom)

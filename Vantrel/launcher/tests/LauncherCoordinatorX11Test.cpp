@@ -26,6 +26,8 @@ namespace vantrel::test {
 namespace {
 
 const ShortcutBinding superShiftK{40, {ShortcutModifiers::command, ShortcutModifiers::shift}};
+const ShortcutBinding superAltShiftSpace{
+    49, {ShortcutModifiers::command, ShortcutModifiers::option, ShortcutModifiers::shift}};
 
 class LauncherCoordinatorX11Test : public X11WidgetsTest {
 protected:
@@ -87,6 +89,20 @@ protected:
         return window;
     }
 
+    // The two shortcuts as the program wires them: the launcher's toggles, the chooser's opens the chooser.
+    void registerShortcuts()
+    {
+        services->launcherShortcut.onPress = [this] {
+            if (coordinator->isShown())
+                coordinator->closeLauncher();
+            else
+                coordinator->show(false, true);
+        };
+        services->displayShortcut.onPress = [this] { coordinator->show(true, true); };
+        ASSERT_EQ(services->launcherShortcut.registerBinding(superShiftK, std::nullopt, false), 0);
+        ASSERT_EQ(services->displayShortcut.registerBinding(superAltShiftSpace, superShiftK, false), 0);
+    }
+
     xcb_window_t xid(LauncherPanel *panel)
     {
         return panel ? xcb_window_t(panel->winId()) : xcb_window_t(XCB_WINDOW_NONE);
@@ -110,13 +126,7 @@ protected:
 TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXtermWasActive)
 {
     services->settings.rememberDisplay(monitor("M2"));
-    services->launcherShortcut.onPress = [this] {
-        if (coordinator->isShown())
-            coordinator->closeLauncher();
-        else
-            coordinator->show(false, true);
-    };
-    ASSERT_EQ(services->launcherShortcut.registerBinding(superShiftK, std::nullopt, false), 0);
+    registerShortcuts();
     const xcb_window_t xterm = startTerminal();
 
     ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
@@ -165,6 +175,47 @@ TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXt
     EXPECT_TRUE(until([&] { return coordinator->expandedModel()->query() == QStringLiteral("ab"); }));
     ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
     EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
+}
+
+// The chooser holds the keyboard and is taken down as the list opens: the keyboard must end in the
+// list every time, never back in the program that was active before (typing would go there).
+TEST_F(LauncherCoordinatorX11Test, TheListOpenedFromTheChooserHoldsTheKeyboardEveryTime)
+{
+    registerShortcuts();
+    const xcb_window_t xterm = startTerminal();
+    const std::uint32_t m2 = monitor("M2").displayID;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+alt+shift+space"}), 0);
+        // The chooser on either monitor may hold the keyboard: fluxbox focuses the last one mapped.
+        ASSERT_TRUE(until([&] {
+            const std::vector<LauncherPanel *> choosers = coordinator->selectionPanels();
+            return std::any_of(choosers.begin(), choosers.end(),
+                               [&](LauncherPanel *chooser) { return probe->activeWindow() == xid(chooser); });
+        })) << "the chooser without the keyboard; active window "
+            << probe->activeWindow() << ", xterm " << xterm;
+
+        ASSERT_EQ(s_desktop->run("xdotool", {"key", "2"}), 0);
+        // What the user waits for before typing: the list in place of the chooser.
+        ASSERT_TRUE(until([&] {
+            LauncherPanel *list = coordinator->panel(m2);
+            return coordinator->expandedModel() && list && coordinator->selectionPanels().empty()
+                   && probe->frame(xid(list)) == Rect(1920 + 680, 220, 560, 640) && launcherClients(xterm).size() == 2;
+        })) << "the list did not replace the chooser";
+        ASSERT_EQ(s_desktop->run("xdotool", {"type", "--delay", "0", "xte"}), 0);
+        EXPECT_TRUE(until([&] {
+            return coordinator->expandedModel() && coordinator->expandedModel()->query() == QStringLiteral("xte");
+        })) << "the search field holds \""
+            << coordinator->expandedModel()->query().toStdString() << "\"; active window " << probe->activeWindow()
+            << ", xterm " << xterm << ", list " << xid(coordinator->panel(m2));
+        EXPECT_EQ(probe->activeWindow(), xid(coordinator->panel(m2)));
+
+        ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
+        ASSERT_TRUE(until([&] { return !coordinator->isShown() && probe->activeWindow() == xterm; }))
+            << "Esc did not give the keyboard back to xterm";
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPanelBehind)
