@@ -61,6 +61,20 @@ protected:
         });
     }
 
+    // Runs the Qt main loop, its timers included (a move's waits), until the condition holds.
+    bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.hasExpired(limit.count()))
+                return false;
+            backend->connection().sync();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+
     Screen monitor(const char *name)
     {
         for (const Screen &s : backend->displays().screens()) {
@@ -89,14 +103,15 @@ protected:
         return window;
     }
 
-    // The two shortcuts as the program wires them: the launcher's toggles, the chooser's opens the chooser.
+    // The two shortcuts as the program wires them: the launcher's toggles (giving a shown launcher
+    // the keyboard first when it lacks it), the chooser's opens the chooser.
     void registerShortcuts()
     {
         services->launcherShortcut.onPress = [this] {
-            if (coordinator->isShown())
-                coordinator->closeLauncher();
-            else
+            if (!coordinator->isShown())
                 coordinator->show(false, true);
+            else if (!coordinator->takeKeyboard())
+                coordinator->closeLauncher();
         };
         services->displayShortcut.onPress = [this] { coordinator->show(true, true); };
         ASSERT_EQ(services->launcherShortcut.registerBinding(superShiftK, std::nullopt, false), 0);
@@ -216,6 +231,54 @@ TEST_F(LauncherCoordinatorX11Test, TheListOpenedFromTheChooserHoldsTheKeyboardEv
         if (HasFailure())
             break;
     }
+}
+
+// The move activates the moved window's application; a warning stays in the list, and the list
+// must hold the keyboard while the user reads it (Esc, the arrows). When another window takes the
+// keyboard from a shown launcher, the launcher shortcut gives it back instead of closing.
+TEST_F(LauncherCoordinatorX11Test, AfterAMoveWithAWarningTheListKeepsTheKeyboard)
+{
+    services->settings.rememberDisplay(monitor("M2"));
+    registerShortcuts();
+    const xcb_window_t xterm = startTerminal();
+    // Wider than M2 and of a fixed size: it reaches M2 with the warning that it sticks out.
+    const std::unique_ptr<TestClient> owner = s_desktop->startClient(
+        {"open big size=2000x700 pos=0,100 min-size=2000x700 max-size=2000x700 class=big/Big title=Big window"});
+    const xcb_window_t big = owner->window("big");
+    ASSERT_TRUE(probe->waitFor([&] { return probe->activeWindow() == big; }));
+    ASSERT_EQ(s_desktop->run("xdotool", {"windowactivate", "--sync", std::to_string(xterm)}), 0);
+
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
+    ASSERT_TRUE(runUntil([&] { return coordinator->expandedModel() && !coordinator->expandedModel()->isLoading(); }));
+    LauncherModel *model = coordinator->expandedModel();
+    LauncherPanel *list = coordinator->panel(monitor("M2").displayID);
+    ASSERT_TRUE(list);
+    model->setQuery(QStringLiteral("big"));
+    model->activateSelection();
+    ASSERT_TRUE(runUntil([&] { return model->selectedAppID() && !model->filteredWindows().empty(); }));
+    model->setSelection(0);
+    model->activateSelection();
+    ASSERT_TRUE(runUntil([&] { return !model->isMoving(); }));
+    ASSERT_TRUE(model->error()) << "the move ended without a warning";
+    ASSERT_GT(probe->frame(big).value_or(Rect{}).maxX(), 1920 + 960) << "the window did not reach M2";
+
+    auto *view = qobject_cast<LauncherView *>(list->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == xid(list) && view->searchField().hasFocus(); }))
+        << "active window " << probe->activeWindow() << ", moved window " << big << ", list " << xid(list);
+    // Esc reaches the list: back from the window grid to the applications.
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
+    EXPECT_TRUE(until([&] { return !model->selectedAppID(); })) << "Esc did not reach the list";
+    EXPECT_TRUE(coordinator->isShown());
+
+    // Another window takes the keyboard: the shortcut gives it back, the next one closes.
+    ASSERT_EQ(s_desktop->run("xdotool", {"windowactivate", "--sync", std::to_string(xterm)}), 0);
+    ASSERT_TRUE(until([&] { return probe->activeWindow() == xterm && !list->isActiveWindow(); }));
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
+    EXPECT_TRUE(until([&] { return probe->activeWindow() == xid(list) && view->searchField().hasFocus(); }));
+    EXPECT_TRUE(coordinator->isShown());
+    ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
+    EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
 }
 
 TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPanelBehind)
