@@ -43,12 +43,14 @@ std::string hex(xcb_window_t window)
 
 class WindowMoveX11Test : public X11ServicesTest {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startDesktop(desktopOptions(false)); }
+    static X11TestDesktop::Options desktopOptions(bool animations)
     {
         X11TestDesktop::Options options;
         options.screenWidth = 3200;
         options.monitors = {{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1280, 800}};
-        startDesktop(options);
+        options.animations = animations;
+        return options;
     }
 
     void SetUp() override { X11ServicesTest::SetUp(); }
@@ -163,14 +165,7 @@ protected:
 // The same desktop with openbox animating minimize and restore, as it does out of the box.
 class AnimatedWindowMoveX11Test : public WindowMoveX11Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        X11TestDesktop::Options options;
-        options.screenWidth = 3200;
-        options.monitors = {{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1280, 800}};
-        options.animations = true;
-        startDesktop(options);
-    }
+    static void SetUpTestSuite() { startDesktop(desktopOptions(true)); }
 };
 
 } // namespace
