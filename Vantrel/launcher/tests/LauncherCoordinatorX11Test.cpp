@@ -3,6 +3,7 @@
 // the pointer goes there, Esc gives the focus back, and a removed monitor leaves no panel behind.
 #include "platform/desktop/DesktopEntries.h"
 #include "platform/x11/X11Backend.h"
+#include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/launcher/LauncherCoordinator.h"
 #include "Vantrel/launcher/LauncherModel.h"
 #include "Vantrel/launcher/LauncherPanel.h"
@@ -12,6 +13,7 @@
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11support/ChildProcess.h"
+#include "tests/x11support/RunOnEventLoop.h"
 #include "tests/x11support/X11WidgetsTest.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,61 @@ TEST_F(LauncherCoordinatorX11Test, AfterAMoveWithAWarningTheListKeepsTheKeyboard
     EXPECT_TRUE(coordinator->isShown());
     ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+shift+k"}), 0);
     EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
+}
+
+// The destination monitor goes away while the list on it returns windows: the launcher may not be
+// rebuilt in the middle of the return, and must be once it ends.
+TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedDuringAReturnIsAppliedWhenTheReturnEnds)
+{
+    services->settings.rememberDisplay(monitor("M2"));
+    const xcb_window_t xterm = startTerminal();
+    const std::unique_ptr<TestClient> owner = s_desktop->startClient({"open away size=500x400 pos=300,200"});
+    // Moved to M2 as the list does: remembered on M1.
+    std::optional<WindowRecord> record;
+    ASSERT_TRUE(runUntil([&] {
+        if (const RunningApplicationPtr app = backend->workspace().application(std::int32_t(owner->pid()))) {
+            for (const WindowRecord &r : services->windows.accessibility.windows(*app).windows)
+                record = r;
+        }
+        return record.has_value();
+    }));
+    ASSERT_TRUE(runOnEventLoop(services->windows.move.move(*record, monitor("M2").displayID, {})).isMoved());
+    ASSERT_EQ(services->windows.returns.count(), 1);
+
+    coordinator->show(false, false);
+    LauncherModel *model = coordinator->expandedModel();
+    ASSERT_TRUE(model);
+    bool changedWhileReturning = false;
+    const Subscription noticed = backend->displays().subscribeChanges(
+        [&] { changedWhileReturning = changedWhileReturning || coordinator->isMoving(); });
+    const QMetaObject::Connection started =
+        QObject::connect(&services->windows.returns, &WindowReturnService::isRestoringChanged, [&](bool restoring) {
+            if (restoring) {
+                EXPECT_EQ(s_desktop->run("xrandr", {"--delmonitor", "M2"}), 0);
+            }
+        });
+    model->returnWindows();
+    ASSERT_TRUE(runUntil([&] { return !coordinator->isMoving(); }));
+    QObject::disconnect(started);
+    ASSERT_TRUE(changedWhileReturning) << "the monitor went away after the return";
+    EXPECT_EQ(services->windows.returns.count(), 0);
+
+    // The remembered monitor is gone: the chooser on M1, and nothing where M2 was.
+    EXPECT_TRUE(runUntil([&] {
+        return coordinator->displaySelection() && coordinator->panelDisplayIDs().size() == 1
+               && launcherClients(xterm).size() == 3;
+    })) << launcherClients(xterm).size()
+        << " launcher windows";
+    for (xcb_window_t w : launcherClients(xterm)) {
+        if (w == owner->window("away"))
+            continue;
+        const std::optional<Rect> frame = probe->frame(w);
+        ASSERT_TRUE(frame);
+        EXPECT_LE(frame->maxX(), 1920) << "a window on the removed monitor";
+    }
+    ASSERT_EQ(s_desktop->run("xrandr", {"--setmonitor", "M2", "1920/508x1080/286+1920+0", "none"}), 0);
+    EXPECT_TRUE(runUntil([&] { return backend->displays().screens().size() == 2; }));
+    coordinator->hide();
 }
 
 TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPanelBehind)
