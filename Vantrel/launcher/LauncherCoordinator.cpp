@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
 #include <set>
 
 namespace vantrel {
@@ -192,6 +193,11 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
     hide();
     m_previousApplication = std::move(previous);
     m_permissions.refresh();
+    if (!m_saidNoWindowManager && !m_platform.workspace.hasWindowManager()) {
+        // Once per run: the list says it each time it opens.
+        m_saidNoWindowManager = true;
+        std::fprintf(stderr, "Vantrel: %s\n", qPrintable(LauncherModel::noWindowManagerText()));
+    }
 
     const std::vector<Screen> screens = m_platform.displays.screens();
     std::optional<std::uint32_t> listID;

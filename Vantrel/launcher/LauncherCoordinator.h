@@ -162,6 +162,8 @@ private:
     bool m_returnAfterDisplaySelection = false;
     // The displays changed while a window was moved or returned.
     bool m_displaysChangedWhileMoving = false;
+    // Standard error was told that no window manager runs.
+    bool m_saidNoWindowManager = false;
     QPointer<LauncherPanel> m_keyPanel;
 };
 

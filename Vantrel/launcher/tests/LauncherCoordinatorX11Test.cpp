@@ -140,6 +140,17 @@ protected:
     std::unique_ptr<ChildProcess> terminal;
 };
 
+// The same desktop without a window manager.
+class LauncherCoordinatorWithoutWindowManagerX11Test : public LauncherCoordinatorX11Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        X11TestDesktop::Options options;
+        options.windowManager.clear();
+        startDesktop(options);
+    }
+};
+
 TEST_F(LauncherCoordinatorX11Test, TheShortcutOpensTheListWithTheKeyboardWhileXtermWasActive)
 {
     services->settings.rememberDisplay(monitor("M2"));
@@ -373,6 +384,39 @@ TEST_F(LauncherCoordinatorX11Test, AMonitorRemovedWhileTheListIsShownLeavesNoPan
     EXPECT_TRUE(until([&] { return launcherClients(xterm).size() == 4; }));
     coordinator->hide();
     EXPECT_TRUE(until([&] { return launcherClients(xterm).empty(); }));
+}
+
+// Nobody hands out the keyboard: the chooser and the list take it themselves, and the list and
+// standard error (once) say that a window manager is needed.
+TEST_F(LauncherCoordinatorWithoutWindowManagerX11Test, PanelsTakeTheKeyboardAndTheListSaysAWindowManagerIsNeeded)
+{
+    registerShortcuts();
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(s_desktop->run("xdotool", {"key", "super+alt+shift+space"}), 0);
+        ASSERT_TRUE(until([&] {
+            const std::vector<LauncherPanel *> choosers = coordinator->selectionPanels();
+            return !choosers.empty() && probe->inputFocus() == xid(choosers.front());
+        })) << "the chooser without the keyboard; focus "
+            << probe->inputFocus();
+        ASSERT_EQ(s_desktop->run("xdotool", {"key", "2"}), 0);
+        ASSERT_TRUE(until([&] {
+            LauncherPanel *list = coordinator->panel(monitor("M2").displayID);
+            return coordinator->expandedModel() && list && probe->inputFocus() == xid(list);
+        })) << "the list without the keyboard; focus "
+            << probe->inputFocus();
+        LauncherModel *model = coordinator->expandedModel();
+        EXPECT_EQ(model->error(), LauncherModel::noWindowManagerText());
+        ASSERT_EQ(s_desktop->run("xdotool", {"type", "--delay", "0", "xte"}), 0);
+        EXPECT_TRUE(until([&] { return model->query() == QStringLiteral("xte"); })) << model->query().toStdString();
+        ASSERT_EQ(s_desktop->run("xdotool", {"key", "Escape"}), 0);
+        EXPECT_TRUE(until([&] { return !coordinator->isShown(); }));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string text = LauncherModel::noWindowManagerText().toStdString();
+    ASSERT_NE(said.find(text), std::string::npos) << said;
+    EXPECT_EQ(said.find(text, said.find(text) + 1), std::string::npos) << "said more than once: " << said;
 }
 
 } // namespace
