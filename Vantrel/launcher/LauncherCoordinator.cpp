@@ -327,7 +327,8 @@ void LauncherCoordinator::windowOperationEnded(std::uint32_t id)
     // Esc must still reach the list.
     LauncherModel *model = expandedModel();
     LauncherPanel *list = panel(id);
-    if (model && list && m_expandedID == id && model->error() && !holdsKeyboard()) {
+    // Asked even when the list seems to hold it: the program learns of a lost focus a moment late.
+    if (model && list && m_expandedID == id && model->error()) {
         makeKey(*list);
         focusSearchField(id);
     }

@@ -303,8 +303,10 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
                 m_listStale = true;
                 if (onActiveWindowChanged)
                     onActiveWindowChanged();
-            } else if (e.atom == a._NET_SUPPORTED || e.atom == a._NET_SUPPORTING_WM_CHECK) {
+            } else if (e.atom == a._NET_SUPPORTED) {
                 m_supportedStale = true;
+            } else if (e.atom == a._NET_SUPPORTING_WM_CHECK) {
+                m_windowManagerStale = true;
             } else if (e.atom == a._NET_CURRENT_DESKTOP) {
                 // Which windows are on another desktop changes with it: worked out again, not read.
                 m_listStale = true;
@@ -384,11 +386,8 @@ void X11WindowCache::refreshRoot()
     PropertyReply current = requestProperty(c, root, a._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
     PropertyReply workArea = requestProperty(c, root, a._NET_WORKAREA, XCB_ATOM_CARDINAL, workAreaLongs);
     PropertyReply supported;
-    PropertyReply check;
-    if (m_supportedStale) {
+    if (m_supportedStale)
         supported = requestProperty(c, root, a._NET_SUPPORTED, XCB_ATOM_ATOM, 1024);
-        check = requestProperty(c, root, a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
-    }
 
     const auto clients = readCardinals(list.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
     const auto stack = readCardinals(stacking.get(), XCB_ATOM_WINDOW).value_or(std::vector<std::uint32_t>{});
@@ -406,23 +405,11 @@ void X11WindowCache::refreshRoot()
         if (at + 4 <= areas->size() && (*areas)[at + 2] > 0 && (*areas)[at + 3] > 0)
             m_reportedWorkArea = Rect((*areas)[at], (*areas)[at + 1], (*areas)[at + 2], (*areas)[at + 3]);
     }
-    std::optional<std::uint32_t> checkWindow;
     if (m_supportedStale) {
         m_supported = readCardinals(supported.get(), XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
-        checkWindow = readCardinal(check.get(), XCB_ATOM_WINDOW);
-    }
-    m_connection.countRoundTrip();
-    if (m_supportedStale) {
-        // A window manager that left may leave its root properties behind: only a check window
-        // that names itself is a running one.
-        m_hasWindowManager = false;
-        if (checkWindow && *checkWindow != XCB_WINDOW_NONE) {
-            PropertyReply own = requestProperty(c, *checkWindow, a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
-            m_hasWindowManager = readCardinal(own.get(), XCB_ATOM_WINDOW) == checkWindow;
-            m_connection.countRoundTrip();
-        }
         m_supportedStale = false;
     }
+    m_connection.countRoundTrip();
 
     // Sets, not searches: the list is read whole at every change of it.
     const std::unordered_set<xcb_window_t> managed(clients.begin(), clients.end());
@@ -685,8 +672,22 @@ std::optional<Rect> X11WindowCache::reportedWorkArea()
 bool X11WindowCache::hasWindowManager()
 {
     const XcbConnection::CatchUp catchUp(m_connection);
-    if (m_supportedStale)
-        refreshRoot();
+    if (!m_windowManagerStale)
+        return m_hasWindowManager;
+    // Read once and again only when the root's check property changes. A window manager that left
+    // may leave its root properties behind: only a check window that names itself is a running one.
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    PropertyReply check = requestProperty(c, m_connection.root(), a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+    const std::optional<std::uint32_t> checkWindow = readCardinal(check.get(), XCB_ATOM_WINDOW);
+    m_connection.countRoundTrip();
+    m_hasWindowManager = false;
+    if (checkWindow && *checkWindow != XCB_WINDOW_NONE) {
+        PropertyReply own = requestProperty(c, *checkWindow, a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+        m_hasWindowManager = readCardinal(own.get(), XCB_ATOM_WINDOW) == checkWindow;
+        m_connection.countRoundTrip();
+    }
+    m_windowManagerStale = false;
     return m_hasWindowManager;
 }
 
@@ -722,6 +723,7 @@ void X11WindowCache::invalidateAll()
 {
     m_listStale = true;
     m_supportedStale = true;
+    m_windowManagerStale = true;
     for (auto &[id, entry] : m_entries) {
         entry.dirty = Part::all;
         entry.identityRead = entry.allowedRead = false;

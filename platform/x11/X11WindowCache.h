@@ -167,6 +167,7 @@ private:
     bool m_byPidStale = true;
     std::vector<xcb_atom_t> m_supported;
     bool m_hasWindowManager = false;
+    bool m_windowManagerStale = true;
     xcb_window_t m_active = XCB_WINDOW_NONE;
     std::optional<std::uint32_t> m_currentDesktop;
     std::optional<Rect> m_reportedWorkArea;
