@@ -115,6 +115,12 @@ void LauncherModel::refreshPermissions()
 
 // Listing
 
+QString LauncherModel::noWindowManagerText()
+{
+    return L10n::tr("Vantrel needs a window manager that follows EWMH, such as openbox, icewm, fluxbox or xfwm4. "
+                    "Without one, no window can be listed or moved.");
+}
+
 void LauncherModel::refresh()
 {
     if (m_isMoving || m_windows->returns.isRestoring())
@@ -125,7 +131,8 @@ void LauncherModel::refresh()
     setSelectedAppID(std::nullopt);
     m_appQueryBeforeSelection.clear();
     setQuery(QString());
-    setError(std::nullopt);
+    // Without a window manager the list stays empty: the banner says why.
+    setError(m_platform.workspace.hasWindowManager() ? std::nullopt : std::optional(noWindowManagerText()));
     setLoading(true);
     setApps({});
     refreshPermissions();

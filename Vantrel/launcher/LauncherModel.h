@@ -78,6 +78,8 @@ public:
     // A move or return started by this model is running.
     bool isMoving() const { return m_isMoving; }
     const std::optional<QString> &error() const { return m_error; }
+    // What the list says, and the program writes once to standard error, without a window manager.
+    static QString noWindowManagerText();
     // The summary sentences of the last return run.
     const std::optional<QString> &returnMessage() const { return m_returnMessage; }
     int returnCount() const;

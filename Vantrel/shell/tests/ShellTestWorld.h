@@ -22,6 +22,8 @@ class ScriptedLauncher final : public LauncherControl {
 public:
     bool moving = false;
     bool shown = false;
+    // Whether a shown launcher lacks the keyboard, so that takeKeyboard() takes it.
+    bool lacksKeyboard = false;
     QStringList calls;
     std::function<void()> showPermissions;
 
@@ -33,6 +35,13 @@ public:
     }
     void hide() override { calls.append("hide"); }
     void closeLauncher() override { calls.append("closeLauncher"); }
+    bool takeKeyboard() override
+    {
+        if (!shown || !lacksKeyboard)
+            return false;
+        calls.append("takeKeyboard");
+        return true;
+    }
     void returnWindows() override { calls.append("returnWindows"); }
     void displaysChanged() override { calls.append("displaysChanged"); }
     void refreshLanguage() override { calls.append("refreshLanguage"); }
