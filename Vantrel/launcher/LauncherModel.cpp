@@ -221,7 +221,27 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
 void LauncherModel::finishListing(std::vector<RunningApp> rows, const std::stop_token &stop)
 {
     QPointer<LauncherModel> self(this);
+    // A listing that ends inside the grid leaves the grid as entered: its windows as read then,
+    // with their previews (the preview task writes into those very records).
+    if (const RunningApp *entered = selectedApp()) {
+        for (RunningApp &row : rows) {
+            if (row.processID == entered->processID) {
+                row.windows = entered->windows;
+                row.issue = entered->issue;
+            }
+        }
+    }
+    // The highlight stays on what the user sees highlighted; when that is gone it goes to the
+    // first row, as for a changed query. Nothing highlighted (an empty list): left alone.
+    const std::optional<std::int32_t> highlightedApp = highlightedProcess();
+    const std::optional<AXElement> highlightedWindow = highlightedElement();
     setApps(std::move(rows));
+    if (!self)
+        return;
+    if (highlightedApp)
+        setSelection(filteredIndex(*highlightedApp));
+    else if (highlightedWindow)
+        setSelection(filteredWindowIndex(*highlightedWindow));
     // An observer of the new list may have started another listing.
     if (self && !stop.stop_requested())
         setLoading(false);
@@ -281,6 +301,34 @@ int LauncherModel::filteredIndex(std::int32_t processID) const
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (m_apps[rows[row]].processID == processID)
             return int(row);
+    }
+    return 0;
+}
+
+std::optional<std::int32_t> LauncherModel::highlightedProcess() const
+{
+    if (m_selectedAppID)
+        return std::nullopt;
+    const std::vector<std::size_t> rows = filteredAppIndices();
+    if (std::size_t(m_selection) >= rows.size())
+        return std::nullopt;
+    return m_apps[rows[std::size_t(m_selection)]].processID;
+}
+
+std::optional<AXElement> LauncherModel::highlightedElement() const
+{
+    const std::vector<std::size_t> cards = filteredWindowIndices();
+    if (!m_selectedAppID || std::size_t(m_selection) >= cards.size())
+        return std::nullopt;
+    return selectedApp()->windows[cards[std::size_t(m_selection)]].element;
+}
+
+int LauncherModel::filteredWindowIndex(const AXElement &element) const
+{
+    const std::vector<std::size_t> cards = filteredWindowIndices();
+    for (std::size_t card = 0; card < cards.size(); ++card) {
+        if (selectedApp()->windows[cards[card]].element == element)
+            return int(card);
     }
     return 0;
 }
@@ -463,15 +511,11 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
                                        std::int32_t processID, std::stop_token stop)
 {
     co_await sleepFor(*executor, 0, stop);
-    if (!model)
+    if (!model || model->appIndex(processID) < 0)
         co_return;
-    const int found = model->appIndex(processID);
-    if (found < 0)
-        co_return;
-    const auto i = std::size_t(found);
 
     if (!model->m_permissions->screenCapture()) {
-        model->setPreviewMessages(i, processID, PreviewService::permissionMessage());
+        model->setPreviewMessages(processID, PreviewService::permissionMessage());
         co_return;
     }
 
@@ -485,23 +529,25 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
     if (isCancellation(listingFailure) || stop.stop_requested() || !model)
         co_return;
     if (listingFailure) {
-        if (model->setPreviewMessages(i, processID, PreviewService::listingFailedMessage()))
+        if (model->setPreviewMessages(processID, PreviewService::listingFailedMessage()))
             model->setError(PreviewService::listingFailedError());
         co_return;
     }
 
-    if (i >= model->m_apps.size() || model->m_apps[i].processID != processID)
+    // The application's row is looked up by its process each time: a listing that ends meanwhile
+    // may have moved it.
+    if (model->appIndex(processID) < 0)
         co_return;
     co_await previews.prepareCaptures(processID, capturable);
-    if (!model || stop.stop_requested() || i >= model->m_apps.size() || model->m_apps[i].processID != processID)
+    if (!model || stop.stop_requested() || model->appIndex(processID) < 0)
         co_return;
-    const std::size_t count = model->m_apps[i].windows.size();
+    const std::size_t count = model->m_apps[std::size_t(model->appIndex(processID))].windows.size();
     for (std::size_t j = 0; j < count; ++j) {
         checkCancellation(stop);
-        if (!model || i >= model->m_apps.size() || model->m_apps[i].processID != processID
-            || j >= model->m_apps[i].windows.size())
+        const int i = model ? model->appIndex(processID) : -1;
+        if (i < 0 || j >= model->m_apps[std::size_t(i)].windows.size())
             co_return;
-        const std::vector<WindowRecord> among = model->m_apps[i].windows;
+        const std::vector<WindowRecord> among = model->m_apps[std::size_t(i)].windows;
         const WindowRecord window = among[j];
 
         std::optional<PreviewService::CardPreview> card;
@@ -514,7 +560,7 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
         if (isCancellation(failure) || stop.stop_requested() || !model)
             co_return;
         const bool captureFailed = failure || card->captureFailed;
-        const bool written = model->updateWindow(i, processID, j, [&](WindowRecord &w) {
+        const bool written = model->updateWindow(processID, window.id, [&](WindowRecord &w) {
             if (captureFailed) {
                 w.previewMessage = PreviewService::captureFailedMessage();
                 return;
@@ -527,26 +573,33 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
     }
 }
 
-bool LauncherModel::setPreviewMessages(std::size_t appIndex, std::int32_t processID, const QString &message)
+bool LauncherModel::setPreviewMessages(std::int32_t processID, const QString &message)
 {
-    if (appIndex >= m_apps.size() || m_apps[appIndex].processID != processID)
+    const int i = appIndex(processID);
+    if (i < 0)
         return false;
-    for (WindowRecord &window : m_apps[appIndex].windows)
+    std::vector<WindowRecord> &windows = m_apps[std::size_t(i)].windows;
+    for (WindowRecord &window : windows)
         window.previewMessage = message;
-    if (!m_apps[appIndex].windows.empty())
+    if (!windows.empty())
         appsDidChange();
     return true;
 }
 
-bool LauncherModel::updateWindow(std::size_t appIndex, std::int32_t processID, std::size_t windowIndex,
+bool LauncherModel::updateWindow(std::int32_t processID, const QUuid &record,
                                  const std::function<void(WindowRecord &)> &change)
 {
-    if (appIndex >= m_apps.size() || m_apps[appIndex].processID != processID
-        || windowIndex >= m_apps[appIndex].windows.size())
+    const int i = appIndex(processID);
+    if (i < 0)
         return false;
-    change(m_apps[appIndex].windows[windowIndex]);
-    appsDidChange();
-    return true;
+    for (WindowRecord &window : m_apps[std::size_t(i)].windows) {
+        if (window.id == record) {
+            change(window);
+            appsDidChange();
+            return true;
+        }
+    }
+    return false;
 }
 
 // Moves and returns
