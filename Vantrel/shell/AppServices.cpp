@@ -42,14 +42,17 @@ AppServices::Texts::~Texts()
     L10n::setUserDefaults(nullptr);
 }
 
-AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)
+AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
+                         UpdateService::UpdaterFactory makeUpdater)
     : m_texts(defaults),
       bundle(withReleaseFeed(platform.bundle)),
       windows(platform),
       previews(platform),
       updates(platform.executor,
-              feedUpdaterFactory({prompt, &defaults, &platform.executor, {}, &desktop::openWithDesktopDefault, {}},
-                                 UpdateBuildSettings::runningVersion())),
+              makeUpdater ? std::move(makeUpdater)
+                          : feedUpdaterFactory(
+                              {prompt, &defaults, &platform.executor, {}, &desktop::openWithDesktopDefault, {}},
+                              UpdateBuildSettings::runningVersion())),
       release(bundle),
       permissions(platform.permissions, bundle.path),
       launcherShortcut(platform.hotKeys, platform.executor, GlobalShortcut::launcherSignature),
@@ -62,9 +65,10 @@ AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt
                      [&workspace] { workspace.setNameLanguage(nameLanguage()); });
 }
 
-std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt)
+std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
+                                              UpdateService::UpdaterFactory makeUpdater)
 {
-    return std::make_unique<AppServices>(platform, defaults, prompt);
+    return std::make_unique<AppServices>(platform, defaults, prompt, std::move(makeUpdater));
 }
 
 } // namespace vantrel

@@ -36,7 +36,8 @@ class AppServices final {
 
 public:
     // See assembleServices().
-    AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt);
+    AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
+                UpdateService::UpdaterFactory makeUpdater = {});
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
@@ -56,9 +57,10 @@ public:
 // Assembles the program's services on `platform`, with the preferences in `defaults`: the
 // program's own text tables are installed and the texts follow the language chosen in
 // `defaults`; updates use the project's own updater, which asks through `prompt` (without one it
-// refuses to start, and updates stay off). The platform's facilities, `defaults` and `prompt`
-// outlive the result. The texts are process-wide: one assembly at a time.
-std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults,
-                                              UpdatePrompt *prompt = nullptr);
+// refuses to start, and updates stay off), or the updater `makeUpdater` makes when one is given
+// (tests). The platform's facilities, `defaults` and `prompt` outlive the result. The texts are
+// process-wide: one assembly at a time.
+std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt = nullptr,
+                                              UpdateService::UpdaterFactory makeUpdater = {});
 
 } // namespace vantrel
