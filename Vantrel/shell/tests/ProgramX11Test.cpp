@@ -136,6 +136,18 @@ protected:
         return result;
     }
 
+    // Whether the window holding the X input focus is one of the process's (a panel that took the
+    // keyboard); keys typed before that go to whatever had the focus.
+    bool holdsTheKeyboard(pid_t pid)
+    {
+        xcb_connection_t *c = probe->connection();
+        Freed<xcb_get_input_focus_reply_t> focus{xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+        if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == probe->root())
+            return false;
+        const std::string value = property(focus->focus, probe->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+        return value.size() == 4 && *reinterpret_cast<const std::uint32_t *>(value.data()) == std::uint32_t(pid);
+    }
+
     // Managed windows of the process (the launcher's panels).
     int clientsOf(pid_t pid)
     {
@@ -240,6 +252,8 @@ TEST_F(ProgramX11Test, AChosenDisplaySurvivesAKillAndARestart)
     ASSERT_EQ(xdotool({"key", "super+shift+space"}), 0);
     ASSERT_TRUE(probe->waitFor([&] { return clientsOf(program->pid()) == 4; }))
         << clientsOf(program->pid()) << " windows";
+    // The window manager gives the chooser the keyboard after mapping it: "1" waits for that.
+    ASSERT_TRUE(probe->waitFor([&] { return holdsTheKeyboard(program->pid()); })) << "the chooser has no keyboard";
     ASSERT_EQ(xdotool({"key", "1"}), 0);
     ASSERT_TRUE(probe->waitFor([&] { return clientsOf(program->pid()) == 2; }));
 
