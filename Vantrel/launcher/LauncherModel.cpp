@@ -231,17 +231,15 @@ void LauncherModel::finishListing(std::vector<RunningApp> rows, const std::stop_
             }
         }
     }
-    // The highlight stays on what the user sees highlighted; when that is gone it goes to the
-    // first row, as for a changed query. Nothing highlighted (an empty list): left alone.
+    // In the list the highlight stays on the application the user sees highlighted; when that is
+    // gone it goes to the first row, as for a changed query. Nothing highlighted (an empty list):
+    // left alone. The grid keeps its cards, and so its highlight.
     const std::optional<std::int32_t> highlightedApp = highlightedProcess();
-    const std::optional<AXElement> highlightedWindow = highlightedElement();
     setApps(std::move(rows));
     if (!self)
         return;
     if (highlightedApp)
         setSelection(filteredIndex(*highlightedApp));
-    else if (highlightedWindow)
-        setSelection(filteredWindowIndex(*highlightedWindow));
     // An observer of the new list may have started another listing.
     if (self && !stop.stop_requested())
         setLoading(false);
@@ -313,24 +311,6 @@ std::optional<std::int32_t> LauncherModel::highlightedProcess() const
     if (std::size_t(m_selection) >= rows.size())
         return std::nullopt;
     return m_apps[rows[std::size_t(m_selection)]].processID;
-}
-
-std::optional<AXElement> LauncherModel::highlightedElement() const
-{
-    const std::vector<std::size_t> cards = filteredWindowIndices();
-    if (!m_selectedAppID || std::size_t(m_selection) >= cards.size())
-        return std::nullopt;
-    return selectedApp()->windows[cards[std::size_t(m_selection)]].element;
-}
-
-int LauncherModel::filteredWindowIndex(const AXElement &element) const
-{
-    const std::vector<std::size_t> cards = filteredWindowIndices();
-    for (std::size_t card = 0; card < cards.size(); ++card) {
-        if (selectedApp()->windows[cards[card]].element == element)
-            return int(card);
-    }
-    return 0;
 }
 
 int LauncherModel::appIndex(std::int32_t processID) const

@@ -171,12 +171,9 @@ private:
     std::vector<std::size_t> filteredWindowIndices() const;
     // The index of the first row of filteredApps for the process, or 0 when it is not there.
     int filteredIndex(std::int32_t processID) const;
-    // What the highlight is on: the application's process in the list, the window in the grid;
-    // none when nothing is highlighted.
+    // The process of the highlighted row of the application list; none in the grid or when no row
+    // is highlighted.
     std::optional<std::int32_t> highlightedProcess() const;
-    std::optional<AXElement> highlightedElement() const;
-    // The index of the first card of filteredWindows for the window, or 0 when it is not there.
-    int filteredWindowIndex(const AXElement &element) const;
     // The row of apps for the process, or -1.
     int appIndex(std::int32_t processID) const;
     // Reads both permission flags again.

@@ -545,12 +545,14 @@ TEST(LauncherListTest, AnInPlaceListingKeepsTheHighlightOnItsApplication)
 TEST(LauncherListTest, AListingThatEndsInsideTheGridLeavesTheGridAsEntered)
 {
     // The announcement's listing is still reading when the user enters Alpha, whose first window
-    // closed meanwhile, and it lists a new application before Alpha: the grid keeps the windows
-    // read on entering, with their previews, and the highlight stays on the window the user sees.
+    // closed meanwhile, and it lists a new application before Alpha while the previews are still
+    // being taken: the grid keeps the windows read on entering, every preview reaches its card, and
+    // the highlight stays on the window the user sees.
     LauncherScene scene;
-    SimApp &alpha = scene.app(601, "Alpha", 2);
+    SimApp &alpha = scene.app(601, "Alpha", 3);
     SimApp &beta = scene.app(602, "Beta");
     scene.list();
+    scene.desktop.capture().captureSeconds = 0.5;
     bool entered = false;
     beta.windows().front()->onPoll = [&](SimWindow &, int) {
         if (std::exchange(entered, true))
@@ -558,18 +560,19 @@ TEST(LauncherListTest, AListingThatEndsInsideTheGridLeavesTheGridAsEntered)
         alpha.windows().front()->close();
         const RunningApp chosen = *scene.row(601);
         scene.model->selectApp(chosen);
+        scene.model->step(+1);
     };
     scene.app(600, "Aardvark"); // sorts in before the entered application
     scene.desktop.workspace().announceApplicationsChanged();
-    scene.desktop.clock().runUntilIdle();
+    scene.desktop.clock().runUntil([] { return false; }, 5); // the captures take their time
     ASSERT_TRUE(entered);
     ASSERT_EQ(scene.model->selectedAppID(), 601);
-    const std::vector<WindowRecord> cards = scene.model->filteredWindows();
-    EXPECT_EQ(scene.titles(cards), QStringList({"Alpha 2"}));
-    EXPECT_EQ(scene.model->selection(), 0);
-    ASSERT_EQ(cards.size(), 1u);
-    EXPECT_TRUE(cards.front().thumbnail) << "the preview reached its card";
     EXPECT_EQ(scene.names(scene.model->apps()), QStringList({"Aardvark", "Alpha", "Beta"}));
+    const std::vector<WindowRecord> cards = scene.model->filteredWindows();
+    EXPECT_EQ(scene.titles(cards), QStringList({"Alpha 2", "Alpha 3"}));
+    EXPECT_EQ(scene.model->selection(), 1);
+    for (const WindowRecord &card : cards)
+        EXPECT_TRUE(card.thumbnail) << "the preview of " << card.title.toStdString() << " reached its card";
 }
 
 } // namespace
