@@ -173,6 +173,24 @@ protected:
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
     }
 
+    // Opens the icon's menu with a right click where the icon is at that moment.
+    // WORKAROUND: the tray lays its icons out again after the probe sees one (an icon that left,
+    // an icon just embedded), and Qt closes a menu that opens while it still takes in a window's
+    // activation; neither shows from outside, so a click that opened nothing is made again at the
+    // icon's new place.
+    bool openTrayMenu()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const xcb_window_t icon = trayIcon();
+            if (icon == XCB_WINDOW_NONE)
+                return false;
+            clickTrayIcon(icon);
+            if (probe->waitFor([&] { return !popups().empty(); }, 2s))
+                return true;
+        }
+        return false;
+    }
+
     // Whether another client can grab the launcher's combination (Super+Shift+Space) on the root.
     bool launcherKeysAreFree()
     {
@@ -218,8 +236,7 @@ TEST_F(ProgramX11Test, TheIconIsEmbeddedItsMenuOpensAndQuitEndsWithStatusZeroRel
         << "no tray icon";
     EXPECT_FALSE(launcherKeysAreFree()) << "the running program holds its shortcut";
 
-    clickTrayIcon(icon);
-    ASSERT_TRUE(probe->waitFor([&] { return !popups().empty(); })) << "the menu did not open";
+    ASSERT_TRUE(openTrayMenu()) << "the menu did not open";
     // The last item is Quit: Up from the top wraps to it.
     ASSERT_EQ(xdotool({"key", "Up", "Return"}), 0);
     EXPECT_EQ(exitCode(*program), 0);
@@ -285,8 +302,7 @@ TEST_F(ProgramX11Test, TheTrayMenuOpensTheHelpAndVersionWindows)
     };
 
     // From the bottom: Quit, About updates…, About Vantrel…
-    clickTrayIcon(icon);
-    ASSERT_TRUE(probe->waitFor([&] { return !popups().empty(); }));
+    ASSERT_TRUE(openTrayMenu());
     ASSERT_EQ(xdotool({"key", "Up", "Up", "Up", "Return"}), 0);
     xcb_window_t about = XCB_WINDOW_NONE;
     EXPECT_TRUE(
@@ -295,14 +311,7 @@ TEST_F(ProgramX11Test, TheTrayMenuOpensTheHelpAndVersionWindows)
     EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == about; }));
 
     // ... then Register shortcut again, Permissions and help…
-    // WORKAROUND: Qt closes a menu that opens while it is still taking in the new window's
-    // activation; that ends unseen from outside, so the click is repeated until the menu stays.
-    bool opened = false;
-    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        clickTrayIcon(icon);
-        opened = probe->waitFor([&] { return !popups().empty(); }, 1s);
-    }
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(openTrayMenu());
     ASSERT_EQ(xdotool({"key", "Up", "Up", "Up", "Up", "Up", "Return"}), 0);
     xcb_window_t help = XCB_WINDOW_NONE;
     EXPECT_TRUE(
