@@ -25,6 +25,7 @@
 #include "Vantrel/launcher/SearchField.h"
 #include "Vantrel/launcher/WindowOpeningPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -445,9 +446,18 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
             hook();
         }
     };
-    model->onReturnComplete = [self, weakPanel] {
-        if (self && weakPanel)
+    model->onReturnComplete = [self, weakPanel, id] {
+        if (!self)
+            return;
+        // The list takes the keyboard again while it is still the one shown; a panel that went
+        // back to the pool stays hidden, and the program comes forward on its own.
+        if (weakPanel && self->panel(id) == weakPanel && self->m_expandedID == id) {
             self->makeKey(*weakPanel);
+            return;
+        }
+        Workspace &workspace = self->m_platform.workspace;
+        if (const RunningApplicationPtr own = workspace.application(workspace.ownProcessIdentifier()))
+            own->activate();
     };
     model->openWindowlessApp = [self, id](const RunningApp &app) {
         if (self)
@@ -488,7 +498,12 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
     }
     LauncherPanelKinds::setListContent(*shown, view);
     m_platform.executor.post([self, id, weakPanel] {
-        if (self && self->m_expandedID == id && weakPanel && self->m_keyPanel == weakPanel)
+        if (!self || self->m_expandedID != id || !weakPanel || self->m_keyPanel != weakPanel)
+            return;
+        // The keyboard is the list's, or still on its way there (the window system activates
+        // later): no other window of the program took it meanwhile.
+        const QWidget *active = QApplication::activeWindow();
+        if (!active || active == weakPanel)
             self->focusSearchField(id);
     });
 }
