@@ -4,6 +4,7 @@
 #include "platform/PanelWindows.h"
 #include "Vantrel/launcher/DesktopCoordinates.h"
 #include "Vantrel/launcher/LauncherIconAppearance.h"
+#include "Vantrel/launcher/PanelEdge.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -38,6 +39,7 @@ LauncherPanel::LauncherPanel(PanelWindows &windows, Style style)
         setAttribute(Qt::WA_ShowWithoutActivating);
     // The native window exists from now on, so every hint below lands on the window that shows.
     winId();
+    m_edge = new PanelEdge(this);
     m_windows.setAcceptsFocus(*windowHandle(), false);
     m_windows.setOpacity(*windowHandle(), m_alpha);
 }
@@ -98,6 +100,11 @@ Point LauncherPanel::screenPoint(const QPointF &global) const
     return DesktopCoordinates::pointFromQt(global, m_windows.primaryRootFrame());
 }
 
+double LauncherPanel::pixelRatio(const Rect &area) const
+{
+    return DesktopCoordinates::pixelRatio(area, m_windows.primaryRootFrame());
+}
+
 void LauncherPanel::setContent(QWidget *content, double cornerRadius)
 {
     m_cornerRadius = std::isfinite(cornerRadius) ? std::max(0.0, cornerRadius) : 0.0;
@@ -108,6 +115,7 @@ void LauncherPanel::setContent(QWidget *content, double cornerRadius)
             content->setParent(this);
             content->setGeometry(rect());
             content->show();
+            m_edge->raise();
         }
         if (previous) {
             previous->hide();
@@ -135,6 +143,8 @@ void LauncherPanel::resizeEvent(QResizeEvent *event)
 
 void LauncherPanel::updateShape()
 {
+    m_edge->setGeometry(rect());
+    m_edge->setCornerRadius(m_cornerRadius);
     if (m_cornerRadius > 0)
         setMask(LauncherIconAppearance::mask(size(), m_cornerRadius));
     else

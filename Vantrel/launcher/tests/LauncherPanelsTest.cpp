@@ -23,10 +23,11 @@ TEST(PanelLayoutTest, SizesOfEachKind)
         Kind kind;
         Rect area;
         Size size;
+        double scale = 1;
     };
     const std::vector<Row> rows{
         {Kind::icon, {0, 0, 1920, 1055}, {64, 64}},
-        {Kind::icon, {0, 0, 30, 20}, {64, 64}},
+        {Kind::icon, {0, 0, 30, 20}, {30, 20}},
         {Kind::list, {0, 0, 200, 150}, {168, 118}},
         {Kind::displayChooser, {0, 0, 200, 150}, {176, 126}},
         {Kind::waiting, {0, 0, 200, 150}, {168, 118}},
@@ -37,10 +38,20 @@ TEST(PanelLayoutTest, SizesOfEachKind)
         {Kind::displayChooser, {0, 0, 20, 30}, {1, 6}},
         {Kind::waiting, {0, 0, -200, -150}, {168, 118}},
         {Kind::list, {0, 0, NAN, 700}, {1, 640}},
+        // Logical pixels at twice the size: the same panels cover the same share of a 2x display.
+        {Kind::icon, {0, 0, 1920, 1080}, {128, 128}, 2},
+        {Kind::list, {0, 0, 1920, 1080}, {1120, 1016}, 2},
+        {Kind::displayChooser, {0, 0, 1920, 1080}, {920, 840}, 2},
+        {Kind::waiting, {0, 0, 1920, 1080}, {920, 460}, 2},
+        {Kind::list, {0, 0, 2880, 1800}, {1120, 1280}, 2},
+        {Kind::list, {0, 0, 1440, 900}, {840, 852}, 1.5},
+        {Kind::list, {0, 25, 1440, 875}, {560, 640}, NAN},
+        {Kind::list, {0, 25, 1440, 875}, {560, 640}, 0},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << int(row.kind) << " in " << row.area.width << "x" << row.area.height);
-        EXPECT_EQ(LauncherPanelLayout::contentSize(row.kind, row.area), row.size);
+        SCOPED_TRACE(testing::Message() << int(row.kind) << " in " << row.area.width << "x" << row.area.height << " at "
+                                        << row.scale);
+        EXPECT_EQ(LauncherPanelLayout::contentSize(row.kind, row.area, row.scale), row.size);
     }
 }
 
@@ -53,6 +64,7 @@ TEST(PanelLayoutTest, OriginsOfEachKind)
         Rect area;
         std::optional<LauncherPosition> saved;
         Point origin;
+        double scale = 1;
     };
     const std::vector<Row> rows{
         {"icon: 12 % of 875 is 105, so 80 above the bottom", Kind::icon, laptop, std::nullopt, {688, 105}},
@@ -64,11 +76,19 @@ TEST(PanelLayoutTest, OriginsOfEachKind)
         {"chooser centred, a saved place ignored", Kind::displayChooser, laptop, LauncherPosition{0, 0}, {490, 252.5}},
         {"waiting panel 28 above the bottom", Kind::waiting, laptop, std::nullopt, {490, 53}},
         {"a 1-point list centred on a tiny display", Kind::list, {0, 0, 10, 10}, std::nullopt, {4.5, 4.5}},
+        {"icon at 2x: 12 % of 875 is less than 160", Kind::icon, laptop, std::nullopt, {656, 130}, 2},
+        {"icon at 2x on a tall display: 160 above the bottom",
+         Kind::icon,
+         {0, 0, 2880, 1800},
+         std::nullopt,
+         {1376, 160},
+         2},
+        {"waiting panel at 2x: 56 above the bottom", Kind::waiting, {0, 0, 1920, 1080}, std::nullopt, {500, 56}, 2},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const Size size = LauncherPanelLayout::contentSize(row.kind, row.area);
-        EXPECT_EQ(LauncherPanelLayout::origin(row.kind, row.area, size, row.saved), row.origin);
+        const Size size = LauncherPanelLayout::contentSize(row.kind, row.area, row.scale);
+        EXPECT_EQ(LauncherPanelLayout::origin(row.kind, row.area, size, row.saved, row.scale), row.origin);
     }
 }
 
