@@ -13,6 +13,12 @@ class InfoProminentButton final : public QPushButton {
 public:
     explicit InfoProminentButton(QWidget *parent = nullptr);
 
+    // The fill for `text` on `accent`: the accent itself when the two reach a contrast ratio of
+    // 4.5:1 (WCAG AA), else the accent darkened (light text) or lightened (dark text) until they do.
+    static QColor readableFill(const QColor &accent, const QColor &text);
+    // The WCAG contrast ratio of two opaque colours, 1...21.
+    static double contrastRatio(const QColor &a, const QColor &b);
+
 protected:
     void changeEvent(QEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/shell/InfoDisclosureGroup.h"
+#include "Vantrel/shell/InfoProminentButton.h"
 #include "Vantrel/shell/InfoSymbolLabel.h"
 #include "Vantrel/shell/InfoText.h"
 #include "Vantrel/shell/InfoWindow.h"
@@ -367,6 +368,40 @@ TEST_F(PermissionViewTest, AWindowGetsANewViewEachOpening)
     ASSERT_TRUE(replaced);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(replaced);
+}
+
+// Text on the accent fill stays readable (4.5:1) with whatever accent the desktop's palette has;
+// an accent that is readable already is kept as it is.
+TEST(InfoProminentButtonTest, TextOnTheAccentKeepsItsContrast)
+{
+    struct Row {
+        QColor accent;
+        QColor text;
+        bool kept;
+    };
+    const std::vector<Row> rows{
+        {QColor(48, 140, 198), Qt::white, false}, // Qt's own highlight: 3.7:1 with white
+        {QColor(61, 174, 233), Qt::white, false}, // a light blue
+        {QColor(0, 90, 160), Qt::white, true},    {QColor(255, 200, 0), Qt::black, true},
+        {QColor(90, 90, 200), Qt::black, false}, // dark text on a dark accent
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.accent.name().toStdString());
+        const QColor fill = InfoProminentButton::readableFill(row.accent, row.text);
+        EXPECT_GE(InfoProminentButton::contrastRatio(fill, row.text), 4.5);
+        EXPECT_EQ(fill == row.accent, row.kept);
+        EXPECT_NEAR(fill.hsvHue(), row.accent.hsvHue(), 2);
+    }
+    test::widgetsApplication();
+    QWidget parent;
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    parent.setPalette(palette);
+    InfoProminentButton button(&parent);
+    EXPECT_GE(InfoProminentButton::contrastRatio(button.palette().color(QPalette::Active, QPalette::Button),
+                                                 button.palette().color(QPalette::Active, QPalette::ButtonText)),
+              4.5);
 }
 
 } // namespace
