@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -295,6 +297,19 @@ TEST_F(PermissionViewTest, ItsSizeFollowsTheScreen)
     for (const auto &[height, size] : rows)
         EXPECT_EQ(PermissionView::frameSize(height), size) << (height ? *height : -1);
     EXPECT_EQ(view(false, false)->size(), QSize(620, 760));
+}
+
+// With less to say (everything granted) the window is as tall as its content, not half blank,
+// and shows all of it without scrolling; with more, it grows up to the work area's bound.
+TEST_F(PermissionViewTest, ItIsAsTallAsItsContentWithinTheBound)
+{
+    const auto shown = view(true, true);
+    shown->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(shown->height(), 760);
+    EXPECT_GE(shown->height(), 400);
+    EXPECT_EQ(part<QScrollArea>(*shown, "permissions.scroll").verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view(false, false)->height(), 760);
 }
 
 // Every wrapping text shows all its lines within the width, in the longest state: nothing granted, both help
