@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,11 @@ namespace vantrel {
 
 namespace {
 
-// A little above 4.5, as the style shades the fill into a gradient.
+// A little above 4.5: the pressed and hovered fills move a little from it.
 constexpr double wantedContrast = 4.7;
+// Room on each side of the label, as a desktop dialog's main button has.
+constexpr int horizontalPadding = 16;
+constexpr double cornerRadius = 4;
 
 double relativeLuminance(const QColor &colour)
 {
@@ -42,7 +46,50 @@ QColor InfoProminentButton::readableFill(const QColor &accent, const QColor &tex
 InfoProminentButton::InfoProminentButton(QWidget *parent) : QPushButton(parent)
 {
     setDefault(true);
+    setAttribute(Qt::WA_Hover);
     applyColours();
+}
+
+QSize InfoProminentButton::sizeHint() const
+{
+    const QSize styled = QPushButton::sizeHint();
+    return {std::max(styled.width(), fontMetrics().horizontalAdvance(text()) + 2 * horizontalPadding), styled.height()};
+}
+
+QSize InfoProminentButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void InfoProminentButton::paintEvent(QPaintEvent *event)
+{
+    if (!isEnabled()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    const QColor text = palette().color(QPalette::ButtonText);
+    QColor fill = palette().color(QPalette::Button);
+    // Pressed and hovered move away from the text's lightness, so the contrast only grows.
+    const bool lightText = text.lightness() > fill.lightness();
+    if (isDown())
+        fill = lightText ? fill.darker(115) : fill.lighter(115);
+    else if (underMouse())
+        fill = lightText ? fill.darker(107) : fill.lighter(107);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape, cornerRadius, cornerRadius);
+    if (hasFocus()) {
+        QColor ring = text;
+        ring.setAlphaF(0.6f);
+        painter.setPen(QPen(ring, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shape.adjusted(2, 2, -2, -2), cornerRadius - 1, cornerRadius - 1);
+    }
+    painter.setPen(text);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
 }
 
 void InfoProminentButton::changeEvent(QEvent *event)
