@@ -310,6 +310,28 @@ TEST_F(PanelsTest, ChooserAndWaitingPanels)
     EXPECT_EQ(waiting->windowTitle(), "Waiting for a new window");
 }
 
+// A light panel over a white window keeps a visible edge: one line in the separator colour inside
+// its shape, above whatever its content paints, and nothing more inside.
+TEST_F(PanelsTest, ThePanelHasAnEdgeAboveItsContent)
+{
+    LauncherPanel panel(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
+    panel.setContent(content, 14);
+    panel.setFrame({0, 0, 200, 100});
+    const QImage picture = panel.grab().toImage();
+    const auto grey = [&](int x, int y) { return qGray(picture.pixel(x, y)); };
+    EXPECT_LT(grey(100, 0), 245) << "top edge";
+    EXPECT_LT(grey(0, 50), 245) << "left edge";
+    EXPECT_LT(grey(199, 50), 245) << "right edge";
+    EXPECT_LT(grey(100, 99), 245) << "bottom edge";
+    EXPECT_EQ(grey(100, 2), 255) << "only one pixel wide";
+    EXPECT_EQ(grey(100, 50), 255);
+}
+
 TEST_F(PanelsTest, FramesAreNeverSmallerThanOnePoint)
 {
     desktop.displays().setFrame(2, {1920, 0, 20, 10}, {1920, 0, 20, 10});
