@@ -40,6 +40,9 @@ LauncherPanel::LauncherPanel(PanelWindows &windows, Style style)
     // The native window exists from now on, so every hint below lands on the window that shows.
     winId();
     m_edge = new PanelEdge(this);
+    // Qt turns the mask into X pixels by the scale of the screen the window is on when it is set;
+    // moved to a screen of another scale, the window must be cut again at that scale.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { updateShape(true); });
     m_windows.setAcceptsFocus(*windowHandle(), false);
     m_windows.setOpacity(*windowHandle(), m_alpha);
 }
@@ -85,8 +88,12 @@ void LauncherPanel::setFrame(const Rect &frame)
     // that cache is stale and the server must be asked directly.
     const bool staleCache = isVisible() && this->geometry() == wanted && m_requested != wanted;
     setGeometry(wanted);
-    if (staleCache)
-        m_windows.requestGeometry(*windowHandle(), Rect(wanted.x(), wanted.y(), wanted.width(), wanted.height()));
+    if (staleCache) {
+        // The server takes root pixels, not Qt's logical ones.
+        const Rect root = m_windows.primaryRootFrame();
+        m_windows.requestGeometry(*windowHandle(), Rect(root.minX() + m_frame.x, root.maxY() - m_frame.maxY(),
+                                                        m_frame.width, m_frame.height));
+    }
     m_requested = wanted;
 }
 
@@ -141,10 +148,13 @@ void LauncherPanel::resizeEvent(QResizeEvent *event)
     updateShape();
 }
 
-void LauncherPanel::updateShape()
+void LauncherPanel::updateShape(bool screenChanged)
 {
     m_edge->setGeometry(rect());
     m_edge->setCornerRadius(m_cornerRadius);
+    // Qt skips a mask equal to the one it has, though the screen's scale changed.
+    if (screenChanged)
+        clearMask();
     if (m_cornerRadius > 0)
         setMask(LauncherIconAppearance::mask(size(), m_cornerRadius));
     else

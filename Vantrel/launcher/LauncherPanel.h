@@ -65,7 +65,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void updateShape();
+    // `screenChanged`: the window moved to another screen, so the mask is set again.
+    void updateShape(bool screenChanged = false);
 
     PanelWindows &m_windows;
     Style m_style;
