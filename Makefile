@@ -61,7 +61,8 @@ bench: deps-bench build
 	build/default/bench/vantrel-bench-launcher-hotkey
 
 screenshots: deps-screenshots build
-	build/default/tests/screenshots/vantrel-screenshots build/screenshots
+	build/default/tests/screenshots/vantrel-screenshots build/screenshots/1x
+	QT_SCALE_FACTOR=2 build/default/tests/screenshots/vantrel-screenshots build/screenshots/2x
 
 desktop: build
 	scripts/x11-desktop --clients 3 --xterm

@@ -63,6 +63,50 @@
         <source>Back to apps (Esc or ⌘[)</source>
         <translation>Back to apps (Esc or Super+[)</translation>
     </message>
+    <message numerus="yes">
+        <source>Returned %1$@ windows to their original displays. %2$@ remaining.</source>
+        <translation>
+            <numerusform>Returned %1$@ window to its original display. %2$@ remaining.</numerusform>
+            <numerusform>Returned %1$@ windows to their original displays. %2$@ remaining.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not return %1$@ windows to their original displays. Please try again.</source>
+        <translation>
+            <numerusform>Could not return %1$@ window to its original display. Please try again.</numerusform>
+            <numerusform>Could not return %1$@ windows to their original displays. Please try again.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reconnect the original displays for %1$@ windows, then retry.</source>
+        <translation>
+            <numerusform>Reconnect the original display for %1$@ window, then retry.</numerusform>
+            <numerusform>Reconnect the original displays for %1$@ windows, then retry.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %1$@ closed windows from the list.</source>
+        <translation>
+            <numerusform>Removed %1$@ closed window from the list.</numerusform>
+            <numerusform>Removed %1$@ closed windows from the list.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>↑↓ Select   ↩ Show windows   esc Close</source>
+        <translation>↑↓ Select   Enter Show windows   Esc Close</translation>
+    </message>
+    <message>
+        <source>↑↓←→ Select   ↩ Bring here   esc Back</source>
+        <translation>↑↓←→ Select   Enter Bring here   Esc Back</translation>
+    </message>
+    <message>
+        <source>↑↓ Select   ↩ Bring here   esc Back</source>
+        <translation>↑↓ Select   Enter Bring here   Esc Back</translation>
+    </message>
+    <message>
+        <source>Press a number, or use ↑↓ and Return. The app list and pointer will appear on that display. Your choice is saved.</source>
+        <translation>Press a number, or use ↑↓ and Enter. The app list and pointer will appear on that display. Your choice is saved.</translation>
+    </message>
     <message>
         <source>Could not reopen this app. Open it from the Dock and try again.</source>
         <translation>Could not reopen this app. Open it from your desktop's app launcher and try again.</translation>

@@ -379,21 +379,29 @@
         <source>Returning %1$@ of %2$@…</source>
         <translation>%2$@ 個中 %1$@ 個目を戻しています…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Returned %1$@ windows to their original displays. %2$@ remaining.</source>
-        <translation>%1$@ 個のウインドウを元のディスプレイに戻しました。残りは %2$@ 個です。</translation>
+        <translation>
+            <numerusform>%1$@ 個のウインドウを元のディスプレイに戻しました。残りは %2$@ 個です。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Could not return %1$@ windows to their original displays. Please try again.</source>
-        <translation>%1$@ 個のウインドウを元のディスプレイに戻せませんでした。もう一度お試しください。</translation>
+        <translation>
+            <numerusform>%1$@ 個のウインドウを元のディスプレイに戻せませんでした。もう一度お試しください。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Reconnect the original displays for %1$@ windows, then retry.</source>
-        <translation>%1$@ 個のウインドウの元のディスプレイを接続し直してから、もう一度お試しください。</translation>
+        <translation>
+            <numerusform>%1$@ 個のウインドウの元のディスプレイを接続し直してから、もう一度お試しください。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Removed %1$@ closed windows from the list.</source>
-        <translation>閉じられた %1$@ 個のウインドウをリストから削除しました。</translation>
+        <translation>
+            <numerusform>閉じられた %1$@ 個のウインドウをリストから削除しました。</numerusform>
+        </translation>
     </message>
     <message>
         <source>The window or original display is no longer available.</source>
@@ -889,15 +897,15 @@
     </message>
     <message>
         <source>↑↓ Select   ↩ Show windows   esc Close</source>
-        <translation>↑↓ 選択   ↩ ウインドウを表示   esc 閉じる</translation>
+        <translation>↑↓ 選択   Enter ウインドウを表示   Esc 閉じる</translation>
     </message>
     <message>
         <source>↑↓←→ Select   ↩ Bring here   esc Back</source>
-        <translation>↑↓←→ 選択   ↩ ここに移動   esc 戻る</translation>
+        <translation>↑↓←→ 選択   Enter ここに移動   Esc 戻る</translation>
     </message>
     <message>
         <source>↑↓ Select   ↩ Bring here   esc Back</source>
-        <translation>↑↓ 選択   ↩ ここに移動   esc 戻る</translation>
+        <translation>↑↓ 選択   Enter ここに移動   Esc 戻る</translation>
     </message>
     <message>
         <source>Permissions and help</source>
@@ -985,7 +993,7 @@
     </message>
     <message>
         <source>Press a number, or use ↑↓ and Return. The app list and pointer will appear on that display. Your choice is saved.</source>
-        <translation>数字キーを押すか、↑↓ と Return で選んでください。アプリリストとポインタがそのディスプレイに表示されます。選択は保存されます。</translation>
+        <translation>数字キーを押すか、↑↓ と Enter で選んでください。アプリリストとポインタがそのディスプレイに表示されます。選択は保存されます。</translation>
     </message>
     <message>
         <source>Esc cancels without moving the pointer.</source>

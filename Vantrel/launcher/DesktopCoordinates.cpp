@@ -77,4 +77,10 @@ Point pointFromQt(const QPointF &global, const Rect &primaryRoot)
     return {root.x() - primaryRoot.minX(), primaryRoot.maxY() - root.y()};
 }
 
+double pixelRatio(const Rect &screenRect, const Rect &primaryRoot)
+{
+    const Rect s = screenRect.standardized();
+    return scaleAtRoot(QPointF(primaryRoot.minX() + s.midX(), primaryRoot.maxY() - s.midY())).ratio;
+}
+
 } // namespace vantrel::DesktopCoordinates

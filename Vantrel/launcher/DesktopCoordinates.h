@@ -15,5 +15,8 @@ namespace vantrel::DesktopCoordinates {
 QRect toQt(const Rect &screenRect, const Rect &primaryRoot);
 Rect fromQt(const QRect &qtRect, const Rect &primaryRoot);
 Point pointFromQt(const QPointF &global, const Rect &primaryRoot);
+// X pixels per logical pixel on the screen that holds the rectangle's centre (1 off every
+// screen): what turns the launcher's logical lengths into points on that display.
+double pixelRatio(const Rect &screenRect, const Rect &primaryRoot);
 
 } // namespace vantrel::DesktopCoordinates

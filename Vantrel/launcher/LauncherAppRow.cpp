@@ -3,12 +3,14 @@
 
 #include "Vantrel/launcher/DisplayText.h"
 #include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 #include "Vantrel/launcher/SelectionButtonStyle.h"
 #include "Vantrel/launcher/SymbolButton.h"
 #include "Vantrel/launcher/SymbolPainter.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
 
 namespace vantrel {
@@ -35,6 +37,7 @@ public:
     {
         setObjectName(QStringLiteral("launcher.appRowButton"));
         setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -46,12 +49,30 @@ public:
         update();
     }
 
+    // Whether the name is drawn shorter than it is.
+    bool nameIsCut() const
+    {
+        const QFontMetrics metrics(nameFont(font()));
+        return metrics.horizontalAdvance(m_name) > nameWidth();
+    }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            showWhenCut(*static_cast<QHelpEvent *>(event), *this, nameIsCut(), m_name);
+            return true;
+        }
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+            update();
+        return QAbstractButton::event(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         const LauncherAppRow::Content &content = m_row.content();
         QPainter painter(this);
-        SelectionButtonStyle(content.selected).paint(painter, rect(), isDown(), palette());
+        SelectionButtonStyle(content.selected).paint(painter, rect(), isDown(), palette(), underMouse());
 
         const QRect icon(padding, (height() - iconSide) / 2, iconSide, iconSide);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -63,7 +84,7 @@ protected:
         const QFontMetrics captionMetrics(caption);
         const int chevronSide = captionMetrics.height() * 3 / 4;
         const int textLeft = icon.right() + 1 + spacing;
-        const int textWidth = std::max(0, width() - padding - chevronSide - spacing - textLeft);
+        const int textWidth = nameWidth();
         const int blockHeight = nameMetrics.height() + lineSpacing + captionMetrics.height();
         const int top = (height() - blockHeight) / 2;
 
@@ -84,6 +105,14 @@ protected:
     }
 
 private:
+    // The room between the icon and the chevron.
+    int nameWidth() const
+    {
+        const int chevronSide = QFontMetrics(LauncherStyle::caption(font())).height() * 3 / 4;
+        const int textLeft = padding + iconSide + spacing;
+        return std::max(0, width() - padding - chevronSide - spacing - textLeft);
+    }
+
     const QPixmap &scaledIcon(const QImage &image)
     {
         const qreal ratio = devicePixelRatioF();

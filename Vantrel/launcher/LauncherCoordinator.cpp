@@ -179,7 +179,9 @@ void LauncherCoordinator::applyPreferences(const LauncherPreferences &preference
         const Size size = shown->frame().size();
         const LauncherPanelKind kind = expanded ? LauncherPanelKind::list : LauncherPanelKind::icon;
         const auto saved = savedPosition(expanded ? preferences.listPositions : preferences.iconPositions, key);
-        shown->setFrame(Rect(LauncherPanelLayout::origin(kind, screen.visibleFrame, size, saved), size));
+        shown->setFrame(Rect(
+            LauncherPanelLayout::origin(kind, screen.visibleFrame, size, saved, shown->pixelRatio(screen.visibleFrame)),
+            size));
         shown->update();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/PanelWindows.h"
 #include "Vantrel/launcher/DesktopCoordinates.h"
 #include "Vantrel/launcher/LauncherIconAppearance.h"
+#include "Vantrel/launcher/PanelEdge.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -38,6 +39,10 @@ LauncherPanel::LauncherPanel(PanelWindows &windows, Style style)
         setAttribute(Qt::WA_ShowWithoutActivating);
     // The native window exists from now on, so every hint below lands on the window that shows.
     winId();
+    m_edge = new PanelEdge(this);
+    // Qt turns the mask into X pixels by the scale of the screen the window is on when it is set;
+    // moved to a screen of another scale, the window must be cut again at that scale.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { updateShape(true); });
     m_windows.setAcceptsFocus(*windowHandle(), false);
     m_windows.setOpacity(*windowHandle(), m_alpha);
 }
@@ -83,8 +88,12 @@ void LauncherPanel::setFrame(const Rect &frame)
     // that cache is stale and the server must be asked directly.
     const bool staleCache = isVisible() && this->geometry() == wanted && m_requested != wanted;
     setGeometry(wanted);
-    if (staleCache)
-        m_windows.requestGeometry(*windowHandle(), Rect(wanted.x(), wanted.y(), wanted.width(), wanted.height()));
+    if (staleCache) {
+        // The server takes root pixels, not Qt's logical ones.
+        const Rect root = m_windows.primaryRootFrame();
+        m_windows.requestGeometry(*windowHandle(), Rect(root.minX() + m_frame.x, root.maxY() - m_frame.maxY(),
+                                                        m_frame.width, m_frame.height));
+    }
     m_requested = wanted;
 }
 
@@ -98,6 +107,11 @@ Point LauncherPanel::screenPoint(const QPointF &global) const
     return DesktopCoordinates::pointFromQt(global, m_windows.primaryRootFrame());
 }
 
+double LauncherPanel::pixelRatio(const Rect &area) const
+{
+    return DesktopCoordinates::pixelRatio(area, m_windows.primaryRootFrame());
+}
+
 void LauncherPanel::setContent(QWidget *content, double cornerRadius)
 {
     m_cornerRadius = std::isfinite(cornerRadius) ? std::max(0.0, cornerRadius) : 0.0;
@@ -108,6 +122,7 @@ void LauncherPanel::setContent(QWidget *content, double cornerRadius)
             content->setParent(this);
             content->setGeometry(rect());
             content->show();
+            m_edge->raise();
         }
         if (previous) {
             previous->hide();
@@ -133,8 +148,13 @@ void LauncherPanel::resizeEvent(QResizeEvent *event)
     updateShape();
 }
 
-void LauncherPanel::updateShape()
+void LauncherPanel::updateShape(bool screenChanged)
 {
+    m_edge->setGeometry(rect());
+    m_edge->setCornerRadius(m_cornerRadius);
+    // Qt skips a mask equal to the one it has, though the screen's scale changed.
+    if (screenChanged)
+        clearMask();
     if (m_cornerRadius > 0)
         setMask(LauncherIconAppearance::mask(size(), m_cornerRadius));
     else

@@ -8,6 +8,7 @@
 
 namespace vantrel {
 
+class PanelEdge;
 class PanelWindows;
 
 // A frameless top-level tool window above the others on every desktop, out of task bars and
@@ -49,6 +50,8 @@ public:
     void setFrameOrigin(const Point &origin);
     // A point of Qt's global coordinates in screen coordinates.
     Point screenPoint(const QPointF &global) const;
+    // X pixels per logical pixel on the display whose area (screen coordinates) is given.
+    double pixelRatio(const Rect &area) const;
 
     // The content fills the panel; the panel's corners are cut round by `cornerRadius` (0: square).
     // The previous content is hidden at once and released on a later turn of the event loop, so a
@@ -62,7 +65,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void updateShape();
+    // `screenChanged`: the window moved to another screen, so the mask is set again.
+    void updateShape(bool screenChanged = false);
 
     PanelWindows &m_windows;
     Style m_style;
@@ -72,6 +76,7 @@ private:
     QRect m_requested; // the last geometry asked of Qt
     QPointer<QWidget> m_content;
     double m_cornerRadius = 0;
+    PanelEdge *m_edge = nullptr; // a child: above the content, below nothing
 };
 
 } // namespace vantrel

@@ -28,8 +28,9 @@ void shape(LauncherPanel &panel, LauncherPanelKind kind, const Rect &area, doubl
 {
     panel.setAcceptsKeys(LauncherPanelLayout::acceptsKeys(kind));
     panel.setAlpha(alpha);
-    const Size size = LauncherPanelLayout::contentSize(kind, area);
-    panel.setFrame(Rect(LauncherPanelLayout::origin(kind, area, size, saved), size));
+    const double scale = panel.pixelRatio(area);
+    const Size size = LauncherPanelLayout::contentSize(kind, area, scale);
+    panel.setFrame(Rect(LauncherPanelLayout::origin(kind, area, size, saved, scale), size));
     panel.update();
 }
 

@@ -3,11 +3,14 @@
 
 #include "Vantrel/launcher/DisplayText.h"
 #include "Vantrel/launcher/LauncherStyle.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 #include "Vantrel/launcher/SelectionButtonStyle.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -27,6 +30,7 @@ LauncherWindowCard::LauncherWindowCard(QWidget *parent) : QAbstractButton(parent
     setObjectName(QStringLiteral("launcher.windowCard"));
     setFocusPolicy(Qt::NoFocus);
     setCheckable(true);
+    setAttribute(Qt::WA_Hover);
 }
 
 void LauncherWindowCard::setContent(const Content &content)
@@ -74,6 +78,26 @@ QStringList LauncherWindowCard::titleLines() const
         m_titleLinesWidth = width;
     }
     return m_titleLines;
+}
+
+bool LauncherWindowCard::titleIsCut() const
+{
+    const auto compact = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    return compact(titleLines().join(QString())) != compact(m_displayTitle);
+}
+
+bool LauncherWindowCard::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        showWhenCut(*static_cast<QHelpEvent *>(event), *this, titleIsCut(), m_displayTitle);
+        return true;
+    }
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QAbstractButton::event(event);
 }
 
 QString LauncherWindowCard::placeholderSymbol() const
@@ -154,7 +178,7 @@ void LauncherWindowCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    SelectionButtonStyle(m_content.selected).paint(painter, rect(), isDown(), palette());
+    SelectionButtonStyle(m_content.selected).paint(painter, rect(), isDown(), palette(), underMouse());
     paintPreview(painter, previewRect());
 
     const QFont font = titleFont();

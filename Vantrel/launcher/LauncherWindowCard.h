@@ -49,7 +49,11 @@ public:
     // The placeholder's symbol; empty while a thumbnail is shown.
     QString placeholderSymbol() const;
 
+    // Whether the title is drawn shorter than it is (its tool tip shows it whole).
+    bool titleIsCut() const;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -1,6 +1,9 @@
 // Tool tips that show other programs' text (display and application names) exactly as written.
 #include "Vantrel/launcher/PlainToolTip.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace vantrel {
 
 QString plainToolTip(const QString &text)
@@ -12,6 +15,16 @@ QString plainToolTip(const QString &text)
     QString escaped = text.toHtmlEscaped();
     escaped.replace(u'\n', QStringLiteral("<br>"));
     return QStringLiteral("<qt>%1</qt>").arg(escaped);
+}
+
+void showWhenCut(QHelpEvent &event, QWidget &widget, bool cut, const QString &text)
+{
+    if (cut && !text.isEmpty()) {
+        QToolTip::showText(event.globalPos(), plainToolTip(text), &widget);
+        return;
+    }
+    QToolTip::hideText();
+    event.ignore();
 }
 
 } // namespace vantrel

@@ -3,9 +3,16 @@
 
 #include <QString>
 
+class QHelpEvent;
+class QWidget;
+
 namespace vantrel {
 
 // The text as a tool tip that Qt shows literally: markup in it is escaped and never interpreted.
 QString plainToolTip(const QString &text);
+
+// Answers a tool tip request on `widget`: the whole `text` as a plain tool tip while the widget
+// shows it cut, else no tool tip (the request goes on unanswered).
+void showWhenCut(QHelpEvent &event, QWidget &widget, bool cut, const QString &text);
 
 } // namespace vantrel

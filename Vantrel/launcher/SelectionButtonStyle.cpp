@@ -8,6 +8,8 @@ namespace vantrel {
 
 namespace {
 
+constexpr double hoverAlpha = 0.07;
+
 QColor accent(const QPalette &palette, double alpha)
 {
     QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
@@ -24,15 +26,25 @@ SelectionButtonStyle::Colours SelectionButtonStyle::colours(bool pressed, const 
     return {accent(palette, pressed ? 0.23 : 0.12), accent(palette, 0.5)};
 }
 
-void SelectionButtonStyle::paint(QPainter &painter, const QRectF &rect, bool pressed, const QPalette &palette) const
+void SelectionButtonStyle::paint(QPainter &painter, const QRectF &rect, bool pressed, const QPalette &palette,
+                                 bool hovered) const
 {
-    if (!m_selected)
+    QPainterPath shape;
+    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    if (!m_selected) {
+        if (hovered) {
+            QColor hover = palette.color(QPalette::WindowText);
+            hover.setAlphaF(float(hoverAlpha));
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(shape, hover);
+            painter.restore();
+        }
         return;
+    }
     const Colours c = colours(pressed, palette);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
     painter.fillPath(shape, c.background);
     painter.setPen(QPen(c.border, 1));
     painter.setBrush(Qt::NoBrush);

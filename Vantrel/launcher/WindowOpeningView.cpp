@@ -82,6 +82,8 @@ WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
+    // The content is centred in the panel's height, which is fixed: no blank half below it.
+    layout->addStretch(1);
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     m_icon->setObjectName(QStringLiteral("opening.icon"));

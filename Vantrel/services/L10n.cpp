@@ -18,6 +18,7 @@ const QString appleLanguagesKey = QStringLiteral("AppleLanguages");
 struct State {
     UserDefaults *defaults = nullptr;
     std::map<QString, Table> tables;
+    std::map<QString, CountedTable> countedTables;
 };
 
 State &state()
@@ -101,6 +102,16 @@ QString tr(const QString &key, const QStringList &arguments)
     return format(entry(language(), key).value_or(key), arguments);
 }
 
+QString trn(const QString &key, int count, const QStringList &arguments)
+{
+    const std::map<QString, CountedTable> &tables = state().countedTables;
+    if (const auto table = tables.find(language()); table != tables.end() && table->second) {
+        if (const std::optional<QString> form = table->second(key, count))
+            return format(*form, arguments);
+    }
+    return tr(key, arguments);
+}
+
 void setUserDefaults(UserDefaults *defaults)
 {
     state().defaults = defaults;
@@ -111,9 +122,15 @@ void setTable(const QString &language, Table table)
     state().tables[language] = std::move(table);
 }
 
+void setCountedTable(const QString &language, CountedTable table)
+{
+    state().countedTables[language] = std::move(table);
+}
+
 void resetTables()
 {
     state().tables.clear();
+    state().countedTables.clear();
 }
 
 } // namespace vantrel::L10n

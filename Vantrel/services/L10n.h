@@ -17,6 +17,9 @@ namespace L10n {
 // "%@" in turn) in one pass; "%%" gives "%". A placeholder without an argument stays as written.
 // The language is worked out anew on every call, so a changed preference applies at once.
 QString tr(const QString &key, const QStringList &arguments = {});
+// The same for a text about `count` things: the language's form for that count ("1 window",
+// "2 windows"; Japanese has one form) when its table has forms for the key, else as tr().
+QString trn(const QString &key, int count, const QStringList &arguments = {});
 
 // "ja" or "en": the stored preference, or the preferred languages when it follows the system.
 QString language();
@@ -39,6 +42,9 @@ void setUserDefaults(UserDefaults *defaults);
 // installs its own tables where it is assembled; a language without a table serves its keys.
 using Table = std::function<std::optional<QString>(const QString &key)>;
 void setTable(const QString &language, Table table);
+// A language's forms of counted texts: the entry for a key and a count, none when it has none.
+using CountedTable = std::function<std::optional<QString>(const QString &key, int count)>;
+void setCountedTable(const QString &language, CountedTable table);
 // Drops every table.
 void resetTables();
 

@@ -237,15 +237,16 @@ std::optional<Screen> WindowReturnService::originalScreen(const std::vector<Scre
 
 QString WindowReturnService::summary(int returned, int remaining, int missing, int failed, int removed)
 {
-    QStringList sentences{L10n::tr("Returned %1$@ windows to their original displays. %2$@ remaining.",
-                                   {number(returned), number(remaining)})};
+    QStringList sentences{L10n::trn("Returned %1$@ windows to their original displays. %2$@ remaining.", returned,
+                                    {number(returned), number(remaining)})};
     if (missing > 0)
-        sentences.append(L10n::tr("Reconnect the original displays for %1$@ windows, then retry.", {number(missing)}));
-    if (failed > 0)
         sentences.append(
-            L10n::tr("Could not return %1$@ windows to their original displays. Please try again.", {number(failed)}));
+            L10n::trn("Reconnect the original displays for %1$@ windows, then retry.", missing, {number(missing)}));
+    if (failed > 0)
+        sentences.append(L10n::trn("Could not return %1$@ windows to their original displays. Please try again.",
+                                   failed, {number(failed)}));
     if (removed > 0)
-        sentences.append(L10n::tr("Removed %1$@ closed windows from the list.", {number(removed)}));
+        sentences.append(L10n::trn("Removed %1$@ closed windows from the list.", removed, {number(removed)}));
     return sentences.join(QLatin1Char(' '));
 }
 

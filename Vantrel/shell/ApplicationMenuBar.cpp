@@ -57,7 +57,8 @@ QAction *ApplicationMenuBar::addCommand(QMenu *menu, const char *name, const std
 
 void ApplicationMenuBar::refreshLanguage()
 {
-    m_about->setText(L10n::tr("About Vantrel"));
+    // The tray menu's titles: the same command reads the same everywhere.
+    m_about->setText(L10n::tr("About Vantrel…"));
     m_updates->setText(MenuCommands::read(m_commands.updatesConfigured) ? L10n::tr("Check for Updates…")
                                                                         : L10n::tr("About updates…"));
     m_settingsItem->setText(L10n::tr("Settings…"));

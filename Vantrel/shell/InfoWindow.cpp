@@ -5,6 +5,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 QString InfoWindow::permissionsTitle()
@@ -53,7 +55,9 @@ void InfoWindow::refreshLanguage()
 void InfoWindow::centreIn(const QRect &area)
 {
     layout()->activate();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    // Never above or left of the area: a window larger than it keeps its title bar in reach.
+    move(std::max(area.x(), area.x() + (area.width() - width()) / 2),
+         std::max(area.y(), area.y() + (area.height() - height()) / 2));
 }
 
 void InfoWindow::bringToFront()

@@ -28,7 +28,8 @@ public:
 
     // The title again, in the current language.
     void refreshLanguage();
-    // Places the window in the middle of `area` (Qt's global coordinates) at its current size.
+    // Places the window in the middle of `area` (Qt's global coordinates) at its current size; a
+    // window larger than the area at its top or left edge.
     void centreIn(const QRect &area);
     // Shows the window, raised above the others and active.
     void bringToFront();

@@ -57,11 +57,13 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
 {
     setObjectName(QStringLiteral("permissions.view"));
     setFixedSize(frameSize(visibleHeight));
+    m_largestHeight = height();
     m_timer.setObjectName(QStringLiteral("permissions.refreshTimer"));
     m_timer.setInterval(refreshInterval);
     connect(&m_timer, &QTimer::timeout, this, &PermissionView::refreshPermissions);
 
     auto *sections = new WrappingColumn;
+    m_sections = sections;
     auto *column = new QVBoxLayout(sections);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(22);
@@ -104,7 +106,8 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
     layout->setSpacing(0);
     layout->addWidget(scroll, 1);
     layout->addWidget(new InfoDivider);
-    layout->addWidget(makeFooter());
+    m_footer = makeFooter();
+    layout->addWidget(m_footer);
 
     connect(&m_permissions, &PermissionService::accessibilityChanged, this, &PermissionView::render);
     connect(&m_permissions, &PermissionService::screenCaptureChanged, this, &PermissionView::render);
@@ -280,6 +283,16 @@ void PermissionView::render()
     m_checkButton->setText(L10n::tr("Check settings"));
     m_startButton->setText(screenCapture ? L10n::tr("Get started") : L10n::tr("Continue without previews"));
     m_startButton->setEnabled(accessibility);
+    fitHeight();
+}
+
+void PermissionView::fitHeight()
+{
+    if (!m_sections || !m_footer)
+        return;
+    const int needed = m_sections->heightForWidth(width) + 1 + m_footer->sizeHint().height();
+    const int smallest = std::min(int(smallestHeight), m_largestHeight);
+    setFixedSize(width, std::clamp(needed, smallest, m_largestHeight));
 }
 
 } // namespace vantrel

@@ -40,8 +40,9 @@ public:
                    std::function<void()> later, QString shortcut, std::optional<double> visibleHeight,
                    std::chrono::milliseconds refreshInterval = defaultRefreshInterval, QWidget *parent = nullptr);
 
-    // 620 wide; the work area's height less 100, kept within 400...760 (760 without a screen,
-    // 400 when the height is not a number).
+    // The largest size: 620 wide; the work area's height less 100, kept within 400...760 (760
+    // without a screen, 400 when the height is not a number). The view is as tall as its content
+    // needs within 400 and that height, so no half of it stays blank.
     static QSize frameSize(std::optional<double> visibleHeight);
 
     // Both permissions are granted.
@@ -61,6 +62,8 @@ private:
     QWidget *makeHeader();
     QWidget *makeFooter();
     QString statusMessage() const;
+    // As tall as the sections and the footer need, within 400 and the work area's bound.
+    void fitHeight();
 
     PermissionService &m_permissions;
     AppSettings &m_settings;
@@ -69,6 +72,9 @@ private:
     const QString m_shortcut;
     bool m_checkedSettings = false;
     QTimer m_timer;
+    int m_largestHeight = 0; // frameSize()'s height: the work area's bound
+    QWidget *m_sections = nullptr;
+    QWidget *m_footer = nullptr;
 
     InfoLabel *m_title = nullptr;
     InfoLabel *m_subtitle = nullptr;

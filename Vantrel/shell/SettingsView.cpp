@@ -10,6 +10,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/FormText.h"
 #include "Vantrel/shell/ShortcutSettingsSection.h"
+#include "Vantrel/shell/WheelNeedsFocus.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -133,6 +134,7 @@ void SettingsView::build()
     m_languageLabel = new QLabel(m_languageBox);
     m_languagePicker = new QComboBox(m_languageBox);
     m_languagePicker->setObjectName(QStringLiteral("settings.languagePicker"));
+    WheelNeedsFocus::install(*m_languagePicker);
     for (const AppLanguagePreference preference : allAppLanguagePreferences)
         m_languagePicker->addItem(QString(), rawValue(preference));
     m_languageLabel->setBuddy(m_languagePicker);
@@ -196,6 +198,7 @@ void SettingsView::build()
     m_opacitySlider->setRange(lowestOpacityStep, opacitySteps);
     m_opacitySlider->setSingleStep(1);
     m_opacitySlider->setPageStep(1);
+    WheelNeedsFocus::install(*m_opacitySlider);
     connect(m_opacitySlider, &QSlider::valueChanged, this,
             [this](int step) { m_settings.setOpacity(double(step) / opacitySteps); });
     m_opacityPercent = new QLabel(m_appearanceBox);
@@ -237,11 +240,29 @@ void SettingsView::build()
     form->addStretch();
 }
 
-int SettingsView::formHeight(std::optional<double> mainScreenVisibleHeight)
+int SettingsView::formHeight(std::optional<double> visibleHeight)
 {
-    if (!mainScreenVisibleHeight || !std::isfinite(*mainScreenVisibleHeight))
+    if (!visibleHeight || !std::isfinite(*visibleHeight))
         return 700;
-    return int(std::clamp(*mainScreenVisibleHeight - 100, 400.0, 700.0));
+    // The floor gives way on a small work area: a window taller than it hides its title bar.
+    const double room = *visibleHeight - 100;
+    return int(std::max(1.0, std::min(std::clamp(room, 400.0, 700.0), room)));
+}
+
+void SettingsView::setWorkAreaHeight(int height)
+{
+    m_workAreaHeight = height;
+    render();
+}
+
+std::optional<double> SettingsView::workAreaHeight() const
+{
+    if (m_workAreaHeight)
+        return double(*m_workAreaHeight);
+    if (m_screens.empty())
+        return std::nullopt;
+    // Points are X pixels; the form is laid out in logical ones.
+    return m_screens.front().visibleFrame.height / devicePixelRatioF();
 }
 
 QString SettingsView::destinationName() const
@@ -279,25 +300,24 @@ void SettingsView::recordingChanged(bool started)
     m_displaySection->refresh();
 }
 
-QString SettingsView::englishTitle() const
+QString SettingsView::nativeName(const QString &language)
 {
-    // Named in the system's language like the rest of the desktop, not in the one chosen here.
-    const QString systemLanguage = rawValue(resolve(L10n::preferredLanguages()));
-    return L10n::entry(systemLanguage, QStringLiteral("English")).value_or(QStringLiteral("English"));
+    // Each language named in itself, as a reader of it looks for it in any interface language.
+    if (language == u"ja")
+        return L10n::entry(language, QStringLiteral("Japanese language name")).value_or(QStringLiteral("日本語"));
+    return QStringLiteral("English");
 }
 
 void SettingsView::render()
 {
-    const std::optional<double> visibleHeight =
-        m_screens.empty() ? std::nullopt : std::optional(m_screens.front().visibleFrame.height);
-    setFixedSize(formWidth, formHeight(visibleHeight));
+    setFixedSize(formWidth, formHeight(workAreaHeight()));
     setWindowTitle(L10n::tr("Vantrel — Settings"));
 
     m_languageBox->setTitle(L10n::tr("Language"));
     m_languageLabel->setText(L10n::tr("App language"));
     m_languagePicker->setItemText(0, L10n::tr("Follow Mac settings"));
-    m_languagePicker->setItemText(1, L10n::tr("Japanese language name"));
-    m_languagePicker->setItemText(2, englishTitle());
+    m_languagePicker->setItemText(1, nativeName(QStringLiteral("ja")));
+    m_languagePicker->setItemText(2, nativeName(QStringLiteral("en")));
     m_languagePicker->setCurrentIndex(m_languagePicker->findData(rawValue(m_settings.languagePreference())));
     m_languageCaption->setText(L10n::tr("Changes take effect immediately. Your choice is saved for the next launch."));
 

@@ -57,8 +57,12 @@ public:
     SettingsView(Services services, Actions actions, QWidget *parent = nullptr);
     ~SettingsView() override;
 
-    // The main screen's work-area height less 100, within 400...700; 700 without a main screen.
-    static int formHeight(std::optional<double> mainScreenVisibleHeight);
+    // The work-area height (logical pixels) less 100, within 400...700 where the work area has
+    // room for 400, else less than 400; 700 without a work area.
+    static int formHeight(std::optional<double> visibleHeight);
+    // The logical height of the work area of the monitor the window opens on, which the form's
+    // height follows from now on; until then, the main screen's.
+    void setWorkAreaHeight(int height);
     // "Not selected", "Disconnected", or the remembered display's name.
     QString destinationName() const;
     // Ends a recording in either section (for example when the tray menu opens).
@@ -71,10 +75,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    std::optional<double> workAreaHeight() const;
     void build();
     void render();
     void recordingChanged(bool started);
-    QString englishTitle() const;
+    // "English" or "日本語" for "en" or "ja", whatever the interface language.
+    static QString nativeName(const QString &language);
 
     AppSettings &m_settings;
     QPointer<GlobalShortcut> m_shortcut;
@@ -104,6 +110,7 @@ private:
     QGroupBox *m_appearanceBox = nullptr;
     QLabel *m_opacityLabel = nullptr;
     QSlider *m_opacitySlider = nullptr;
+    std::optional<int> m_workAreaHeight;
     QLabel *m_opacityPercent = nullptr;
     QLabel *m_opacityCaption = nullptr;
     QPushButton *m_restoreOpacityButton = nullptr;

@@ -2,6 +2,7 @@
 #include "Vantrel/shell/ShellWindows.h"
 
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/DesktopCoordinates.h"
 #include "Vantrel/shell/AboutView.h"
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/ApplicationMenuBar.h"
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -32,6 +35,24 @@ QScreen *workingScreen()
 }
 
 } // namespace
+
+QRect ShellWindows::workingArea() const
+{
+    // The platform's work areas, not Qt's: Qt takes one work area for the whole desktop.
+    const Rect primaryRoot = m_platform.panelWindows.primaryRootFrame();
+    const Point pointer = DesktopCoordinates::pointFromQt(QCursor::pos(), primaryRoot);
+    const std::vector<Screen> screens = m_platform.displays.screens();
+    const auto holding = std::find_if(screens.begin(), screens.end(), [&](const Screen &screen) {
+        const Rect &f = screen.frame;
+        return pointer.x >= f.minX() && pointer.x < f.maxX() && pointer.y >= f.minY() && pointer.y < f.maxY();
+    });
+    if (holding != screens.end())
+        return DesktopCoordinates::toQt(holding->visibleFrame, primaryRoot);
+    if (!screens.empty())
+        return DesktopCoordinates::toQt(screens.front().visibleFrame, primaryRoot);
+    QScreen *screen = workingScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
 
 ShellWindows::ShellWindows(AppServices &services, Platform platform, MenuCommands menuCommands, Actions actions,
                            QObject *parent)
@@ -62,9 +83,11 @@ InfoWindow *ShellWindows::makeWindow(QString (*title)(), const char *name)
 
 void ShellWindows::bringForward(InfoWindow &window, bool recentre)
 {
-    QScreen *screen = workingScreen();
-    if (screen && (recentre || QGuiApplication::screenAt(window.geometry().center()) != screen))
-        window.centreIn(screen->availableGeometry());
+    const QRect area = workingArea();
+    if (auto *settings = qobject_cast<SettingsView *>(window.view()); settings && area.isValid())
+        settings->setWorkAreaHeight(area.height());
+    if (area.isValid() && (recentre || !area.contains(window.geometry().center())))
+        window.centreIn(area);
     window.bringToFront();
 }
 
@@ -100,9 +123,8 @@ void ShellWindows::showHelp(const QString &shortcutStatus)
         m_help = makeWindow(&InfoWindow::permissionsTitle, "window.help");
     const QPointer<ShellWindows> self(this);
     const std::function<void()> startLauncher = m_actions.startLauncher;
-    QScreen *screen = workingScreen();
-    const std::optional<double> visibleHeight =
-        screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt;
+    const QRect area = workingArea();
+    const std::optional<double> visibleHeight = area.isValid() ? std::optional<double>(area.height()) : std::nullopt;
     m_help->setView(new PermissionView(
         m_services.permissions, m_services.settings,
         [self, startLauncher] {

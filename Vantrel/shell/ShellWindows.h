@@ -54,6 +54,8 @@ public:
     InfoWindow *helpWindow() const { return m_help; }
 
 private:
+    // The work area (Qt's global coordinates, logical pixels) of the monitor the pointer is on.
+    QRect workingArea() const;
     InfoWindow *makeWindow(QString (*title)(), const char *name);
     void bringForward(InfoWindow &window, bool recentre);
 

@@ -7,6 +7,7 @@
 #include "Vantrel/shell/FormText.h"
 #include "Vantrel/shell/RecorderButton.h"
 #include "Vantrel/shell/ShortcutRecorder.h"
+#include "Vantrel/shell/WheelNeedsFocus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     m_keyPicker->setObjectName(QStringLiteral("shortcut.keyPicker"));
     m_keyPicker->setMaximumWidth(250);
     m_keyPicker->setMaxVisibleItems(16);
+    WheelNeedsFocus::install(*m_keyPicker);
     for (const ShortcutKey &key : ShortcutBinding::keys())
         m_keyPicker->addItem(key.label, key.code);
     m_keyLabel->setBuddy(m_keyPicker);

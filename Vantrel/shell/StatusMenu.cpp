@@ -5,12 +5,14 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/launcher/BrandIcon.h"
+#include "Vantrel/shell/TrayIconImage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 namespace vantrel {
@@ -44,15 +46,24 @@ const char *itemName(StatusMenu::Item item)
     return "";
 }
 
+// The title with its global shortcut in the menu's shortcut column, where Ctrl+, and Ctrl+Q
+// stand: QMenu puts what follows a tab there. Not a QAction shortcut: the desktop grabs the key.
+QString withShortcutColumn(const QString &key, const ShortcutBinding &shortcut)
+{
+    QString title = L10n::tr(key, {QStringLiteral("\t") + shortcut.displayText()});
+    title.replace(QRegularExpression(QStringLiteral("\\s*\t")), QStringLiteral("\t"));
+    return title;
+}
+
 QString launcherTitle(const AppSettings &settings)
 {
-    return L10n::tr("Show / hide launcher  %1$@", {settings.preferences().shortcut.displayText()});
+    return withShortcutColumn(QStringLiteral("Show / hide launcher  %1$@"), settings.preferences().shortcut);
 }
 
 QString displayTitle(const AppSettings &settings)
 {
-    return L10n::tr("Choose destination display…  %1$@",
-                    {settings.cursorDestination().selectionShortcut.displayText()});
+    return withShortcutColumn(QStringLiteral("Choose destination display…  %1$@"),
+                              settings.cursorDestination().selectionShortcut);
 }
 
 } // namespace
@@ -75,7 +86,7 @@ void StatusMenu::configure()
         });
     }
     if (const auto logo = BrandIcon::image(trayIconSize, 0))
-        m_trayIcon->setIcon(logo->icon(QApplication::palette().color(QPalette::WindowText)));
+        m_trayIcon->setIcon(TrayIconImage::icon(*logo, QApplication::palette().color(QPalette::WindowText)));
     m_trayIcon->setToolTip(L10n::tr("Vantrel — Bring windows here"));
 
     // The old menu may be the one that ran the command which got us here: it goes once control

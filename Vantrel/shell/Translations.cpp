@@ -38,6 +38,11 @@ void install()
             const QString text = translator->translate(tableName, key.toUtf8().constData());
             return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
         });
+        // Qt's plural forms: the table picks the form for the count by its language's rules.
+        L10n::setCountedTable(code, [translator](const QString &key, int count) -> std::optional<QString> {
+            const QString text = translator->translate(tableName, key.toUtf8().constData(), nullptr, count);
+            return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+        });
     }
 }
 

@@ -59,7 +59,7 @@ PermissionView &permissionWindow(SceneContext &context, PermissionService &permi
 {
     auto window = std::make_unique<InfoWindow>(&InfoWindow::permissionsTitle);
     auto *view = new PermissionView(
-        permissions, context.settings, [] {}, [] {}, std::move(shortcut), context.screens.front().visibleFrame.height);
+        permissions, context.settings, [] {}, [] {}, std::move(shortcut), workArea(context).height());
     window->setView(view);
     keepCentred(context, std::move(window));
     return *view;

@@ -66,7 +66,8 @@ struct ListWorld : test::SimLauncherWorld {
     }
 };
 
-// The list panel on the first display with the view over the world's model; `width` when given.
+// The list panel on the first display with the view over the world's model; `width` (logical
+// pixels) when given.
 void showList(SceneContext &context, ListWorld &world, std::optional<double> width = std::nullopt)
 {
     const Screen &screen = context.screens.front();
@@ -76,8 +77,9 @@ void showList(SceneContext &context, ListWorld &world, std::optional<double> wid
     LauncherPanelKinds::expand(*panel, screen, context.settings, context.platform.displays, view);
     if (width) {
         Rect frame = panel->frame();
-        frame.x += (frame.width - *width) / 2;
-        frame.width = *width;
+        const double points = *width * panel->pixelRatio(screen.visibleFrame);
+        frame.x += (frame.width - points) / 2;
+        frame.width = points;
         panel->setFrame(frame);
     }
     context.cropAround(QStringLiteral("panel"), context.keep(std::move(panel)), 24);

@@ -65,6 +65,17 @@ void X11InputClient::click(int x, int y)
     sync();
 }
 
+void X11InputClient::wheel(int x, int y, int notches)
+{
+    fake(XCB_MOTION_NOTIFY, 0, x, y);
+    const std::uint8_t button = notches > 0 ? 5 : 4;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        fake(XCB_BUTTON_PRESS, button);
+        fake(XCB_BUTTON_RELEASE, button);
+    }
+    sync();
+}
+
 int X11InputClient::grab(xcb_keycode_t key, std::uint16_t modifiers)
 {
     xcb_generic_error_t *error =

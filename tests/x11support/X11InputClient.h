@@ -31,6 +31,9 @@ public:
     void press(const std::vector<xcb_keycode_t> &keys, int repeats = 1);
     // Moves the pointer to the root position and clicks the left button there.
     void click(int x, int y);
+    // Moves the pointer to the root position and turns the wheel there: `notches` towards the
+    // user (button 5) when positive, away from the user (button 4) when negative.
+    void wheel(int x, int y, int notches);
     // A passive grab on the root; 0 or the X error code.
     int grab(xcb_keycode_t key, std::uint16_t modifiers);
     void ungrab(xcb_keycode_t key, std::uint16_t modifiers);

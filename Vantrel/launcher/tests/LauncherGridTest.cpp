@@ -370,7 +370,7 @@ TEST(LauncherGridTest, ReturningAllWindowsEndsInAFreshListWithTheSummary)
     EXPECT_FALSE(scene.model->isLoading()) << "the running listing is cancelled";
     scene.finishMoving();
 
-    const QString summary = QStringLiteral("Returned 1 windows to their original displays. 0 remaining.");
+    const QString summary = QStringLiteral("Returned 1 window to its original display. 0 remaining.");
     EXPECT_EQ(messageAtHook, summary) << "the hook comes after the summary";
     EXPECT_TRUE(listModeAtHook);
     EXPECT_TRUE(loadingAtHook) << "and after the fresh listing started";

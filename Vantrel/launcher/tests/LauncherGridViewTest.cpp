@@ -1,10 +1,16 @@
 // The launcher window grid view: column count for the width, cards with previews or placeholders,
 // titles, empty states, scrolling to the highlighted card, and clicks that move a window.
+#include "Vantrel/launcher/DisplayText.h"
+#include "Vantrel/launcher/LauncherAppRow.h"
 #include "Vantrel/launcher/LauncherEmptyState.h"
 #include "Vantrel/launcher/LauncherWindowCard.h"
+#include "Vantrel/launcher/PlainToolTip.h"
 #include "Vantrel/launcher/tests/LauncherViewScene.h"
 
 #include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace vantrel;
 using namespace vantrel::sim;
@@ -25,6 +31,43 @@ QStringList cardTitles(const LauncherWindowGrid &grid)
     for (const LauncherWindowCard *card : grid.shownCards())
         titles << card->titleLines().join(u'|');
     return titles;
+}
+
+// A title cut to two lines shows whole as a tool tip, markup and all as plain text; a title that
+// fits has none. Application rows do the same with their names.
+TEST(LauncherGridViewTest, ACutTitleShowsWholeAsAToolTip)
+{
+    widgetsApplication();
+    const auto toolTipOf = [](QWidget &widget) {
+        // A request left unanswered is ignored; Qt hides a shown tip only after a moment.
+        QHelpEvent event(QEvent::ToolTip, widget.rect().center(), widget.mapToGlobal(widget.rect().center()));
+        QCoreApplication::sendEvent(&widget, &event);
+        return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString longTitle = QStringLiteral("<b>Quarterly report</b> — draft & notes ").repeated(6);
+    LauncherWindowCard card;
+    card.resize(200, card.cardHeight());
+    card.show();
+    card.setContent({QUuid::createUuid(), longTitle, std::nullopt, false, {}, false, {}});
+    EXPECT_TRUE(card.titleIsCut());
+    EXPECT_EQ(toolTipOf(card), plainToolTip(DisplayText::multiLine(longTitle)));
+    card.setContent({QUuid::createUuid(), QStringLiteral("notes.txt"), std::nullopt, false, {}, false, {}});
+    EXPECT_FALSE(card.titleIsCut());
+    EXPECT_EQ(toolTipOf(card), QString());
+
+    LauncherAppRow row;
+    row.resize(300, 60);
+    row.show();
+    LauncherAppRow::Content content;
+    content.processID = 501;
+    content.name = longTitle;
+    content.detail = QStringLiteral("1 window");
+    row.setContent(content);
+    EXPECT_EQ(toolTipOf(row.rowButton()), plainToolTip(DisplayText::singleLine(longTitle)));
+    content.name = QStringLiteral("Files");
+    row.setContent(content);
+    EXPECT_EQ(toolTipOf(row.rowButton()), QString());
+    QToolTip::hideText();
 }
 
 TEST(LauncherGridViewTest, ColumnsFollowTheContentWidthAndReachTheModel)

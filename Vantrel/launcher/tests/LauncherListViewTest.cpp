@@ -27,9 +27,10 @@ using namespace vantrel::test;
 
 namespace {
 
-const QString listHints = QStringLiteral("↑↓ Select   ↩ Show windows   esc Close");
-const QString gridHints = QStringLiteral("↑↓←→ Select   ↩ Bring here   esc Back");
-const QString filteredGridHints = QStringLiteral("↑↓ Select   ↩ Bring here   esc Back");
+// The keys named as Linux keyboards name them.
+const QString listHints = QStringLiteral("↑↓ Select   Enter Show windows   Esc Close");
+const QString gridHints = QStringLiteral("↑↓←→ Select   Enter Bring here   Esc Back");
+const QString filteredGridHints = QStringLiteral("↑↓ Select   Enter Bring here   Esc Back");
 
 // An application that can be a favorite.
 SimApp &favoriteCapable(LauncherViewScene &scene, std::int32_t pid, const QString &name, int windows = 1)
@@ -322,7 +323,7 @@ TEST(LauncherListViewTest, WhileAMoveRunsOnlyTheSearchAndTheNoticeStayUsable)
     EXPECT_FALSE(row.starButton().isEnabled()) << "no star reacts";
     scene.finishMoving();
     scene.settle();
-    EXPECT_EQ(view.returnBanner().text(), "Returned 1 windows to their original displays. 0 remaining.");
+    EXPECT_EQ(view.returnBanner().text(), "Returned 1 window to its original display. 0 remaining.");
     EXPECT_TRUE(view.returnBanner().isVisible());
 }
 
@@ -515,7 +516,7 @@ TEST(LauncherListViewTest, TextsFollowTheLanguagePreference)
     EXPECT_EQ(scene.details(), QStringList({"ウインドウ 2 個"}));
     EXPECT_EQ(scene.view->header().destination().text(), "移動先: Side");
     EXPECT_EQ(scene.view->returnButton().text(), "元のディスプレイに戻す（0）");
-    EXPECT_EQ(scene.hints(), "↑↓ 選択   ↩ ウインドウを表示   esc 閉じる");
+    EXPECT_EQ(scene.hints(), "↑↓ 選択   Enter ウインドウを表示   Esc 閉じる");
     EXPECT_EQ(scene.view->header().backButton().toolTip(), "<qt>アプリ一覧に戻る（Esc または Super+[）</qt>");
     EXPECT_EQ(scene.view->header().title().text(), "Vantrel") << "the product name is never translated";
 }

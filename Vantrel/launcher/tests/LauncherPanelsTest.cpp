@@ -23,10 +23,11 @@ TEST(PanelLayoutTest, SizesOfEachKind)
         Kind kind;
         Rect area;
         Size size;
+        double scale = 1;
     };
     const std::vector<Row> rows{
         {Kind::icon, {0, 0, 1920, 1055}, {64, 64}},
-        {Kind::icon, {0, 0, 30, 20}, {64, 64}},
+        {Kind::icon, {0, 0, 30, 20}, {30, 20}},
         {Kind::list, {0, 0, 200, 150}, {168, 118}},
         {Kind::displayChooser, {0, 0, 200, 150}, {176, 126}},
         {Kind::waiting, {0, 0, 200, 150}, {168, 118}},
@@ -37,10 +38,20 @@ TEST(PanelLayoutTest, SizesOfEachKind)
         {Kind::displayChooser, {0, 0, 20, 30}, {1, 6}},
         {Kind::waiting, {0, 0, -200, -150}, {168, 118}},
         {Kind::list, {0, 0, NAN, 700}, {1, 640}},
+        // Logical pixels at twice the size: the same panels cover the same share of a 2x display.
+        {Kind::icon, {0, 0, 1920, 1080}, {128, 128}, 2},
+        {Kind::list, {0, 0, 1920, 1080}, {1120, 1016}, 2},
+        {Kind::displayChooser, {0, 0, 1920, 1080}, {920, 840}, 2},
+        {Kind::waiting, {0, 0, 1920, 1080}, {920, 460}, 2},
+        {Kind::list, {0, 0, 2880, 1800}, {1120, 1280}, 2},
+        {Kind::list, {0, 0, 1440, 900}, {840, 852}, 1.5},
+        {Kind::list, {0, 25, 1440, 875}, {560, 640}, NAN},
+        {Kind::list, {0, 25, 1440, 875}, {560, 640}, 0},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << int(row.kind) << " in " << row.area.width << "x" << row.area.height);
-        EXPECT_EQ(LauncherPanelLayout::contentSize(row.kind, row.area), row.size);
+        SCOPED_TRACE(testing::Message() << int(row.kind) << " in " << row.area.width << "x" << row.area.height << " at "
+                                        << row.scale);
+        EXPECT_EQ(LauncherPanelLayout::contentSize(row.kind, row.area, row.scale), row.size);
     }
 }
 
@@ -53,6 +64,7 @@ TEST(PanelLayoutTest, OriginsOfEachKind)
         Rect area;
         std::optional<LauncherPosition> saved;
         Point origin;
+        double scale = 1;
     };
     const std::vector<Row> rows{
         {"icon: 12 % of 875 is 105, so 80 above the bottom", Kind::icon, laptop, std::nullopt, {688, 105}},
@@ -64,11 +76,19 @@ TEST(PanelLayoutTest, OriginsOfEachKind)
         {"chooser centred, a saved place ignored", Kind::displayChooser, laptop, LauncherPosition{0, 0}, {490, 252.5}},
         {"waiting panel 28 above the bottom", Kind::waiting, laptop, std::nullopt, {490, 53}},
         {"a 1-point list centred on a tiny display", Kind::list, {0, 0, 10, 10}, std::nullopt, {4.5, 4.5}},
+        {"icon at 2x: 12 % of 875 is less than 160", Kind::icon, laptop, std::nullopt, {656, 130}, 2},
+        {"icon at 2x on a tall display: 160 above the bottom",
+         Kind::icon,
+         {0, 0, 2880, 1800},
+         std::nullopt,
+         {1376, 160},
+         2},
+        {"waiting panel at 2x: 56 above the bottom", Kind::waiting, {0, 0, 1920, 1080}, std::nullopt, {500, 56}, 2},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const Size size = LauncherPanelLayout::contentSize(row.kind, row.area);
-        EXPECT_EQ(LauncherPanelLayout::origin(row.kind, row.area, size, row.saved), row.origin);
+        const Size size = LauncherPanelLayout::contentSize(row.kind, row.area, row.scale);
+        EXPECT_EQ(LauncherPanelLayout::origin(row.kind, row.area, size, row.saved, row.scale), row.origin);
     }
 }
 
@@ -288,6 +308,28 @@ TEST_F(PanelsTest, ChooserAndWaitingPanels)
     EXPECT_EQ(waiting->frame(), Rect(1920 + 640 - 230, 28, 460, 230));
     EXPECT_EQ(waiting->cornerRadius(), 14);
     EXPECT_EQ(waiting->windowTitle(), "Waiting for a new window");
+}
+
+// A light panel over a white window keeps a visible edge: one line in the separator colour inside
+// its shape, above whatever its content paints, and nothing more inside.
+TEST_F(PanelsTest, ThePanelHasAnEdgeAboveItsContent)
+{
+    LauncherPanel panel(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
+    panel.setContent(content, 14);
+    panel.setFrame({0, 0, 200, 100});
+    const QImage picture = panel.grab().toImage();
+    const auto grey = [&](int x, int y) { return qGray(picture.pixel(x, y)); };
+    EXPECT_LT(grey(100, 0), 245) << "top edge";
+    EXPECT_LT(grey(0, 50), 245) << "left edge";
+    EXPECT_LT(grey(199, 50), 245) << "right edge";
+    EXPECT_LT(grey(100, 99), 245) << "bottom edge";
+    EXPECT_EQ(grey(100, 2), 255) << "only one pixel wide";
+    EXPECT_EQ(grey(100, 50), 255);
 }
 
 TEST_F(PanelsTest, FramesAreNeverSmallerThanOnePoint)

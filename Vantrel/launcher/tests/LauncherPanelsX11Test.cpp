@@ -7,9 +7,13 @@
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/launcher/LauncherPanel.h"
 #include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "tests/x11support/X11Picture.h"
 #include "tests/x11support/X11WidgetsTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <xcb/xcb.h>
 
@@ -183,6 +187,61 @@ TEST_F(PanelsX11Test, ShownWindowIsMadeFloatingThroughTheWindowManager)
         const Hints h = hints(window);
         return h.above && h.sticky && h.skipTaskbar && h.skipPager && h.desktop == 0xFFFFFFFFu;
     }));
+}
+
+// M2 scaled by 2 (QT_SCREEN_SCALE_FACTORS), M1 not: a suite of its own, with its own desktop and
+// application, as Qt reads the factors when the application starts.
+class MixedScalePanelsX11Test : public PanelsX11Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ::setenv("QT_SCREEN_SCALE_FACTORS", "M1=1;M2=2", 1);
+        PanelsX11Test::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        PanelsX11Test::TearDownTestSuite();
+        ::unsetenv("QT_SCREEN_SCALE_FACTORS");
+    }
+};
+
+// Each monitor's icon is 64 logical pixels at its own scale, and drawn whole: a panel moved to a
+// screen of another scale must be cut by its mask at that scale, not at the first screen's.
+TEST_F(MixedScalePanelsX11Test, EachMonitorsIconIsItsOwnSizeAndWhole)
+{
+    // KNOWN FAULT: under fluxbox, a panel on the monitor Qt scales by 2 makes Qt ask for a backing
+    // store of 17 GB and stall; until that is understood this case is not run there.
+    if (qEnvironmentVariable("VANTREL_X11_WM") == u"fluxbox")
+        GTEST_SKIP() << "fluxbox with per-monitor scale factors stalls Qt (known fault)";
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    ASSERT_EQ(QGuiApplication::screens().at(1)->devicePixelRatio(), 2.0);
+    const std::vector<Screen> screens = backend->displays().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    std::vector<std::unique_ptr<LauncherPanel>> panels;
+    for (const Screen &screen : screens) {
+        panels.push_back(std::make_unique<LauncherPanel>(backend->panelWindows(), LauncherPanel::Style::nonActivating));
+        LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays(), {});
+        panels.back()->show();
+    }
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double side = i == 0 ? 64 : 128;
+        const auto window = xcb_window_t(panels[i]->winId());
+        probe->watch(window);
+        ASSERT_TRUE(waitFor([&] {
+            const std::optional<Rect> frame = probe->frame(window);
+            return frame && frame->width == side && frame->height == side && probe->wmState(window) == 1;
+        }));
+        // Painted and cut: the middle of the right edge shows the panel, not the desktop beside it.
+        const Rect frame = *probe->frame(window);
+        const QPoint inside(int(frame.x + side - 6), int(frame.y + side / 2));
+        const QPoint beside(int(frame.x + side + 6), int(frame.y + side / 2));
+        EXPECT_TRUE(waitFor([&] {
+            const QImage in = grabRoot(*probe, QRect(inside, QSize(1, 1)));
+            const QImage out = grabRoot(*probe, QRect(beside, QSize(1, 1)));
+            return !in.isNull() && !out.isNull() && in.pixel(0, 0) != out.pixel(0, 0);
+        }));
+    }
 }
 
 } // namespace

@@ -31,21 +31,31 @@ const Rect sideArea{1920, 205, 1440, 875};
 const Rect mainFrame{0, 0, 1920, 1080};
 const Rect mainVisible{0, 0, 1920, 1055}; // screen coordinates
 
+// The summary's sentences as English says them: one window, two windows.
 QString returnedText(int returned, int remaining)
 {
-    return QStringLiteral("Returned %1 windows to their original displays. %2 remaining.").arg(returned).arg(remaining);
+    return (returned == 1 ? QStringLiteral("Returned %1 window to its original display. %2 remaining.")
+                          : QStringLiteral("Returned %1 windows to their original displays. %2 remaining."))
+        .arg(returned)
+        .arg(remaining);
 }
 QString reconnectText(int n)
 {
-    return QStringLiteral("Reconnect the original displays for %1 windows, then retry.").arg(n);
+    return (n == 1 ? QStringLiteral("Reconnect the original display for %1 window, then retry.")
+                   : QStringLiteral("Reconnect the original displays for %1 windows, then retry."))
+        .arg(n);
 }
 QString failedText(int n)
 {
-    return QStringLiteral("Could not return %1 windows to their original displays. Please try again.").arg(n);
+    return (n == 1 ? QStringLiteral("Could not return %1 window to its original display. Please try again.")
+                   : QStringLiteral("Could not return %1 windows to their original displays. Please try again."))
+        .arg(n);
 }
 QString removedText(int n)
 {
-    return QStringLiteral("Removed %1 closed windows from the list.").arg(n);
+    return (n == 1 ? QStringLiteral("Removed %1 closed window from the list.")
+                   : QStringLiteral("Removed %1 closed windows from the list."))
+        .arg(n);
 }
 
 // A desktop of its own with two displays, the return service and what it announced.

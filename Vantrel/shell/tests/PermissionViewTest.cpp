@@ -4,6 +4,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/shell/InfoDisclosureGroup.h"
+#include "Vantrel/shell/InfoProminentButton.h"
 #include "Vantrel/shell/InfoSymbolLabel.h"
 #include "Vantrel/shell/InfoText.h"
 #include "Vantrel/shell/InfoWindow.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -296,6 +299,19 @@ TEST_F(PermissionViewTest, ItsSizeFollowsTheScreen)
     EXPECT_EQ(view(false, false)->size(), QSize(620, 760));
 }
 
+// With less to say (everything granted) the window is as tall as its content, not half blank,
+// and shows all of it without scrolling; with more, it grows up to the work area's bound.
+TEST_F(PermissionViewTest, ItIsAsTallAsItsContentWithinTheBound)
+{
+    const auto shown = view(true, true);
+    shown->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(shown->height(), 760);
+    EXPECT_GE(shown->height(), 400);
+    EXPECT_EQ(part<QScrollArea>(*shown, "permissions.scroll").verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view(false, false)->height(), 760);
+}
+
 // Every wrapping text shows all its lines within the width, in the longest state: nothing granted, both help
 // groups open, both warnings, in either language.
 TEST_F(PermissionViewTest, WrappingTextsAreNeverCut)
@@ -367,6 +383,40 @@ TEST_F(PermissionViewTest, AWindowGetsANewViewEachOpening)
     ASSERT_TRUE(replaced);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(replaced);
+}
+
+// Text on the accent fill stays readable (4.5:1) with whatever accent the desktop's palette has;
+// an accent that is readable already is kept as it is.
+TEST(InfoProminentButtonTest, TextOnTheAccentKeepsItsContrast)
+{
+    struct Row {
+        QColor accent;
+        QColor text;
+        bool kept;
+    };
+    const std::vector<Row> rows{
+        {QColor(48, 140, 198), Qt::white, false}, // Qt's own highlight: 3.7:1 with white
+        {QColor(61, 174, 233), Qt::white, false}, // a light blue
+        {QColor(0, 90, 160), Qt::white, true},    {QColor(255, 200, 0), Qt::black, true},
+        {QColor(90, 90, 200), Qt::black, false}, // dark text on a dark accent
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.accent.name().toStdString());
+        const QColor fill = InfoProminentButton::readableFill(row.accent, row.text);
+        EXPECT_GE(InfoProminentButton::contrastRatio(fill, row.text), 4.5);
+        EXPECT_EQ(fill == row.accent, row.kept);
+        EXPECT_NEAR(fill.hsvHue(), row.accent.hsvHue(), 2);
+    }
+    test::widgetsApplication();
+    QWidget parent;
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    parent.setPalette(palette);
+    InfoProminentButton button(&parent);
+    EXPECT_GE(InfoProminentButton::contrastRatio(button.palette().color(QPalette::Active, QPalette::Button),
+                                                 button.palette().color(QPalette::Active, QPalette::ButtonText)),
+              4.5);
 }
 
 } // namespace

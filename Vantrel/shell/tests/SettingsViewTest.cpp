@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -57,14 +59,15 @@ struct SettingsViewTest : test::SettingsTestDesktop {
     std::unique_ptr<SettingsView> view;
 };
 
-TEST(SettingsViewSizeTest, HeightFollowsTheMainScreen)
+TEST(SettingsViewSizeTest, HeightFollowsTheWorkArea)
 {
     struct Row {
         std::optional<double> visibleHeight;
         int height;
     };
-    for (const Row &row : {Row{1000, 700}, Row{600, 500}, Row{450, 400}, Row{std::nullopt, 700}, Row{300, 400},
-                           Row{800, 700}, Row{NAN, 700}})
+    // A 1080-high display at twice the size has 540 logical pixels: the window must fit them.
+    for (const Row &row : {Row{1000, 700}, Row{600, 500}, Row{500, 400}, Row{std::nullopt, 700}, Row{540, 440},
+                           Row{450, 350}, Row{300, 200}, Row{50, 1}, Row{800, 700}, Row{NAN, 700}})
         EXPECT_EQ(SettingsView::formHeight(row.visibleHeight), row.height) << row.visibleHeight.value_or(-1);
 }
 
@@ -77,6 +80,9 @@ TEST_F(SettingsViewTest, SizedForTheMainScreenAndTitled)
     settle();
     EXPECT_EQ(view->size(), QSize(610, 470));
     EXPECT_EQ(text("settings.version"), "Version 1.4 (build 27)");
+    // Told the work area of the monitor it opens on (logical pixels), it follows that one.
+    view->setWorkAreaHeight(540);
+    EXPECT_EQ(view->size(), QSize(610, 440));
 }
 
 TEST_F(SettingsViewTest, TheRememberedDisplayFollowsTheConnectedOnes)
@@ -156,6 +162,41 @@ TEST_F(SettingsViewTest, ResetPositionsForgetsEverySavedPlace)
     EXPECT_TRUE(settings.preferences().listPositions.empty());
 }
 
+// A wheel turned over a control while the form scrolls past it: the control keeps its value and
+// leaves the event to its parents (the scroll area) until the user gives it the keyboard focus.
+TEST_F(SettingsViewTest, TheWheelChangesOnlyAControlWithTheFocus)
+{
+    const auto wheel = [](QWidget &control) {
+        const QPointF at = control.rect().center();
+        QWheelEvent event(at, control.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&control, &event);
+        return event.isAccepted();
+    };
+    auto *slider = find<QSlider>("settings.opacitySlider");
+    auto *language = find<QComboBox>("settings.languagePicker");
+    view->launcherSection().findChild<QToolButton *>("shortcut.keyListDisclosure")->click();
+    auto *key = view->launcherSection().findChild<QComboBox *>("shortcut.keyPicker");
+    ASSERT_TRUE(key);
+    const int keyIndex = key->currentIndex();
+    const AppLanguagePreference chosen = settings.languagePreference();
+    for (QWidget *control : std::initializer_list<QWidget *>{slider, language, key}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_FALSE(control->hasFocus());
+        EXPECT_FALSE(wheel(*control));
+        EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);
+    }
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 1.0);
+    EXPECT_EQ(settings.languagePreference(), chosen);
+    EXPECT_EQ(key->currentIndex(), keyIndex);
+
+    // Picked with a click or Tab, the slider follows the wheel as before.
+    slider->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(slider->hasFocus());
+    EXPECT_TRUE(wheel(*slider));
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 0.95);
+}
+
 TEST_F(SettingsViewTest, TheButtonsReachTheOwner)
 {
     click("settings.chooseDisplayButton");
@@ -169,7 +210,7 @@ TEST_F(SettingsViewTest, ChoosingJapaneseSwitchesEveryTextAtOnce)
     auto *picker = find<QComboBox>("settings.languagePicker");
     EXPECT_EQ(picker->currentText(), "English");
     EXPECT_EQ(picker->itemText(0), "Follow system language");
-    EXPECT_EQ(picker->itemText(1), "Japanese");
+    EXPECT_EQ(picker->itemText(1), "日本語");
     EXPECT_EQ(find<QGroupBox>("settings.languageSection")->title(), "Language");
 
     picker->setCurrentIndex(1);
@@ -186,21 +227,18 @@ TEST_F(SettingsViewTest, ChoosingJapaneseSwitchesEveryTextAtOnce)
     EXPECT_EQ(find<QPushButton>("settings.resetPositionsButton")->text(), "すべてのディスプレイの位置をリセット");
 }
 
-TEST_F(SettingsViewTest, TheEnglishOptionIsNamedInTheSystemsLanguage)
+// A reader of a language finds it under its own name, whatever the language the window is in.
+TEST_F(SettingsViewTest, EachLanguageIsNamedInItself)
 {
     auto *picker = find<QComboBox>("settings.languagePicker");
-    // Preferred languages as the system gives them, whatever the language chosen here.
     texts.defaults.setStringList(QStringLiteral("AppleLanguages"), {QStringLiteral("ja-JP")});
-    settings.setLanguagePreference(AppLanguagePreference::system);
+    for (const AppLanguagePreference language :
+         {AppLanguagePreference::system, AppLanguagePreference::english, AppLanguagePreference::japanese}) {
+        settings.setLanguagePreference(language);
+        EXPECT_EQ(picker->itemText(1), "日本語");
+        EXPECT_EQ(picker->itemText(2), "English");
+    }
     EXPECT_EQ(picker->itemText(0), "システムの言語に従う");
-    settings.setLanguagePreference(AppLanguagePreference::english);
-    EXPECT_EQ(picker->currentText(), "英語");
-    EXPECT_EQ(picker->itemText(2), "英語");
-    EXPECT_EQ(picker->itemText(1), "Japanese");
-    texts.defaults.setStringList(QStringLiteral("AppleLanguages"), {QStringLiteral("en-GB")});
-    settings.setLanguagePreference(AppLanguagePreference::japanese);
-    EXPECT_EQ(picker->itemText(2), "English");
-    EXPECT_EQ(picker->itemText(1), "日本語");
 }
 
 TEST_F(SettingsViewTest, RecordingInEitherSectionPausesBothShortcuts)

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
@@ -83,9 +85,9 @@ protected:
                                        [&] { backend->connection().dispatchPending(); });
     }
 
-    // Clicks the middle of a widget as the user would, at its place on the root window. The place
-    // is asked of the server: Qt learns where fluxbox put the window only some time later.
-    void click(QWidget &widget)
+    // The middle of a widget on the root window. The place is asked of the server: Qt learns
+    // where fluxbox put the window only some time later.
+    QPoint rootCentre(QWidget &widget)
     {
         const QPoint inWindow = widget.mapTo(widget.window(), widget.rect().center());
         xcb_connection_t *c = probe->connection();
@@ -94,9 +96,16 @@ protected:
             xcb_translate_coordinates(c, xcb_window_t(widget.window()->winId()), probe->root(),
                                       std::int16_t(inWindow.x()), std::int16_t(inWindow.y())),
             nullptr);
-        ASSERT_TRUE(place);
-        input->click(place->dst_x, place->dst_y);
+        EXPECT_TRUE(place);
+        const QPoint root = place ? QPoint(place->dst_x, place->dst_y) : QPoint();
         std::free(place);
+        return root;
+    }
+    // Clicks the middle of a widget as the user would, at its place on the root window.
+    void click(QWidget &widget)
+    {
+        const QPoint root = rootCentre(widget);
+        input->click(root.x(), root.y());
     }
     xcb_keycode_t key(xcb_keysym_t keysym) { return input->code(keysym); }
 
@@ -137,6 +146,33 @@ TEST_F(SettingsX11Test, ARecordedLauncherShortcutIsAppliedAndFires)
     const std::uint16_t superShift = XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT;
     EXPECT_EQ(input->grab(key(space), superShift), 0);
     input->ungrab(key(space), superShift);
+}
+
+// The real wheel, turned over the opacity slider and the language picker while the form scrolls
+// past them: the form scrolls and neither setting changes.
+TEST_F(SettingsX11Test, TheWheelScrollsTheFormPastItsControls)
+{
+    auto *scroll = view->findChild<QScrollArea *>("settings.scroll");
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const AppLanguagePreference language = settings->languagePreference();
+    for (const char *name : {"settings.languagePicker", "settings.opacitySlider"}) {
+        SCOPED_TRACE(name);
+        auto *control = view->findChild<QWidget *>(name);
+        ASSERT_TRUE(control);
+        bar->setValue(0);
+        scroll->ensureWidgetVisible(control, 0, 60);
+        ASSERT_TRUE(
+            waitFor([&] { return control->visibleRegion().boundingRect().contains(control->rect().center()); }));
+        const int before = bar->value();
+        ASSERT_LT(before, bar->maximum());
+        const QPoint at = rootCentre(*control);
+        input->wheel(at.x(), at.y(), 1);
+        ASSERT_TRUE(waitFor([&] { return bar->value() > before; }));
+        EXPECT_FALSE(control->hasFocus());
+    }
+    EXPECT_DOUBLE_EQ(settings->preferences().opacity, 1.0);
+    EXPECT_EQ(settings->languagePreference(), language);
 }
 
 TEST_F(SettingsX11Test, EscapeEndsRecordingAndBothShortcutsAreGrabbedAgain)

@@ -5,7 +5,10 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,32 @@ MenuCommands commandsReading(const Guards &guards, QStringList *ran = nullptr)
 
 } // namespace
 
+// Tray panels are dark or light whatever the program's palette: the icon must stand out on both.
+TEST(StatusMenuTest, TheTrayIconShowsOnDarkAndLightPanels)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    const QIcon icon = world.delegate->statusMenu().trayIcon()->icon();
+    for (const QColor ink : {QColor(Qt::black), QColor(235, 235, 235)}) {
+        QApplication::setPalette(QPalette(ink, QColor(Qt::gray)));
+        world.delegate->statusMenu().configure();
+        const QImage picture = world.delegate->statusMenu().trayIcon()->icon().pixmap(22, 22).toImage();
+        for (const QColor panel : {QColor(Qt::black), QColor(Qt::white), QColor(40, 40, 40), QColor(240, 240, 240)}) {
+            QImage shown(picture.size(), QImage::Format_RGB32);
+            shown.fill(panel);
+            QPainter(&shown).drawImage(0, 0, picture);
+            int standingOut = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    standingOut += std::abs(qGray(shown.pixel(x, y)) - qGray(panel.rgb())) > 100;
+            }
+            EXPECT_GT(standingOut, 22) << "ink " << ink.name().toStdString() << " on " << panel.name().toStdString();
+        }
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    EXPECT_FALSE(icon.isNull());
+}
+
 TEST(StatusMenuTest, ItemsInOrderWithTheShortcutsTheCountAndTheToolTip)
 {
     ShellTestWorld world;
@@ -72,11 +101,13 @@ TEST(StatusMenuTest, ItemsInOrderWithTheShortcutsTheCountAndTheToolTip)
     ASSERT_NE(menu.menu(), nullptr);
     EXPECT_EQ(
         titles(*menu.menu()),
-        (QStringList{"Show / hide launcher  Super+Shift+Space", "Choose destination display…  Super+Alt+Shift+Space",
+        (QStringList{"Show / hide launcher\tSuper+Shift+Space", "Choose destination display…\tSuper+Alt+Shift+Space",
                      "Return to original displays (1)", "Settings…", "Permissions and help…", "Register shortcut again",
                      "---", "About Vantrel…", "About updates…", "---", "Quit Vantrel"}));
     EXPECT_EQ(menu.action(Item::settings)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(menu.action(Item::quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The global shortcuts stand in the shortcut column too, but only the desktop grabs them.
+    EXPECT_TRUE(menu.action(Item::toggleLauncher)->shortcut().isEmpty());
     EXPECT_EQ(menu.trayIcon()->toolTip(), "Vantrel — Bring windows here");
     EXPECT_FALSE(menu.trayIcon()->icon().isNull());
     EXPECT_EQ(world.delegate->shortcutStatus(), "");
@@ -170,8 +201,8 @@ TEST(StatusMenuTest, BothShortcutsFailingGiveTwoLinesTheLaunchersFirstAndTheHelp
     EXPECT_NE(lines[0], lines[1]);
     // Both items still show the stored bindings.
     const StatusMenu &menu = world.delegate->statusMenu();
-    EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "Show / hide launcher  Super+Shift+Space");
-    EXPECT_EQ(menu.action(Item::chooseDisplay)->text(), "Choose destination display…  Super+Shift+Space");
+    EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "Show / hide launcher\tSuper+Shift+Space");
+    EXPECT_EQ(menu.action(Item::chooseDisplay)->text(), "Choose destination display…\tSuper+Shift+Space");
 }
 
 TEST(StatusMenuTest, ApplyingTheDisplayBindingToTheLauncherIsRefusedAndNothingIsStored)
@@ -182,7 +213,7 @@ TEST(StatusMenuTest, ApplyingTheDisplayBindingToTheLauncherIsRefusedAndNothingIs
     EXPECT_EQ(world.services->settings.preferences().shortcut, ShortcutBinding::standard);
     EXPECT_FALSE(world.delegate->shortcutStatus().isEmpty());
     EXPECT_EQ(world.delegate->statusMenu().action(Item::toggleLauncher)->text(),
-              "Show / hide launcher  Super+Shift+Space");
+              "Show / hide launcher\tSuper+Shift+Space");
 
     // A free combination is taken, stored, and the item follows it.
     const ShortcutBinding ctrlAltSpace{49, {ShortcutModifiers::control, ShortcutModifiers::option}};
@@ -190,7 +221,7 @@ TEST(StatusMenuTest, ApplyingTheDisplayBindingToTheLauncherIsRefusedAndNothingIs
     EXPECT_EQ(world.services->settings.preferences().shortcut, ctrlAltSpace);
     EXPECT_EQ(world.delegate->shortcutStatus(), "");
     EXPECT_EQ(world.delegate->statusMenu().action(Item::toggleLauncher)->text(),
-              "Show / hide launcher  Ctrl+Alt+Space");
+              "Show / hide launcher\tCtrl+Alt+Space");
     EXPECT_TRUE(world.desktop.hotKeys().isRegistered(49, carbonFlags(ctrlAltSpace.modifiers)));
 }
 
@@ -204,7 +235,7 @@ TEST(StatusMenuTest, ALanguageSwitchRetitlesTheMenuTheToolTipTheMenuBarAndTheLau
     world.services->settings.setLanguagePreference(AppLanguagePreference::japanese);
     const StatusMenu &menu = world.delegate->statusMenu();
     EXPECT_NE(menu.menu(), oldMenu) << "a new menu in the new language";
-    EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "ランチャーを表示／非表示  Super+Shift+Space");
+    EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "ランチャーを表示／非表示\tSuper+Shift+Space");
     EXPECT_EQ(menu.action(Item::quit)->text(), "Vantrel を終了");
     EXPECT_EQ(menu.trayIcon()->toolTip(), "Vantrel — ウインドウをここへ");
     EXPECT_EQ(bar.findChild<QAction *>("appMenu.quit")->text(), "Vantrel を終了");

@@ -21,11 +21,11 @@ struct TranslationsTest : ::testing::Test {
     test::EnglishTexts texts;
 };
 
-// The texts the program passes to L10n::tr("..." "...") or updaterText("..."), adjacent literals
+// The texts the program passes to L10n::tr("..." "..."), L10n::trn or updaterText("..."), adjacent literals
 // joined and the escapes \" and \\ undone; tests, which pass keys of their own, left out.
 QStringList keysInTheSources()
 {
-    const QRegularExpression call(R"re(\b(?:L10n::tr|updaterText)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    const QRegularExpression call(R"re(\b(?:L10n::trn?|updaterText)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
     const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     const QString root = QStringLiteral(VANTREL_SOURCE_DIR);
     QStringList keys;
@@ -87,6 +87,22 @@ TEST_F(TranslationsTest, TheBuiltInTablesServeBothLanguages)
     EXPECT_EQ(L10n::tr("App"), "App");
     texts.setLanguage(AppLanguagePreference::japanese);
     EXPECT_EQ(L10n::tr("Version %1$@ (build %2$@)", {"1.2", "34"}), "バージョン 1.2（ビルド 34）");
+}
+
+// Counts read as English and Japanese say them: one window, two windows; Japanese has one form.
+TEST_F(TranslationsTest, CountedTextsTakeTheFormOfTheirCount)
+{
+    const QString returned = QStringLiteral("Returned %1$@ windows to their original displays. %2$@ remaining.");
+    const QString removed = QStringLiteral("Removed %1$@ closed windows from the list.");
+    EXPECT_EQ(L10n::trn(returned, 1, {"1", "0"}), "Returned 1 window to its original display. 0 remaining.");
+    EXPECT_EQ(L10n::trn(returned, 2, {"2", "1"}), "Returned 2 windows to their original displays. 1 remaining.");
+    EXPECT_EQ(L10n::trn(returned, 0, {"0", "3"}), "Returned 0 windows to their original displays. 3 remaining.");
+    EXPECT_EQ(L10n::trn(removed, 1, {"1"}), "Removed 1 closed window from the list.");
+    // A text without forms is served as tr() serves it.
+    EXPECT_EQ(L10n::trn("App", 1), "App");
+    texts.setLanguage(AppLanguagePreference::japanese);
+    EXPECT_EQ(L10n::trn(removed, 1, {"1"}), "閉じられた 1 個のウインドウをリストから削除しました。");
+    EXPECT_EQ(L10n::trn(removed, 4, {"4"}), "閉じられた 4 個のウインドウをリストから削除しました。");
 }
 
 // A key twice in one table (two branches adding the same text) would be dropped by the table
