@@ -204,6 +204,9 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
     row.favoriteID =
         FavoriteAppsStore::identity(nonEmpty(app.bundleIdentifier()),
                                     path.isEmpty() ? std::nullopt : std::optional<QString>(QDir::cleanPath(path)));
+    const QString former = app.formerBundleIdentifier();
+    if (!former.isEmpty() && former != app.bundleIdentifier())
+        row.formerFavoriteID = FavoriteAppsStore::identity(former, std::nullopt);
     row.name = app.localizedName();
     if (row.name.isEmpty())
         row.name = L10n::tr("App");
@@ -221,6 +224,10 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
 void LauncherModel::finishListing(std::vector<RunningApp> rows, const std::stop_token &stop)
 {
     QPointer<LauncherModel> self(this);
+    // Stars filed under an identity an application had before follow it before the list shows.
+    m_settings->adoptFormerFavorites(rows);
+    if (!self)
+        return;
     setApps(std::move(rows));
     // An observer of the new list may have started another listing.
     if (self && !stop.stop_requested())
