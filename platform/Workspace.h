@@ -74,6 +74,9 @@ public:
     // The interface language (such as "ja_JP" or "en") that applications' names are given in from
     // the next listing on; a backend whose names have no languages ignores it.
     virtual void setNameLanguage(const QString &language) { (void)language; }
+    // Whether a window manager that follows EWMH runs: without one no window can be listed or
+    // moved, and nobody hands out the keyboard. A backend without that notion has one always.
+    virtual bool hasWindowManager() { return true; }
 };
 
 } // namespace vantrel

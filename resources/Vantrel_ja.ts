@@ -1055,5 +1055,9 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Vantrel needs a window manager that follows EWMH, such as openbox, icewm, fluxbox or xfwm4. Without one, no window can be listed or moved.</source>
+        <translation>Vantrel には、openbox、icewm、fluxbox、xfwm4 など EWMH に対応したウィンドウマネージャーが必要です。ウィンドウマネージャーがないと、ウィンドウを一覧表示することも移動することもできません。</translation>
+    </message>
 </context>
 </TS>

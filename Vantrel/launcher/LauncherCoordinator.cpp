@@ -11,6 +11,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
 #include "Vantrel/launcher/CursorDisplaySelection.h"
 #include "Vantrel/launcher/CursorDisplaySelectionView.h"
@@ -24,9 +25,11 @@
 #include "Vantrel/launcher/SearchField.h"
 #include "Vantrel/launcher/WindowOpeningPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
 #include <set>
 
 namespace vantrel {
@@ -73,6 +76,10 @@ LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &p
     const QMetaObject::Connection connection = connect(&settings, &AppSettings::preferencesChanged, this,
                                                        [this] { applyPreferences(m_settings.preferences()); });
     m_preferenceObserver = Subscription([connection] { QObject::disconnect(connection); });
+    connect(&windows.returns, &WindowReturnService::isRestoringChanged, this, [this](bool restoring) {
+        if (!restoring && m_expandedID)
+            windowOperationEnded(*m_expandedID);
+    });
 }
 
 LauncherCoordinator::~LauncherCoordinator()
@@ -187,6 +194,11 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
     hide();
     m_previousApplication = std::move(previous);
     m_permissions.refresh();
+    if (!m_saidNoWindowManager && !m_platform.workspace.hasWindowManager()) {
+        // Once per run: the list says it each time it opens.
+        m_saidNoWindowManager = true;
+        std::fprintf(stderr, "Vantrel: %s\n", qPrintable(LauncherModel::noWindowManagerText()));
+    }
 
     const std::vector<Screen> screens = m_platform.displays.screens();
     std::optional<std::uint32_t> listID;
@@ -227,6 +239,7 @@ void LauncherCoordinator::hide()
     if (isMoving())
         return;
     m_returnAfterDisplaySelection = false;
+    m_displaysChangedWhileMoving = false;
     if (m_openingModel) {
         m_openingModel->cancel();
         m_openingModel.reset();
@@ -276,11 +289,58 @@ void LauncherCoordinator::returnWindows()
 
 void LauncherCoordinator::displaysChanged()
 {
-    if ((m_panels.empty() && !m_openingPanel) || m_openingModel || isMoving())
+    if ((m_panels.empty() && !m_openingPanel) || m_openingModel)
         return;
+    if (isMoving()) {
+        // The panels may stand on a display that is gone: rebuilt once the operation ends.
+        m_displaysChangedWhileMoving = true;
+        return;
+    }
+    m_displaysChangedWhileMoving = false;
     const RunningApplicationPtr previous = m_previousApplication;
     show(bool(m_displaySelection), false);
     m_previousApplication = previous;
+}
+
+bool LauncherCoordinator::takeKeyboard()
+{
+    LauncherPanel *wanted = !m_selectionPanels.empty() ? m_selectionPanels.front().get()
+                            : m_expandedID             ? panel(*m_expandedID)
+                                                       : nullptr;
+    if (!wanted || !wanted->acceptsKeys() || holdsKeyboard())
+        return false;
+    makeKey(*wanted);
+    if (m_expandedID && wanted == panel(*m_expandedID))
+        focusSearchField(*m_expandedID);
+    return true;
+}
+
+bool LauncherCoordinator::holdsKeyboard() const
+{
+    return m_keyPanel && m_keyPanel->isActiveWindow();
+}
+
+void LauncherCoordinator::windowOperationEnded(std::uint32_t id)
+{
+    if (isMoving())
+        return;
+    // The move activated the window's application; a warning or an error stays on screen and
+    // Esc must still reach the list.
+    LauncherModel *model = expandedModel();
+    LauncherPanel *list = panel(id);
+    // Asked even when the list seems to hold it: the program learns of a lost focus a moment late.
+    if (model && list && m_expandedID == id && model->error()) {
+        makeKey(*list);
+        focusSearchField(id);
+    }
+    if (m_displaysChangedWhileMoving) {
+        // After the model has published its result and the owner's hooks have run.
+        const QPointer<LauncherCoordinator> self(this);
+        m_platform.executor.post([self] {
+            if (self && self->m_displaysChangedWhileMoving)
+                self->displaysChanged();
+        });
+    }
 }
 
 void LauncherCoordinator::refreshLanguage()
@@ -386,14 +446,27 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
             hook();
         }
     };
-    model->onReturnComplete = [self, weakPanel] {
-        if (self && weakPanel)
+    model->onReturnComplete = [self, weakPanel, id] {
+        if (!self)
+            return;
+        // The list takes the keyboard again while it is still the one shown; a panel that went
+        // back to the pool stays hidden, and the program comes forward on its own.
+        if (weakPanel && self->panel(id) == weakPanel && self->m_expandedID == id) {
             self->makeKey(*weakPanel);
+            return;
+        }
+        Workspace &workspace = self->m_platform.workspace;
+        if (const RunningApplicationPtr own = workspace.application(workspace.ownProcessIdentifier()))
+            own->activate();
     };
     model->openWindowlessApp = [self, id](const RunningApp &app) {
         if (self)
             self->openWindowlessApp(app, id);
     };
+    connect(model, &LauncherModel::isMovingChanged, this, [this, weakModel, id] {
+        if (weakModel && !weakModel->isMoving())
+            windowOperationEnded(id);
+    });
     model->onSuccess = [self, weakModel] {
         if (!self)
             return;
@@ -425,7 +498,12 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
     }
     LauncherPanelKinds::setListContent(*shown, view);
     m_platform.executor.post([self, id, weakPanel] {
-        if (self && self->m_expandedID == id && weakPanel && self->m_keyPanel == weakPanel)
+        if (!self || self->m_expandedID != id || !weakPanel || self->m_keyPanel != weakPanel)
+            return;
+        // The keyboard is the list's, or still on its way there (the window system activates
+        // later): no other window of the program took it meanwhile.
+        const QWidget *active = QApplication::activeWindow();
+        if (!active || active == weakPanel)
             self->focusSearchField(id);
     });
 }

@@ -75,8 +75,13 @@ public:
     // is recalled.
     void returnWindows();
     // The owner forwards every change of the displays: the shown launcher is rebuilt on the
-    // new set (the chooser again when it was open), without moving the pointer.
+    // new set (the chooser again when it was open), without moving the pointer. A change that
+    // arrives while a window is moved or returned is applied when that ends.
     void displaysChanged();
+    // The launcher shortcut on a shown launcher: when the chooser or the list is shown but none of
+    // the program's panels holds the keyboard (another window took it), asks for it and answers
+    // true; otherwise false (the caller closes the launcher).
+    bool takeKeyboard();
     // Re-fades and re-places the shown display panels from these preferences.
     void applyPreferences(const LauncherPreferences &preferences);
     // Every text of the shown panels in the current language.
@@ -121,6 +126,11 @@ private:
     // Activates this program with the panel and makes it the key window.
     void makeKey(LauncherPanel &panel);
     void focusSearchField(std::uint32_t id);
+    // Whether the panel last asked to take the keyboard holds it now.
+    bool holdsKeyboard() const;
+    // A move or return of the expanded list ended: a result the user must read keeps the keyboard
+    // in the list, and a display change that waited is applied.
+    void windowOperationEnded(std::uint32_t id);
     void closePanel(LaterPtr<LauncherPanel> panel);
     // An icon or list panel goes back to the pool.
     void releasePanel(LaterPtr<LauncherPanel> panel, std::uint32_t displayID);
@@ -150,6 +160,10 @@ private:
     LaterPtr<LauncherPanel> m_openingPanel;
     LaterPtr<WindowOpeningModel> m_openingModel;
     bool m_returnAfterDisplaySelection = false;
+    // The displays changed while a window was moved or returned.
+    bool m_displaysChangedWhileMoving = false;
+    // Standard error was told that no window manager runs.
+    bool m_saidNoWindowManager = false;
     QPointer<LauncherPanel> m_keyPanel;
 };
 

@@ -115,6 +115,12 @@ void LauncherModel::refreshPermissions()
 
 // Listing
 
+QString LauncherModel::noWindowManagerText()
+{
+    return L10n::tr("Vantrel needs a window manager that follows EWMH, such as openbox, icewm, fluxbox or xfwm4. "
+                    "Without one, no window can be listed or moved.");
+}
+
 void LauncherModel::refresh()
 {
     if (m_isMoving || m_windows->returns.isRestoring())
@@ -125,7 +131,8 @@ void LauncherModel::refresh()
     setSelectedAppID(std::nullopt);
     m_appQueryBeforeSelection.clear();
     setQuery(QString());
-    setError(std::nullopt);
+    // Without a window manager the list stays empty: the banner says why.
+    setError(m_platform.workspace.hasWindowManager() ? std::nullopt : std::optional(noWindowManagerText()));
     setLoading(true);
     setApps({});
     refreshPermissions();
@@ -224,11 +231,29 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
 void LauncherModel::finishListing(std::vector<RunningApp> rows, const std::stop_token &stop)
 {
     QPointer<LauncherModel> self(this);
+    // A listing that ends inside the grid leaves the grid as entered: its windows as read then,
+    // with their previews (the preview task writes into those very records).
+    if (const RunningApp *entered = selectedApp()) {
+        for (RunningApp &row : rows) {
+            if (row.processID == entered->processID) {
+                row.windows = entered->windows;
+                row.issue = entered->issue;
+            }
+        }
+    }
+    // In the list the highlight stays on the application the user sees highlighted; when that is
+    // gone it goes to the first row, as for a changed query. Nothing highlighted (an empty list):
+    // left alone. The grid keeps its cards, and so its highlight.
+    const std::optional<std::int32_t> highlightedApp = highlightedProcess();
     // Stars filed under an identity an application had before follow it before the list shows.
     m_settings->adoptFormerFavorites(rows);
     if (!self)
         return;
     setApps(std::move(rows));
+    if (!self)
+        return;
+    if (highlightedApp)
+        setSelection(filteredIndex(*highlightedApp));
     // An observer of the new list may have started another listing.
     if (self && !stop.stop_requested())
         setLoading(false);
@@ -290,6 +315,16 @@ int LauncherModel::filteredIndex(std::int32_t processID) const
             return int(row);
     }
     return 0;
+}
+
+std::optional<std::int32_t> LauncherModel::highlightedProcess() const
+{
+    if (m_selectedAppID)
+        return std::nullopt;
+    const std::vector<std::size_t> rows = filteredAppIndices();
+    if (std::size_t(m_selection) >= rows.size())
+        return std::nullopt;
+    return m_apps[rows[std::size_t(m_selection)]].processID;
 }
 
 int LauncherModel::appIndex(std::int32_t processID) const
@@ -470,15 +505,11 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
                                        std::int32_t processID, std::stop_token stop)
 {
     co_await sleepFor(*executor, 0, stop);
-    if (!model)
+    if (!model || model->appIndex(processID) < 0)
         co_return;
-    const int found = model->appIndex(processID);
-    if (found < 0)
-        co_return;
-    const auto i = std::size_t(found);
 
     if (!model->m_permissions->screenCapture()) {
-        model->setPreviewMessages(i, processID, PreviewService::permissionMessage());
+        model->setPreviewMessages(processID, PreviewService::permissionMessage());
         co_return;
     }
 
@@ -492,28 +523,30 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
     if (isCancellation(listingFailure) || stop.stop_requested() || !model)
         co_return;
     if (listingFailure) {
-        if (model->setPreviewMessages(i, processID, PreviewService::listingFailedMessage()))
+        if (model->setPreviewMessages(processID, PreviewService::listingFailedMessage()))
             model->setError(PreviewService::listingFailedError());
         co_return;
     }
 
-    if (i >= model->m_apps.size() || model->m_apps[i].processID != processID)
+    // The application's row is looked up by its process each time: a listing that ends meanwhile
+    // may have moved it.
+    if (model->appIndex(processID) < 0)
         co_return;
     // The application's windows may belong to several of its processes.
     std::vector<std::int32_t> owners{processID};
-    for (const WindowRecord &window : model->m_apps[i].windows)
+    for (const WindowRecord &window : model->m_apps[std::size_t(model->appIndex(processID))].windows)
         if (std::find(owners.begin(), owners.end(), window.processID) == owners.end())
             owners.push_back(window.processID);
     co_await previews.prepareCaptures(std::move(owners), capturable);
-    if (!model || stop.stop_requested() || i >= model->m_apps.size() || model->m_apps[i].processID != processID)
+    if (!model || stop.stop_requested() || model->appIndex(processID) < 0)
         co_return;
-    const std::size_t count = model->m_apps[i].windows.size();
+    const std::size_t count = model->m_apps[std::size_t(model->appIndex(processID))].windows.size();
     for (std::size_t j = 0; j < count; ++j) {
         checkCancellation(stop);
-        if (!model || i >= model->m_apps.size() || model->m_apps[i].processID != processID
-            || j >= model->m_apps[i].windows.size())
+        const int i = model ? model->appIndex(processID) : -1;
+        if (i < 0 || j >= model->m_apps[std::size_t(i)].windows.size())
             co_return;
-        const std::vector<WindowRecord> among = model->m_apps[i].windows;
+        const std::vector<WindowRecord> among = model->m_apps[std::size_t(i)].windows;
         const WindowRecord window = among[j];
 
         std::optional<PreviewService::CardPreview> card;
@@ -526,7 +559,7 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
         if (isCancellation(failure) || stop.stop_requested() || !model)
             co_return;
         const bool captureFailed = failure || card->captureFailed;
-        const bool written = model->updateWindow(i, processID, j, [&](WindowRecord &w) {
+        const bool written = model->updateWindow(processID, window.id, [&](WindowRecord &w) {
             if (captureFailed) {
                 w.previewMessage = PreviewService::captureFailedMessage();
                 return;
@@ -539,26 +572,33 @@ Task<void> LauncherModel::loadPreviews(QPointer<LauncherModel> model, PreviewSer
     }
 }
 
-bool LauncherModel::setPreviewMessages(std::size_t appIndex, std::int32_t processID, const QString &message)
+bool LauncherModel::setPreviewMessages(std::int32_t processID, const QString &message)
 {
-    if (appIndex >= m_apps.size() || m_apps[appIndex].processID != processID)
+    const int i = appIndex(processID);
+    if (i < 0)
         return false;
-    for (WindowRecord &window : m_apps[appIndex].windows)
+    std::vector<WindowRecord> &windows = m_apps[std::size_t(i)].windows;
+    for (WindowRecord &window : windows)
         window.previewMessage = message;
-    if (!m_apps[appIndex].windows.empty())
+    if (!windows.empty())
         appsDidChange();
     return true;
 }
 
-bool LauncherModel::updateWindow(std::size_t appIndex, std::int32_t processID, std::size_t windowIndex,
+bool LauncherModel::updateWindow(std::int32_t processID, const QUuid &record,
                                  const std::function<void(WindowRecord &)> &change)
 {
-    if (appIndex >= m_apps.size() || m_apps[appIndex].processID != processID
-        || windowIndex >= m_apps[appIndex].windows.size())
+    const int i = appIndex(processID);
+    if (i < 0)
         return false;
-    change(m_apps[appIndex].windows[windowIndex]);
-    appsDidChange();
-    return true;
+    for (WindowRecord &window : m_apps[std::size_t(i)].windows) {
+        if (window.id == record) {
+            change(window);
+            appsDidChange();
+            return true;
+        }
+    }
+    return false;
 }
 
 // Moves and returns

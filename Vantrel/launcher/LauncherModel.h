@@ -78,6 +78,8 @@ public:
     // A move or return started by this model is running.
     bool isMoving() const { return m_isMoving; }
     const std::optional<QString> &error() const { return m_error; }
+    // What the list says, and the program writes once to standard error, without a window manager.
+    static QString noWindowManagerText();
     // The summary sentences of the last return run.
     const std::optional<QString> &returnMessage() const { return m_returnMessage; }
     int returnCount() const;
@@ -171,16 +173,18 @@ private:
     std::vector<std::size_t> filteredWindowIndices() const;
     // The index of the first row of filteredApps for the process, or 0 when it is not there.
     int filteredIndex(std::int32_t processID) const;
+    // The process of the highlighted row of the application list; none in the grid or when no row
+    // is highlighted.
+    std::optional<std::int32_t> highlightedProcess() const;
     // The row of apps for the process, or -1.
     int appIndex(std::int32_t processID) const;
     // Reads both permission flags again.
     void refreshPermissions();
     void clearPreviews();
-    // The preview task's writes: each first checks that the row still belongs to the process and
-    // the window index is in range, and answers false (writing nothing) when not.
-    bool setPreviewMessages(std::size_t appIndex, std::int32_t processID, const QString &message);
-    bool updateWindow(std::size_t appIndex, std::int32_t processID, std::size_t windowIndex,
-                      const std::function<void(WindowRecord &)> &change);
+    // The preview task's writes: each finds the process's row and the window's record, and answers
+    // false (writing nothing) when either is gone.
+    bool setPreviewMessages(std::int32_t processID, const QString &message);
+    bool updateWindow(std::int32_t processID, const QUuid &record, const std::function<void(WindowRecord &)> &change);
 
     void setApps(std::vector<RunningApp> apps);
     void appsDidChange();

@@ -132,6 +132,8 @@ private:
     std::optional<ResizeFailure> m_resizeFailure;
     std::optional<Rect> m_lastObserved;
     RunningApplicationPtr m_app;
+    // Where a minimized window rested before it was restored.
+    std::optional<Rect> m_restingFrame;
     std::optional<Rect> m_frameBefore;
     std::optional<SourceDisplay> m_source;
 };
@@ -262,6 +264,10 @@ bool MoveRun::requestFullScreenExit()
 
 Task<void> MoveRun::unminimize()
 {
+    // A window manager may animate the restore, the frame travelling in from elsewhere (openbox:
+    // from below the monitor): the place the window came from is where it rests while minimized.
+    if (m_service.boolValue(m_record.element, AX::minimized))
+        m_restingFrame = m_service.frame(m_record.element);
     const bool stillMinimized = co_await m_service.unminimize(m_record.element, {}, m_stop);
     if (stillMinimized)
         throw DorlError(L10n::tr("Could not restore this minimized window. Restore it in its app first."));
@@ -269,7 +275,7 @@ Task<void> MoveRun::unminimize()
 
 void MoveRun::findSourceDisplay()
 {
-    m_frameBefore = m_service.frame(m_record.element);
+    m_frameBefore = m_restingFrame ? m_restingFrame : m_service.frame(m_record.element);
     const std::vector<Screen> screens = m_platform.displays.screens();
     if (!m_frameBefore || screens.empty())
         return;

@@ -183,6 +183,13 @@ Task<WindowReturnService::Outcome> WindowReturnService::returnWindow(QUuid key)
         remove(key);
         co_return Outcome::forgotten;
     }
+    // A window that reached its place came back, even when its display went away or changed
+    // before the check could confirm it: it is not one that remains to be returned.
+    const std::optional<Rect> now = m_accessibility.frame(attempt.entry.window.element);
+    if (now && WindowGeometry::approximatelyEqual(*now, target->frame, unmovedTolerance)) {
+        remove(key);
+        co_return Outcome::returned;
+    }
     co_return Outcome::failed;
 }
 

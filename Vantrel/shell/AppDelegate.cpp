@@ -181,7 +181,9 @@ void AppDelegate::toggleLauncher()
         return;
     m_windows->hideHelp();
     if (m_launcher->isShown()) {
-        m_launcher->closeLauncher();
+        // A shown launcher that lost the keyboard (a moved window took it) gets it back first.
+        if (!m_launcher->takeKeyboard())
+            m_launcher->closeLauncher();
         return;
     }
     m_launcher->show(false, true);

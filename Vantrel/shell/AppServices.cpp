@@ -47,14 +47,17 @@ AppServices::Texts::~Texts()
     L10n::setUserDefaults(nullptr);
 }
 
-AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt, ReleaseFeed feed)
+AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt, ReleaseFeed feed,
+                         UpdateService::UpdaterFactory makeUpdater)
     : m_texts(defaults),
       bundle(withReleaseFeed(platform.bundle, feed)),
       windows(platform),
       previews(platform),
       updates(platform.executor,
-              feedUpdaterFactory({prompt, &defaults, &platform.executor, {}, &desktop::openWithDesktopDefault, {}},
-                                 UpdateBuildSettings::runningVersion())),
+              makeUpdater ? std::move(makeUpdater)
+                          : feedUpdaterFactory(
+                              {prompt, &defaults, &platform.executor, {}, &desktop::openWithDesktopDefault, {}},
+                              UpdateBuildSettings::runningVersion())),
       release(bundle),
       permissions(platform.permissions, bundle.path),
       launcherShortcut(platform.hotKeys, platform.executor, GlobalShortcut::launcherSignature),
@@ -68,9 +71,9 @@ AppServices::AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt
 }
 
 std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
-                                              ReleaseFeed feed)
+                                              ReleaseFeed feed, UpdateService::UpdaterFactory makeUpdater)
 {
-    return std::make_unique<AppServices>(platform, defaults, prompt, std::move(feed));
+    return std::make_unique<AppServices>(platform, defaults, prompt, std::move(feed), std::move(makeUpdater));
 }
 
 } // namespace vantrel

@@ -45,7 +45,7 @@ class AppServices final {
 public:
     // See assembleServices().
     AppServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt,
-                ReleaseFeed feed = ReleaseFeed::ofBuild());
+                ReleaseFeed feed = ReleaseFeed::ofBuild(), UpdateService::UpdaterFactory makeUpdater = {});
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
@@ -65,10 +65,11 @@ public:
 // Assembles the program's services on `platform`, with the preferences in `defaults`: the
 // program's own text tables are installed and the texts follow the language chosen in
 // `defaults`; updates use the project's own updater, which asks through `prompt` (without one it
-// refuses to start, and updates stay off). The platform's facilities, `defaults` and `prompt`
+// refuses to start, and updates stay off), or the updater `makeUpdater` makes when one is given
+// (tests). `feed` is the build's unless given. The platform's facilities, `defaults` and `prompt`
 // outlive the result. The texts are process-wide: one assembly at a time.
-// `feed` is the build's unless given.
 std::unique_ptr<AppServices> assembleServices(Platform platform, UserDefaults &defaults, UpdatePrompt *prompt = nullptr,
-                                              ReleaseFeed feed = ReleaseFeed::ofBuild());
+                                              ReleaseFeed feed = ReleaseFeed::ofBuild(),
+                                              UpdateService::UpdaterFactory makeUpdater = {});
 
 } // namespace vantrel

@@ -71,11 +71,10 @@ void ApplicationMenuBar::refreshLanguage()
 void ApplicationMenuBar::validate()
 {
     m_return->setText(L10n::tr("Return to original displays (%1$@)", {QString::number(m_returns.count())}));
-    m_return->setEnabled(m_returns.count() > 0 && !m_returns.isRestoring()
-                         && !MenuCommands::read(m_commands.isUpdating));
+    m_return->setEnabled(m_commands.canReturnWindows(m_returns.count()));
     const bool configured = MenuCommands::read(m_commands.updatesConfigured);
     m_updates->setText(configured ? L10n::tr("Check for Updates…") : L10n::tr("About updates…"));
-    m_updates->setEnabled(!configured || MenuCommands::read(m_commands.canCheckForUpdates));
+    m_updates->setEnabled(m_commands.canRunUpdateCommand());
 }
 
 } // namespace vantrel

@@ -16,6 +16,7 @@ public:
     void show(bool forceSelection, bool moveCursor) override { m_coordinator.show(forceSelection, moveCursor); }
     void hide() override { m_coordinator.hide(); }
     void closeLauncher() override { m_coordinator.closeLauncher(); }
+    bool takeKeyboard() override { return m_coordinator.takeKeyboard(); }
     void returnWindows() override { m_coordinator.returnWindows(); }
     void displaysChanged() override { m_coordinator.displaysChanged(); }
     void refreshLanguage() override { m_coordinator.refreshLanguage(); }

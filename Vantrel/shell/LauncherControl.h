@@ -20,6 +20,9 @@ public:
     // Hides, then activates the application that was active before (not while waiting for a
     // reopened application's window, and never this program).
     virtual void closeLauncher() = 0;
+    // The chooser or the list is shown but another window holds the keyboard: asks for it and
+    // answers true; false otherwise.
+    virtual bool takeKeyboard() = 0;
     virtual void returnWindows() = 0;
     virtual void displaysChanged() = 0;
     virtual void refreshLanguage() = 0;

@@ -26,6 +26,16 @@ struct MenuCommands {
     std::function<void()> checkForUpdates;
     std::function<void()> quit;
 
+    // The enable rules both menus follow. The return item: windows to return, none being moved or
+    // returned, no update under way.
+    bool canReturnWindows(int count) const { return count >= 1 && !read(isMoving) && !read(isUpdating); }
+    // The update item: with updates off it opens the version window; otherwise a check must be
+    // able to start. Never while a window is being moved or returned.
+    bool canRunUpdateCommand() const
+    {
+        return !read(isMoving) && (!read(updatesConfigured) || read(canCheckForUpdates));
+    }
+
     static bool read(const std::function<bool()> &guard) { return guard && guard(); }
     static void run(const std::function<void()> &command)
     {

@@ -151,10 +151,8 @@ void StatusMenu::validate()
         if (QAction *a = action(item))
             a->setEnabled(enabled);
     };
-    enable(Item::returnWindows, m_returns.count() >= 1 && !moving && !updating);
-    enable(Item::updates, !moving
-                              && (!MenuCommands::read(m_commands.updatesConfigured)
-                                  || MenuCommands::read(m_commands.canCheckForUpdates)));
+    enable(Item::returnWindows, m_commands.canReturnWindows(m_returns.count()));
+    enable(Item::updates, m_commands.canRunUpdateCommand());
     for (Item item : {Item::toggleLauncher, Item::chooseDisplay, Item::settings, Item::help})
         enable(item, !moving && !updating);
     for (Item item : {Item::retryShortcut, Item::about, Item::quit})

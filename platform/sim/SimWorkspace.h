@@ -49,6 +49,9 @@ public:
     // Simulated applications have one name each; the language is only kept for tests to read.
     void setNameLanguage(const QString &language) override { m_nameLanguage = language; }
     const QString &nameLanguage() const { return m_nameLanguage; }
+    bool hasWindowManager() override { return m_windowManager; }
+    // Tests: the desktop without a window manager.
+    void setWindowManager(bool runs) { m_windowManager = runs; }
 
 private:
     std::shared_ptr<SimApp> shared(std::int32_t pid) const;
@@ -56,6 +59,7 @@ private:
     Executor &m_executor;
     SimDisplays &m_displays;
     std::int32_t m_ownPid;
+    bool m_windowManager = true;
     std::uint64_t m_nextWindowId = 0x400001;
     std::vector<std::shared_ptr<SimApp>> m_apps;
     std::optional<std::int32_t> m_frontmost;

@@ -2,6 +2,7 @@
 #include "platform/x11/X11PanelWindows.h"
 
 #include "platform/x11/X11Displays.h"
+#include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbProperties.h"
@@ -20,10 +21,30 @@ namespace {
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 constexpr std::uint32_t maxStates = 64;
 
+// Whether the window is mapped and all its ancestors are: only such a window can take the focus.
+bool isViewable(xcb_connection_t *c, xcb_window_t window)
+{
+    Reply<&xcb_get_window_attributes_reply> attributes(c, xcb_get_window_attributes(c, window));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Whether the keyboard focus is on one of this program's own windows.
+bool holdsFocus(xcb_connection_t *c)
+{
+    Reply<&xcb_get_input_focus_reply> focus(c, xcb_get_input_focus(c));
+    if (!focus)
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow *window) {
+        return window->handle() && xcb_window_t(window->winId()) == focus->focus;
+    });
+}
+
 } // namespace
 
-X11PanelWindows::X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowControl &control)
-    : m_connection(connection), m_displays(displays), m_control(control)
+X11PanelWindows::X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowCache &windows,
+                                 X11WindowControl &control)
+    : m_connection(connection), m_displays(displays), m_windows(windows), m_control(control)
 {
 }
 
@@ -73,16 +94,31 @@ void X11PanelWindows::activate(QWindow &window)
 {
     if (window.flags().testFlag(Qt::WindowDoesNotAcceptFocus) || !window.isVisible())
         return;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const auto id = xcb_window_t(window.winId());
     // Qt maps the window and writes its hints on its own connection: they must reach the server
     // before the request, or the window manager sees a window it does not manage yet.
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    if (x11)
         xcb_flush(x11->connection());
+    const bool windowManager = m_windows.hasWindowManager();
+    // WORKAROUND: openbox. A panel that holds the keyboard and is closed right after another
+    // panel was asked for makes the server hand the focus to the root, and openbox gives it to
+    // the window focused before ours (the program the user left) unless its own focus request for
+    // the new panel happens to come first: typing then goes to that program. While the program
+    // holds the focus it moves it itself, on Qt's connection, so the focus is on the new panel
+    // before Qt closes the old one. Without a window manager nobody else would move it.
+    if (x11 && isViewable(x11->connection(), id) && (!windowManager || holdsFocus(x11->connection()))) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+    }
+    if (!windowManager)
+        return;
     // The hot key's press is the latest user input when the launcher opens from the shortcut;
     // a window manager refuses an older time while another program has the focus.
     xcb_timestamp_t time = m_connection.lastEventTime();
     if (time == XCB_CURRENT_TIME)
         time = m_connection.serverTime();
-    m_control.activateOwn(xcb_window_t(window.winId()), time);
+    m_control.activateOwn(id, time);
 }
 
 void X11PanelWindows::setOpacity(QWindow &window, double opacity)

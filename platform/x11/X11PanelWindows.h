@@ -7,12 +7,14 @@ namespace vantrel::x11 {
 
 class XcbConnection;
 class X11Displays;
+class X11WindowCache;
 class X11WindowControl;
 
 // The panels are Qt's windows on the same display; this connection only adds what Qt does not set.
 class X11PanelWindows final : public PanelWindows {
 public:
-    X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowControl &control);
+    X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowCache &windows,
+                    X11WindowControl &control);
 
     void makeFloating(QWindow &window) override;
     void setAcceptsFocus(QWindow &window, bool accepts) override;
@@ -24,6 +26,7 @@ public:
 private:
     XcbConnection &m_connection;
     X11Displays &m_displays;
+    X11WindowCache &m_windows;
     X11WindowControl &m_control;
 };
 

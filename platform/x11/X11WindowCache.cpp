@@ -305,6 +305,8 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
                     onActiveWindowChanged();
             } else if (e.atom == a._NET_SUPPORTED) {
                 m_supportedStale = true;
+            } else if (e.atom == a._NET_SUPPORTING_WM_CHECK) {
+                m_windowManagerStale = true;
             } else if (e.atom == a._NET_CURRENT_DESKTOP) {
                 // Which windows are on another desktop changes with it: worked out again, not read.
                 m_listStale = true;
@@ -667,6 +669,28 @@ std::optional<Rect> X11WindowCache::reportedWorkArea()
     return m_reportedWorkArea;
 }
 
+bool X11WindowCache::hasWindowManager()
+{
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (!m_windowManagerStale)
+        return m_hasWindowManager;
+    // Read once and again only when the root's check property changes. A window manager that left
+    // may leave its root properties behind: only a check window that names itself is a running one.
+    xcb_connection_t *c = m_connection.get();
+    const Atoms &a = m_connection.atoms();
+    PropertyReply check = requestProperty(c, m_connection.root(), a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+    const std::optional<std::uint32_t> checkWindow = readCardinal(check.get(), XCB_ATOM_WINDOW);
+    m_connection.countRoundTrip();
+    m_hasWindowManager = false;
+    if (checkWindow && *checkWindow != XCB_WINDOW_NONE) {
+        PropertyReply own = requestProperty(c, *checkWindow, a._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+        m_hasWindowManager = readCardinal(own.get(), XCB_ATOM_WINDOW) == checkWindow;
+        m_connection.countRoundTrip();
+    }
+    m_windowManagerStale = false;
+    return m_hasWindowManager;
+}
+
 bool X11WindowCache::supports(xcb_atom_t atom)
 {
     const XcbConnection::CatchUp catchUp(m_connection);
@@ -699,6 +723,7 @@ void X11WindowCache::invalidateAll()
 {
     m_listStale = true;
     m_supportedStale = true;
+    m_windowManagerStale = true;
     for (auto &[id, entry] : m_entries) {
         entry.dirty = Part::all;
         entry.identityRead = entry.allowedRead = false;

@@ -102,6 +102,9 @@ public:
     std::optional<Rect> reportedWorkArea();
     // Whether the window manager announces this hint (_NET_SUPPORTED).
     bool supports(xcb_atom_t atom);
+    // Whether a window manager that follows EWMH runs (its _NET_SUPPORTING_WM_CHECK window names
+    // itself); without one there is no client list and nobody to ask for the keyboard.
+    bool hasWindowManager();
     // Struts of every managed window (panels that are clients).
     std::vector<Strut> struts();
     // Reads WM_CLASS, _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE of those windows whose
@@ -163,6 +166,8 @@ private:
     std::unordered_map<std::int32_t, std::vector<xcb_window_t>> m_byPid; // topmost first
     bool m_byPidStale = true;
     std::vector<xcb_atom_t> m_supported;
+    bool m_hasWindowManager = false;
+    bool m_windowManagerStale = true;
     xcb_window_t m_active = XCB_WINDOW_NONE;
     std::optional<std::uint32_t> m_currentDesktop;
     std::optional<Rect> m_reportedWorkArea;

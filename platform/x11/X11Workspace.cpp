@@ -508,4 +508,9 @@ bool X11Workspace::activate(X11RunningApplication &app)
     return true;
 }
 
+bool X11Workspace::hasWindowManager()
+{
+    return m_windows.hasWindowManager();
+}
+
 } // namespace vantrel::x11

@@ -6,10 +6,10 @@
 //   open NAME [size=WxH] [pos=X,Y] [type=normal|dialog|utility|toolbar|splash|dock|desktop]
 //             [state=maximized|fullscreen|minimized] [class=INSTANCE/CLASS] [claim-pid=N]
 //             [strut=EDGE:WIDTH:START:END] [icon=W] [icon-first=WxH] [bad-icon] [unmanaged]
-//             [colour=RRGGBB] [min-size=WxH] [title-bytes=N] [bad-utf8] [title=TEXT...]
+//             [colour=RRGGBB] [min-size=WxH] [max-size=WxH] [title-bytes=N] [bad-utf8] [title=TEXT...]
 //        answers "window NAME 0xID" once managed (at once with "unmanaged")
 //        icon-first puts a WxH entry before the icon=W one (too large ones included);
-//        min-size sets a minimum size in WM_NORMAL_HINTS; title-bytes makes the title N bytes
+//        min-size and max-size set a minimum and maximum size in WM_NORMAL_HINTS; title-bytes makes the title N bytes
 //        long; bad-utf8 puts invalid UTF-8 into _NET_WM_NAME
 //   on-configure NAME destroy|unmap   from now on, the window's next ConfigureNotify makes the
 //                client destroy it (answers "destroyed NAME") or withdraw it ("unmapped NAME");
@@ -111,10 +111,12 @@ void open(const std::string &name, std::istringstream &in)
 {
     std::string title = name;
     auto opts = options(in, title);
-    int width = 400, height = 300, x = 0, y = 0, minWidth = 0, minHeight = 0;
+    int width = 400, height = 300, x = 0, y = 0, minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
     const bool positioned = opts.count("pos") != 0;
     if (opts.count("min-size"))
         std::sscanf(opts["min-size"].c_str(), "%dx%d", &minWidth, &minHeight);
+    if (opts.count("max-size"))
+        std::sscanf(opts["max-size"].c_str(), "%dx%d", &maxWidth, &maxHeight);
     if (opts.count("title-bytes"))
         title = std::string(std::stoul(opts["title-bytes"]), 'T');
     if (opts.count("size"))
@@ -170,6 +172,11 @@ void open(const std::string &name, std::istringstream &in)
         sizeHints[0] |= 16u; // PMinSize
         sizeHints[5] = std::uint32_t(minWidth);
         sizeHints[6] = std::uint32_t(minHeight);
+    }
+    if (maxWidth > 0 && maxHeight > 0) {
+        sizeHints[0] |= 32u; // PMaxSize
+        sizeHints[7] = std::uint32_t(maxWidth);
+        sizeHints[8] = std::uint32_t(maxHeight);
     }
     setProperty(w, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, 32, sizeHints, 18);
 

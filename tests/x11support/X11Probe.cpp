@@ -141,6 +141,13 @@ xcb_window_t X11Probe::activeWindow()
     return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.p));
 }
 
+xcb_window_t X11Probe::inputFocus()
+{
+    Freed<xcb_get_input_focus_reply_t> reply{
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)};
+    return reply ? reply.p->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 Point X11Probe::pointer()
 {
     Freed<xcb_query_pointer_reply_t> reply{

@@ -39,6 +39,8 @@ public:
     // WM_STATE: 1 normal, 3 iconic; 0 when absent.
     std::uint32_t wmState(xcb_window_t client);
     xcb_window_t activeWindow();
+    // The window the server gives key presses to (none, or the root's pointer-root focus, as well).
+    xcb_window_t inputFocus();
     Point pointer();
     std::string title(xcb_window_t client);
     // A 32-bit property as it is (any type); empty when absent.

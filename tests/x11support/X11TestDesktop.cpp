@@ -26,14 +26,15 @@ namespace {
 // Each window manager is set up alike for tests: the desktops asked for, no key bindings (no grabs
 // that tests could collide with), no animations (geometry reads wrong around minimize and restore
 // while one runs), and its own panel only when asked for.
-std::string openboxConfig(int desktops)
+std::string openboxConfig(int desktops, bool animations)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy><center>yes</center><monitor>Primary</monitor></placement>
   <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout><keepBorder>yes</keepBorder>
-    <animateIconify>no</animateIconify></theme>
+    <animateIconify>)"
+           + std::string(animations ? "yes" : "no") + R"(</animateIconify></theme>
   <desktops><number>)"
            + std::to_string(desktops) + R"(</number><firstdesk>1</firstdesk></desktops>
   <resize><drawContents>yes</drawContents></resize>
@@ -336,7 +337,7 @@ void X11TestDesktop::startWindowManager(const Options &options)
     std::vector<std::string> arguments;
     if (wm == "openbox") {
         const std::string config = m_folder + "/openbox-rc.xml";
-        std::ofstream(config) << openboxConfig(options.desktops);
+        std::ofstream(config) << openboxConfig(options.desktops, options.animations);
         arguments = {"--sm-disable", "--config-file", config};
     } else if (wm == "icewm") {
         const std::string config = m_folder + "/icewm";

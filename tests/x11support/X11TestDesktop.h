@@ -34,6 +34,9 @@ public:
         int desktops = 1;
         // The window manager's own panel (icewm's task bar, fluxbox's toolbar; openbox has none).
         bool windowManagerPanel = false;
+        // openbox animates minimizing and restoring, as it does by default (off in the tests:
+        // geometry reads wrong while the animation runs).
+        bool animations = false;
     };
     // $VANTREL_X11_WM, else openbox: each x11 test runs once per window manager.
     static std::string defaultWindowManager();

@@ -24,9 +24,11 @@ namespace vantrel::test {
 class X11WidgetsTest : public ::testing::Test {
 protected:
     // The application goes after the desktop and before it, or it would see its server vanish.
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startDesktop({}); }
+    // Suites that need another desktop call this from their own SetUpTestSuite.
+    static void startDesktop(const X11TestDesktop::Options &options)
     {
-        s_desktop = new X11TestDesktop();
+        s_desktop = new X11TestDesktop(options);
         for (const std::string &variable : s_desktop->environment()) {
             const auto equals = variable.find('=');
             ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);

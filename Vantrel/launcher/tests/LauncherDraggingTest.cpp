@@ -1,5 +1,6 @@
 // The icon button and the title drag handle: click or drag by the 4-point rule, every moveOrigin
 // and finishMove, a lost press, and the texts in the current language with names kept plain.
+#include "Vantrel/launcher/BrandIcon.h"
 #include "Vantrel/launcher/DragTracker.h"
 #include "Vantrel/launcher/LauncherIconButton.h"
 #include "Vantrel/launcher/LauncherPanel.h"
@@ -7,6 +8,7 @@
 #include "Vantrel/launcher/TitleDragView.h"
 #include "Vantrel/launcher/tests/LauncherTestDesktop.h"
 
+#include <QPainter>
 #include <QTextDocument>
 
 #include <vector>
@@ -88,6 +90,38 @@ TEST_F(IconButtonTest, ClickBelowFourPointsOpensTheList)
     gesture({{2, -2}, {-2, 2}, {1, 1}});
     EXPECT_EQ(activations, 2) << "jitter is still a click";
     EXPECT_EQ(finishes, 0);
+}
+
+// The rectangle of the pixels that differ from the corner's (the background).
+QRect drawnArea(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+TEST_F(IconButtonTest, TheLogoIsFortyPointsCentredAndTwoPointsLow)
+{
+    const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drawn.size(), QSize(64, 64));
+    // The same background, and the logo as its drawing gives it at 40 points, 2 points low.
+    QImage expected(64, 64, QImage::Format_ARGB32);
+    expected.fill(drawn.pixel(0, 0));
+    {
+        QPainter painter(&expected);
+        const auto logo = BrandIcon::image(40, 2);
+        ASSERT_TRUE(logo);
+        logo->paint(painter, QRectF(12, 12, 40, 40), button->palette().color(QPalette::WindowText));
+    }
+    const QRect area = drawnArea(drawn);
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_EQ(area, drawnArea(expected));
 }
 
 TEST_F(IconButtonTest, FourPointsIsADrag)

@@ -543,4 +543,96 @@ TEST(LauncherListTest, ApplicationsAnnouncedLaterAreListedAgainInPlace)
     EXPECT_EQ(scene.names(scene.model->apps()), QStringList({"Alpha", "Beta"}));
 }
 
+TEST(LauncherListTest, AnInPlaceListingKeepsTheHighlightOnItsApplication)
+{
+    struct Row {
+        const char *name;
+        const char *query;
+        std::function<void(LauncherScene &)> change; // what the announcement brings
+        QStringList rowsAfter;                       // filteredApps once listed again
+        int highlightAfter;
+    };
+    const std::vector<Row> rows{
+        {"a new application sorts in before it",
+         "",
+         [](LauncherScene &s) { s.app(601, "Alpha"); },
+         {"Alpha", "Beta", "Gamma"},
+         2},
+        {"the query stays and still shows it",
+         "a",
+         [](LauncherScene &s) { s.app(601, "Alpha"); },
+         {"Alpha", "Beta", "Gamma"},
+         2},
+        // Gone: the highlight goes where a changed query puts it.
+        {"it quit", "", [](LauncherScene &s) { s.desktop.workspace().app(603)->terminate(); }, {"Beta"}, 0},
+        {"an application before it quit",
+         "",
+         [](LauncherScene &s) { s.desktop.workspace().app(602)->terminate(); },
+         {"Gamma"},
+         0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        LauncherScene scene;
+        scene.app(602, "Beta");
+        scene.app(603, "Gamma");
+        scene.list();
+        scene.model->setQuery(row.query);
+        scene.model->step(+1);
+        ASSERT_EQ(scene.model->filteredApps()[std::size_t(scene.model->selection())].name, "Gamma");
+
+        row.change(scene);
+        scene.desktop.workspace().announceApplicationsChanged();
+        scene.desktop.clock().runUntilIdle();
+        EXPECT_EQ(scene.names(scene.model->filteredApps()), row.rowsAfter);
+        EXPECT_EQ(scene.model->selection(), row.highlightAfter);
+    }
+
+    // Return then enters the application the user saw highlighted.
+    LauncherScene scene;
+    scene.app(602, "Beta");
+    scene.app(603, "Gamma");
+    scene.list();
+    scene.model->step(+1);
+    scene.app(601, "Alpha");
+    scene.desktop.workspace().announceApplicationsChanged();
+    scene.desktop.clock().runUntilIdle();
+    scene.model->activateSelection();
+    scene.desktop.clock().runUntilIdle();
+    EXPECT_EQ(scene.model->selectedAppID(), 603);
+}
+
+TEST(LauncherListTest, AListingThatEndsInsideTheGridLeavesTheGridAsEntered)
+{
+    // The announcement's listing is still reading when the user enters Alpha, whose first window
+    // closed meanwhile, and it lists a new application before Alpha while the previews are still
+    // being taken: the grid keeps the windows read on entering, every preview reaches its card, and
+    // the highlight stays on the window the user sees.
+    LauncherScene scene;
+    SimApp &alpha = scene.app(601, "Alpha", 3);
+    SimApp &beta = scene.app(602, "Beta");
+    scene.list();
+    scene.desktop.capture().captureSeconds = 0.5;
+    bool entered = false;
+    beta.windows().front()->onPoll = [&](SimWindow &, int) {
+        if (std::exchange(entered, true))
+            return;
+        alpha.windows().front()->close();
+        const RunningApp chosen = *scene.row(601);
+        scene.model->selectApp(chosen);
+        scene.model->step(+1);
+    };
+    scene.app(600, "Aardvark"); // sorts in before the entered application
+    scene.desktop.workspace().announceApplicationsChanged();
+    scene.desktop.clock().runUntil([] { return false; }, 5); // the captures take their time
+    ASSERT_TRUE(entered);
+    ASSERT_EQ(scene.model->selectedAppID(), 601);
+    EXPECT_EQ(scene.names(scene.model->apps()), QStringList({"Aardvark", "Alpha", "Beta"}));
+    const std::vector<WindowRecord> cards = scene.model->filteredWindows();
+    EXPECT_EQ(scene.titles(cards), QStringList({"Alpha 2", "Alpha 3"}));
+    EXPECT_EQ(scene.model->selection(), 1);
+    for (const WindowRecord &card : cards)
+        EXPECT_TRUE(card.thumbnail) << "the preview of " << card.title.toStdString() << " reached its card";
+}
+
 } // namespace

@@ -43,12 +43,14 @@ std::string hex(xcb_window_t window)
 
 class WindowMoveX11Test : public X11ServicesTest {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startDesktop(desktopOptions(false)); }
+    static X11TestDesktop::Options desktopOptions(bool animations)
     {
         X11TestDesktop::Options options;
         options.screenWidth = 3200;
         options.monitors = {{"M1", 0, 0, 1920, 1080}, {"M2", 1920, 0, 1280, 800}};
-        startDesktop(options);
+        options.animations = animations;
+        return options;
     }
 
     void SetUp() override { X11ServicesTest::SetUp(); }
@@ -158,6 +160,12 @@ protected:
     }
 
     std::vector<std::unique_ptr<ChildProcess>> terminals;
+};
+
+// The same desktop with openbox animating minimize and restore, as it does out of the box.
+class AnimatedWindowMoveX11Test : public WindowMoveX11Test {
+protected:
+    static void SetUpTestSuite() { startDesktop(desktopOptions(true)); }
 };
 
 } // namespace
@@ -282,4 +290,32 @@ TEST_F(WindowMoveX11Test, AWindowWhoseMinimumSizeExceedsM2StillMoves)
         EXPECT_GE(after->width, 1800);
         EXPECT_GT(after->maxX(), m2.minX() + m2.width / 2) << trace;
     }
+}
+
+// While openbox animates a restore, the window's frame travels up from below its monitor: the
+// place it came from is where it rests while minimized, not a step of that animation.
+TEST_F(AnimatedWindowMoveX11Test, AMinimizedWindowIsRememberedWhereItRested)
+{
+    const Window term = xterm("minimized and moved", "80x24+300+200");
+    const std::optional<Rect> before = frameOf(term);
+    ASSERT_TRUE(before && inside(m1, *before));
+    change("xdotool", {"windowminimize", hex(term.id)},
+           [&] { return probe->hasState(term.id, "_NET_WM_STATE_HIDDEN"); });
+    // The minimize animation over, the frame is back in its place.
+    ASSERT_TRUE(probe->waitFor([&] { return frameOf(term) == before; }));
+    const WindowRecord record = listed(term);
+    ASSERT_TRUE(record.isMinimized);
+
+    const MoveResult result = move(record, display("M2"));
+    EXPECT_TRUE(result.isMoved()) << result.warning.value_or("").toStdString();
+    ASSERT_TRUE(probe->waitFor([&] {
+        const std::optional<Rect> after = frameOf(term);
+        return after && inside(m2, *after);
+    })) << "not on M2";
+    ASSERT_EQ(assembled().windows.returns.count(), 1)
+        << WindowMoveDiagnostics::shared().events().join('\n').toStdString();
+    const auto remembered = assembled().windows.returns.remembered();
+    EXPECT_EQ(remembered[0].placement.displayKey, keyOf("M1"));
+    EXPECT_EQ(remembered[0].placement.offset, (Point{before->x, before->y}));
+    EXPECT_EQ(remembered[0].placement.size, (Size{before->width, before->height}));
 }

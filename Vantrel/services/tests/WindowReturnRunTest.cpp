@@ -214,6 +214,17 @@ TEST(WindowReturnRunTest, SummaryTable)
              return std::vector<std::pair<SimWindow *, Rect>>{{&w, {110, 60, 800, 600}}};
          },
          returnedText(1, 0), 0},
+        {"the original display removed once the window was back in its place: returned, not remaining",
+         [](Scene &s) {
+             const Rect original{2100, 250, 700, 500};
+             SimWindow &w = s.movedFromSide(s.app(), original);
+             w.onPoll = [&s, original](SimWindow &window, int) {
+                 if (window.frame == original && s.desktop.displays().screens().size() == 2)
+                     s.desktop.displays().remove(sideDisplay);
+             };
+             return std::vector<std::pair<SimWindow *, Rect>>{{&w, original}};
+         },
+         returnedText(1, 0), 0},
         {"a window that never takes its place stays",
          [](Scene &s) {
              s.movedFromMain(s.app()).positionFollow = SimWindow::Follow::never;

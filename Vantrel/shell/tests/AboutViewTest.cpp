@@ -120,6 +120,40 @@ TEST_F(AboutViewTest, ConfiguredTheButtonFollowsCanCheckAndTheToggleReachesTheUp
     EXPECT_EQ(checks, 1);
 }
 
+TEST_F(AboutViewTest, AFlipOfTheAutomaticToggleReachesTheUpdaterOnlyWhenConfiguredAndTheBoxShowsItsSetting)
+{
+    struct Row {
+        const char *name;
+        bool configured;
+        bool updaterKeepsItsSetting;
+        int writes;
+        bool checkedAfter;
+    };
+    const Row rows[] = {
+        {"configured", true, false, 1, true},
+        // The box shows the updater's setting, not the flip.
+        {"the updater keeps its setting", true, true, 1, false},
+        // The toggle is hidden then; a flip reaching it all the same changes nothing.
+        {"not configured", false, false, 0, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        about.reset();
+        updates = std::make_unique<test::ScriptedUpdates>(clock);
+        if (row.configured) {
+            updates->configure();
+            updates->updater->keepsItsSetting = row.updaterKeepsItsSetting;
+        }
+        AboutView &view = make();
+        auto &toggle = part<QCheckBox>(view, "about.automaticToggle");
+        EXPECT_EQ(shows(view, "about.automaticToggle"), row.configured);
+        toggle.click();
+        EXPECT_EQ(updates->updater ? updates->updater->settingWrites : 0, row.writes);
+        EXPECT_EQ(updates->service.automaticallyChecks(), row.checkedAfter);
+        EXPECT_EQ(toggle.isChecked(), row.checkedAfter);
+    }
+}
+
 TEST_F(AboutViewTest, CopyPutsExactlyTheSummaryOnTheClipboard)
 {
     AboutView &view = make();

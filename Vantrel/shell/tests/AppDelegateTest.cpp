@@ -64,6 +64,12 @@ TEST(AppDelegateTest, TheLauncherShortcutTogglesAndTheDisplayShortcutWaitsForMov
     world.launcher.shown = true;
     press(ShortcutBinding::standard);
     EXPECT_EQ(world.launcher.calls.last(), "closeLauncher");
+    // Shown while another window holds the keyboard: the shortcut gives it back, nothing closes.
+    world.launcher.calls.clear();
+    world.launcher.lacksKeyboard = true;
+    press(ShortcutBinding::standard);
+    EXPECT_EQ(world.launcher.calls, QStringList{"takeKeyboard"});
+    world.launcher.lacksKeyboard = false;
 
     world.launcher.calls.clear();
     world.launcher.moving = true;

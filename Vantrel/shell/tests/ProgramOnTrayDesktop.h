@@ -140,6 +140,18 @@ protected:
         return result;
     }
 
+    // Whether the window holding the X input focus is one of the process's (a panel that took the
+    // keyboard); keys typed before that go to whatever had the focus.
+    bool holdsTheKeyboard(pid_t pid)
+    {
+        xcb_connection_t *c = probe->connection();
+        Freed<xcb_get_input_focus_reply_t> focus{xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+        if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == probe->root())
+            return false;
+        const std::string value = property(focus->focus, probe->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+        return value.size() == 4 && *reinterpret_cast<const std::uint32_t *>(value.data()) == std::uint32_t(pid);
+    }
+
     // Managed windows of the process (the launcher's panels).
     int clientsOf(pid_t pid)
     {
@@ -173,6 +185,24 @@ protected:
         ASSERT_TRUE(geometry && place);
         const int x = place->dst_x + geometry->width / 2, y = place->dst_y + geometry->height / 2;
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    }
+
+    // Opens the icon's menu with a right click where the icon is at that moment.
+    // WORKAROUND: the tray lays its icons out again after the probe sees one (an icon that left,
+    // an icon just embedded), and Qt closes a menu that opens while it still takes in a window's
+    // activation; neither shows from outside, so a click that opened nothing is made again at the
+    // icon's new place.
+    bool openTrayMenu()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const xcb_window_t icon = trayIcon();
+            if (icon == XCB_WINDOW_NONE)
+                return false;
+            clickTrayIcon(icon);
+            if (probe->waitFor([&] { return !popups().empty(); }, 2s))
+                return true;
+        }
+        return false;
     }
 
     // Whether another client can grab the launcher's combination (Super+Shift+Space) on the root.

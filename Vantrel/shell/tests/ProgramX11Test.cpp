@@ -21,8 +21,7 @@ TEST_F(ProgramX11Test, TheIconIsEmbeddedItsMenuOpensAndQuitEndsWithStatusZeroRel
         << "no tray icon";
     EXPECT_FALSE(launcherKeysAreFree()) << "the running program holds its shortcut";
 
-    clickTrayIcon(icon);
-    ASSERT_TRUE(probe->waitFor([&] { return !popups().empty(); })) << "the menu did not open";
+    ASSERT_TRUE(openTrayMenu()) << "the menu did not open";
     // The last item is Quit: Up from the top wraps to it.
     ASSERT_EQ(xdotool({"key", "Up", "Return"}), 0);
     EXPECT_EQ(exitCode(*program), 0);
@@ -55,6 +54,8 @@ TEST_F(ProgramX11Test, AChosenDisplaySurvivesAKillAndARestart)
     ASSERT_EQ(xdotool({"key", "super+shift+space"}), 0);
     ASSERT_TRUE(probe->waitFor([&] { return clientsOf(program->pid()) == 4; }))
         << clientsOf(program->pid()) << " windows";
+    // The window manager gives the chooser the keyboard after mapping it: "1" waits for that.
+    ASSERT_TRUE(probe->waitFor([&] { return holdsTheKeyboard(program->pid()); })) << "the chooser has no keyboard";
     ASSERT_EQ(xdotool({"key", "1"}), 0);
     ASSERT_TRUE(probe->waitFor([&] { return clientsOf(program->pid()) == 2; }));
 
@@ -79,8 +80,7 @@ TEST_F(ProgramX11Test, TheTrayMenuOpensTheHelpAndVersionWindows)
     ASSERT_TRUE(probe->waitFor([&] { return (icon = trayIcon()) != XCB_WINDOW_NONE && isViewable(icon); }, 20s));
 
     // From the bottom: Quit, About updates…, About Vantrel…
-    clickTrayIcon(icon);
-    ASSERT_TRUE(probe->waitFor([&] { return !popups().empty(); }));
+    ASSERT_TRUE(openTrayMenu());
     ASSERT_EQ(xdotool({"key", "Up", "Up", "Up", "Return"}), 0);
     xcb_window_t about = XCB_WINDOW_NONE;
     EXPECT_TRUE(
@@ -89,14 +89,7 @@ TEST_F(ProgramX11Test, TheTrayMenuOpensTheHelpAndVersionWindows)
     EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == about; }));
 
     // ... then Register shortcut again, Permissions and help…
-    // WORKAROUND: Qt closes a menu that opens while it is still taking in the new window's
-    // activation; that ends unseen from outside, so the click is repeated until the menu stays.
-    bool opened = false;
-    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        clickTrayIcon(icon);
-        opened = probe->waitFor([&] { return !popups().empty(); }, 1s);
-    }
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(openTrayMenu());
     ASSERT_EQ(xdotool({"key", "Up", "Up", "Up", "Up", "Up", "Return"}), 0);
     xcb_window_t help = XCB_WINDOW_NONE;
     EXPECT_TRUE(

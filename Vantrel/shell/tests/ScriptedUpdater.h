@@ -13,14 +13,18 @@ class ScriptedUpdater final : public Updater {
 public:
     int userChecks = 0;
     int settingWrites = 0;
+    // A write of the automatic-check setting is taken and changes nothing (as a managed setting).
+    bool keepsItsSetting = false;
 
     std::optional<QString> start() override { return std::nullopt; }
     bool canCheck() const override { return m_canCheck; }
-    bool sessionInProgress() const override { return false; }
+    bool sessionInProgress() const override { return m_session; }
     bool automaticallyChecks() const override { return m_automatic; }
     void setAutomaticallyChecks(bool enabled) override
     {
         ++settingWrites;
+        if (keepsItsSetting)
+            return;
         m_automatic = enabled;
         m_automaticObservers.notify(enabled);
     }
@@ -41,10 +45,17 @@ public:
         m_canCheck = value;
         m_canCheckObservers.notify(value);
     }
+    // The updater begins or ends presenting or installing an update.
+    void setSessionInProgress(bool value)
+    {
+        m_session = value;
+        m_sessionObservers.notify(value);
+    }
 
 private:
     bool m_canCheck = true;
     bool m_automatic = false;
+    bool m_session = false;
     ObserverList<bool> m_canCheckObservers;
     ObserverList<bool> m_sessionObservers;
     ObserverList<bool> m_automaticObservers;

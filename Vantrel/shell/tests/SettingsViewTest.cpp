@@ -127,6 +127,24 @@ TEST_F(SettingsViewTest, OpacitySliderAndItsPercentage)
     EXPECT_EQ(slider->value(), slider->maximum());
 }
 
+TEST_F(SettingsViewTest, TheOpacitySliderOffersEveryTwentiethFromFortyPercentToFull)
+{
+    auto *slider = find<QSlider>("settings.opacitySlider");
+    slider->triggerAction(QAbstractSlider::SliderToMinimum);
+    QList<double> offered{settings.preferences().opacity};
+    // Arrow keys and Page Up each go one step.
+    for (int i = 0; i < 20; ++i) {
+        slider->triggerAction(i % 2 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderSingleStepAdd);
+        if (settings.preferences().opacity != offered.back())
+            offered.append(settings.preferences().opacity);
+    }
+    ASSERT_EQ(offered.size(), 13) << "0.40, 0.45, ... 1.00";
+    for (int i = 0; i < offered.size(); ++i)
+        EXPECT_DOUBLE_EQ(offered[i], 0.4 + 0.05 * i);
+    slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_DOUBLE_EQ(settings.preferences().opacity, 0.95);
+}
+
 TEST_F(SettingsViewTest, ResetPositionsForgetsEverySavedPlace)
 {
     const Screen main = desktop.displays().screens().at(0);

@@ -9,6 +9,7 @@
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/LauncherControl.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "Vantrel/shell/tests/ScriptedUpdater.h"
 #include "tests/support/RunSync.h"
 
 #include <QStringList>
@@ -22,8 +23,12 @@ class ScriptedLauncher final : public LauncherControl {
 public:
     bool moving = false;
     bool shown = false;
+    // Whether a shown launcher lacks the keyboard, so that takeKeyboard() takes it.
+    bool lacksKeyboard = false;
     QStringList calls;
     std::function<void()> showPermissions;
+    // Runs inside hide(): what the test wants to see at that moment.
+    std::function<void()> onHide;
 
     bool isMoving() const override { return moving; }
     bool isShown() const override { return shown; }
@@ -31,8 +36,20 @@ public:
     {
         calls.append(QStringLiteral("show(%1,%2)").arg(forceSelection).arg(moveCursor));
     }
-    void hide() override { calls.append("hide"); }
+    void hide() override
+    {
+        calls.append("hide");
+        if (onHide)
+            onHide();
+    }
     void closeLauncher() override { calls.append("closeLauncher"); }
+    bool takeKeyboard() override
+    {
+        if (!shown || !lacksKeyboard)
+            return false;
+        calls.append("takeKeyboard");
+        return true;
+    }
     void returnWindows() override { calls.append("returnWindows"); }
     void displaysChanged() override { calls.append("displaysChanged"); }
     void refreshLanguage() override { calls.append("refreshLanguage"); }
@@ -48,6 +65,9 @@ struct ShellTestWorld {
     std::unique_ptr<AppDelegate> delegate;
     // The offscreen platform has no tray; these tests stand for a desktop that has one.
     bool hasTray = true;
+    // Set before assembly: updates go through a scripted updater (see configureUpdates()).
+    bool scriptedUpdates = false;
+    ScriptedUpdater *updater = nullptr; // owned by the update service, once configured
 
     explicit ShellTestWorld(const std::function<void(ShellTestWorld &)> &beforeAssembly = {})
     {
@@ -59,7 +79,16 @@ struct ShellTestWorld {
         AppLanguageStore(defaults).save(AppLanguagePreference::english);
         if (beforeAssembly)
             beforeAssembly(*this);
-        services = assembleServices(desktop.platform(), defaults);
+        UpdateService::UpdaterFactory makeUpdater;
+        if (scriptedUpdates) {
+            makeUpdater = [this](const UpdateConfiguration &, UpdaterDelegate &, UpdaterUserDriverDelegate &) {
+                auto made = std::make_unique<ScriptedUpdater>();
+                updater = made.get();
+                return made;
+            };
+        }
+        services =
+            assembleServices(desktop.platform(), defaults, nullptr, ReleaseFeed::ofBuild(), std::move(makeUpdater));
         delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher);
         delegate->trayAvailable = [this] { return hasTray; };
     }
@@ -67,6 +96,16 @@ struct ShellTestWorld {
     {
         delegate.reset();
         services.reset();
+    }
+
+    // Starts the update service with a valid feed before launch() does (with the build's feed,
+    // which may be none): the scripted updater is then in charge.
+    void configureUpdates()
+    {
+        BundleInfo bundle;
+        bundle.updateFeedURL = QStringLiteral("https://updates.example/vantrel/releases.xml");
+        bundle.updatePublicKey = QString::fromLatin1(QByteArray(32, 'k').toBase64());
+        services->updates.start(bundle);
     }
 
     // A window moved to the side display, so the return service recalls one; its application.

@@ -148,13 +148,7 @@ protected:
         xcb_window_t icon = XCB_WINDOW_NONE;
         ASSERT_TRUE(probe->waitFor([&] { return (icon = trayIcon()) != XCB_WINDOW_NONE && isViewable(icon); }, 20s))
             << "no tray icon";
-        // WORKAROUND: as in the program test, a menu opened while a new window takes the keyboard closes.
-        bool opened = false;
-        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-            clickTrayIcon(icon);
-            opened = probe->waitFor([&] { return !popups().empty(); }, 1s);
-        }
-        ASSERT_TRUE(opened) << "the menu did not open";
+        ASSERT_TRUE(openTrayMenu()) << "the menu did not open";
         std::vector<std::string> keys{"key"};
         keys.insert(keys.end(), std::size_t(fromBottom), "Up");
         keys.push_back("Return");
