@@ -28,6 +28,9 @@ public:
     virtual ActivationPolicy activationPolicy() const = 0;
     // The desktop-file id, else the WM_CLASS class; empty when none.
     virtual QString bundleIdentifier() const = 0;
+    // The identifier an application was known by before its desktop file was recognized, when it
+    // differs from bundleIdentifier() (on X11 the WM_CLASS class); empty when none.
+    virtual QString formerBundleIdentifier() const { return {}; }
     // The desktop file's path, else the executable's; empty when none.
     virtual QString bundlePath() const = 0;
     // Empty when the application has no name.

@@ -211,6 +211,9 @@ RunningApp LauncherModel::makeRow(const RunningApplication &app)
     row.favoriteID =
         FavoriteAppsStore::identity(nonEmpty(app.bundleIdentifier()),
                                     path.isEmpty() ? std::nullopt : std::optional<QString>(QDir::cleanPath(path)));
+    const QString former = app.formerBundleIdentifier();
+    if (!former.isEmpty() && former != app.bundleIdentifier())
+        row.formerFavoriteID = FavoriteAppsStore::identity(former, std::nullopt);
     row.name = app.localizedName();
     if (row.name.isEmpty())
         row.name = L10n::tr("App");
@@ -242,6 +245,10 @@ void LauncherModel::finishListing(std::vector<RunningApp> rows, const std::stop_
     // gone it goes to the first row, as for a changed query. Nothing highlighted (an empty list):
     // left alone. The grid keeps its cards, and so its highlight.
     const std::optional<std::int32_t> highlightedApp = highlightedProcess();
+    // Stars filed under an identity an application had before follow it before the list shows.
+    m_settings->adoptFormerFavorites(rows);
+    if (!self)
+        return;
     setApps(std::move(rows));
     if (!self)
         return;

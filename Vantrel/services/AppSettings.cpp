@@ -75,6 +75,28 @@ void AppSettings::toggleFavorite(const RunningApp &app)
     emit favoriteAppIDsChanged();
 }
 
+void AppSettings::adoptFormerFavorites(const std::vector<RunningApp> &apps)
+{
+    QSet<QString> current;
+    for (const RunningApp &app : apps)
+        if (app.favoriteID)
+            current.insert(*app.favoriteID);
+    bool changed = false;
+    for (const RunningApp &app : apps) {
+        if (!app.favoriteID || app.favoriteID->isEmpty() || !app.formerFavoriteID
+            || current.contains(*app.formerFavoriteID))
+            continue;
+        if (m_favoriteAppIDs.remove(*app.formerFavoriteID)) {
+            m_favoriteAppIDs.insert(*app.favoriteID);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_favoritesStore.save(m_favoriteAppIDs);
+    emit favoriteAppIDsChanged();
+}
+
 void AppSettings::rememberDisplay(const Screen &screen)
 {
     const QUuid uuid = QUuid::fromString(DisplayKey::preferenceKey(screen, *m_displays));

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <vector>
+
 namespace vantrel {
 
 // The one object through which views and the launcher read and change the persisted preferences.
@@ -51,6 +53,10 @@ public:
     void setLanguagePreference(AppLanguagePreference preference);
     // Adds or removes the application's favorite identity; an application without one is ignored.
     void toggleFavorite(const RunningApp &app);
+    // Moves each star filed under a listed application's former identity to its current one, so a
+    // favorite survives the application being recognized by a new identity; a former identity that
+    // a listed application still goes by keeps its star.
+    void adoptFormerFavorites(const std::vector<RunningApp> &apps);
     // Remembers the screen as the destination display; one without a UUID key is remembered as none.
     void rememberDisplay(const Screen &screen);
     // Ignored unless the binding is valid.

@@ -16,6 +16,8 @@ namespace vantrel {
 struct RunningApp {
     std::int32_t processID = 0;
     std::optional<QString> favoriteID;
+    // The favorite identity it had before its desktop file was recognized, when that differs.
+    std::optional<QString> formerFavoriteID;
     QString name;
     QImage icon;
     std::vector<WindowRecord> windows;

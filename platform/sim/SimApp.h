@@ -30,7 +30,8 @@ public:
     // Identity and look.
     QString name;
     QString bundleId;
-    QString path; // the desktop file or executable
+    QString formerBundleId; // the identifier it was known by before, when that differs
+    QString path;           // the desktop file or executable
     QImage appIcon;
     ActivationPolicy policy = ActivationPolicy::regular;
 
@@ -70,6 +71,7 @@ public:
     bool isTerminated() const override { return m_terminated; }
     ActivationPolicy activationPolicy() const override { return policy; }
     QString bundleIdentifier() const override { return bundleId; }
+    QString formerBundleIdentifier() const override { return formerBundleId; }
     QString bundlePath() const override { return path; }
     QString localizedName() const override { return name; }
     QImage icon() const override { return appIcon; }

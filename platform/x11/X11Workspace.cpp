@@ -148,6 +148,7 @@ void X11Workspace::applyEntry(X11RunningApplication &app, const desktop::Desktop
     app.m_entry = entry;
     app.m_fallbackId = fallbackId;
     app.m_bundleIdentifier = entry ? entry->id : fallbackId;
+    app.m_formerBundleIdentifier = entry && fallbackId != entry->id ? fallbackId : QString();
     app.m_bundlePath = entry ? entry->path : app.m_executable;
     app.m_busName = entry && entry->dbusActivatable ? entry->id : QString();
     applyName(app);

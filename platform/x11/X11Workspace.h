@@ -41,6 +41,7 @@ public:
     bool isTerminated() const override;
     ActivationPolicy activationPolicy() const override { return m_policy; }
     QString bundleIdentifier() const override { return m_bundleIdentifier; }
+    QString formerBundleIdentifier() const override { return m_formerBundleIdentifier; }
     QString bundlePath() const override { return m_bundlePath; }
     QString localizedName() const override { return m_name; }
     QImage icon() const override;
@@ -62,6 +63,7 @@ private:
     std::uint64_t m_startTime;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
     QString m_bundleIdentifier;
+    QString m_formerBundleIdentifier; // the WM_CLASS class when a desktop file now names it differently
     QString m_bundlePath;
     QString m_name;
     QString m_iconName; // the desktop file's Icon=

@@ -1,4 +1,5 @@
 // The application list of the launcher model: listing, order, filter, favorites, highlight, entering and leaving.
+#include "core/FavoriteAppsStore.h"
 #include "Vantrel/launcher/tests/LauncherScene.h"
 
 #include <QDir>
@@ -227,6 +228,65 @@ TEST(LauncherListTest, TheHighlightFollowsAnApplicationIntoAndOutOfTheFavorites)
     scene.model->setQuery("b");
     scene.model->toggleFavorite(*scene.row(601));
     EXPECT_EQ(scene.model->selection(), 0) << "an application the query hides: the first row";
+}
+
+TEST(LauncherListTest, AStarUnderAnApplicationsFormerIdentityMovesToItsCurrentOne)
+{
+    LauncherScene scene;
+    int favoritesChanged = 0;
+    QObject::connect(&scene.settings, &AppSettings::favoriteAppIDsChanged, [&] { ++favoritesChanged; });
+    const auto stored = [&] {
+        return scene.texts.defaults.stringList(QString(FavoriteAppsStore::defaultKey)).value_or(QStringList{});
+    };
+    // Stars filed while no desktop file named the factory and the terminal: under their WM_CLASS classes.
+    SimApp &factory = scene.app(601, "Widget Factory", 0);
+    factory.bundleId = "Gtk3-widget-factory";
+    scene.app(602, "Notes", 0).path = "/usr/bin/notes";
+    SimApp &calculator = scene.app(603, "Calculator", 0);
+    calculator.bundleId = "XCalc";
+    scene.app(604, "Terminal", 0).bundleId = "XTerm";
+    SimApp &gone = scene.app(605, "Gone", 0);
+    gone.bundleId = "org.example.Gone";
+    scene.list();
+    for (std::int32_t pid : {601, 602, 604, 605})
+        scene.model->toggleFavorite(*scene.row(pid));
+    gone.terminate();
+    const QStringList before{"bundle:Gtk3-widget-factory", "bundle:XTerm", "bundle:org.example.Gone",
+                             "path:/usr/bin/notes"};
+    ASSERT_EQ(stored(), before);
+    favoritesChanged = 0;
+    scene.list();
+    EXPECT_EQ(stored(), before) << "no former identity: nothing rewritten";
+    EXPECT_EQ(favoritesChanged, 0);
+
+    // Desktop files now name the factory and the calculator (never starred); a second terminal
+    // process is named by one while the first still goes by the class its star is filed under.
+    factory.bundleId = "gtk3-widget-factory";
+    factory.formerBundleId = "Gtk3-widget-factory";
+    calculator.bundleId = "org.example.Calculator";
+    calculator.formerBundleId = "XCalc";
+    SimApp &otherTerminal = scene.app(606, "Other Terminal", 0);
+    otherTerminal.bundleId = "debian-xterm";
+    otherTerminal.formerBundleId = "XTerm";
+    scene.list();
+
+    EXPECT_EQ(scene.row(601)->favoriteID, "bundle:gtk3-widget-factory");
+    EXPECT_EQ(scene.names(scene.model->filteredApps()),
+              QStringList({"Notes", "Terminal", "Widget Factory", "Calculator", "Other Terminal"}));
+    const QStringList after{"bundle:XTerm", "bundle:gtk3-widget-factory", "bundle:org.example.Gone",
+                            "path:/usr/bin/notes"};
+    EXPECT_EQ(stored(), after);
+    EXPECT_EQ(favoritesChanged, 1);
+    scene.list();
+    EXPECT_EQ(stored(), after) << "moved once";
+    EXPECT_EQ(favoritesChanged, 1);
+
+    // Unstarred under its new identity, the factory stays unstarred.
+    scene.model->toggleFavorite(*scene.row(601));
+    scene.list();
+    EXPECT_EQ(stored(), QStringList({"bundle:XTerm", "bundle:org.example.Gone", "path:/usr/bin/notes"}));
+    EXPECT_EQ(scene.names(scene.model->filteredApps()),
+              QStringList({"Notes", "Terminal", "Calculator", "Other Terminal", "Widget Factory"}));
 }
 
 TEST(LauncherListTest, ReturnDuringTheListingDoesNothing)

@@ -542,6 +542,7 @@ TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
     }));
     auto app = backend->workspace().application(std::int32_t(term->pid()));
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("debian-xterm"));
+    EXPECT_EQ(app->formerBundleIdentifier(), QStringLiteral("XTerm"));
     EXPECT_EQ(app->localizedName(), QStringLiteral("XTerm"));
     AXValue value;
     ASSERT_EQ(backend->accessibility().copyAttribute(
@@ -568,6 +569,7 @@ TEST_F(X11BackendTest, ASandboxedProcessIsNamedByItsSandboxsApplicationId)
     const auto app = backend->workspace().application(std::int32_t(c.pid()));
     ASSERT_TRUE(app);
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.Sandboxed"));
+    EXPECT_EQ(app->formerBundleIdentifier(), QStringLiteral("Boxed")) << "the class it went by without the entry";
     EXPECT_EQ(app->localizedName(), QStringLiteral("Sandboxed Notes"));
     EXPECT_NE(std::find(asked.begin(), asked.end(), std::int32_t(c.pid())), asked.end());
 }
@@ -597,6 +599,7 @@ TEST_F(X11BackendTest, WindowIconsAreLengthCheckedAndNamesFallBack)
     // No desktop file: the class names the application.
     EXPECT_EQ(goodApp->localizedName(), QStringLiteral("Painter"));
     EXPECT_EQ(goodApp->bundleIdentifier(), QStringLiteral("Painter"));
+    EXPECT_TRUE(goodApp->formerBundleIdentifier().isEmpty());
     EXPECT_TRUE(goodApp->bundlePath().endsWith(QStringLiteral("vantrel-x11client")));
     EXPECT_EQ(goodApp->icon().size(), QSize(32, 32));
     EXPECT_EQ(goodApp->icon().pixel(3, 3), 0xff3366ccu);
