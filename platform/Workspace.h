@@ -71,6 +71,10 @@ public:
     // The interface language (such as "ja_JP" or "en") that applications' names are given in from
     // the next listing on; a backend whose names have no languages ignores it.
     virtual void setNameLanguage(const QString &language) { (void)language; }
+    // Whether changes of other programs' windows that only a listing needs (titles, states) are
+    // followed as they happen (true at first). While not, nothing is woken by them; a later
+    // listing reads them again. A backend that reads everything when asked ignores it.
+    virtual void followWindowChanges(bool follow) { (void)follow; }
 };
 
 } // namespace vantrel

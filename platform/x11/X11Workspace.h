@@ -89,6 +89,7 @@ public:
                 std::function<void(std::optional<std::int32_t> pid, QString error)> completion) override;
     bool canReopen(const RunningApplicationPtr &app) override;
     void setNameLanguage(const QString &language) override { m_nameLanguage = language; }
+    void followWindowChanges(bool follow) override;
 
     // Icon edge length asked of windows' icons, in pixels.
     static constexpr std::uint32_t iconSize = 64;
