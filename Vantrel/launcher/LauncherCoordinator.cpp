@@ -69,6 +69,8 @@ LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &p
       m_windows(windows),
       m_panelPool(platform.panelWindows, panelsKept)
 {
+    // Until something is shown, other programs' title changes have nobody to tell.
+    m_platform.workspace.followWindowChanges(false);
     applyPreferences(settings.preferences());
     const QMetaObject::Connection connection = connect(&settings, &AppSettings::preferencesChanged, this,
                                                        [this] { applyPreferences(m_settings.preferences()); });
@@ -242,6 +244,7 @@ void LauncherCoordinator::hide()
     m_panels.clear();
     m_expandedID.reset();
     removeKeyMonitor();
+    m_platform.workspace.followWindowChanges(false);
 }
 
 void LauncherCoordinator::closeLauncher()
@@ -298,6 +301,18 @@ void LauncherCoordinator::refreshLanguage()
     }
     if (m_openingPanel)
         m_openingPanel->setWindowTitle(L10n::tr(QStringLiteral("Waiting for a new window")));
+}
+
+void LauncherCoordinator::prepare()
+{
+    if (isShown())
+        return;
+    // What a listing keeps between showings: process start times, desktop entries, icons. The
+    // rest (windows, titles) is read at each showing anyway.
+    for (const RunningApplicationPtr &app : m_platform.workspace.runningApplications()) {
+        if (app && app->activationPolicy() == ActivationPolicy::regular)
+            app->icon();
+    }
 }
 
 void LauncherCoordinator::collapse(LauncherPanel &panel, const Screen &screen)
@@ -374,6 +389,8 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
     // The window manager maps the list while its model and view are made.
     LauncherPanelKinds::shapeAsList(*shown, *target, m_settings, m_platform.displays);
     makeKey(*shown);
+    // Mapped first: what changed while nothing was shown is read with the listing.
+    m_platform.workspace.followWindowChanges(true);
 
     auto *model = new LauncherModel(m_platform, *target, m_permissions, m_settings, m_windows);
     m_models.emplace(id, LaterPtr<LauncherModel>(model));
@@ -500,6 +517,8 @@ void LauncherCoordinator::openWindowlessApp(const RunningApp &app, std::uint32_t
     if (!running || running->isTerminated())
         return;
     hide();
+    // The new window is awaited and moved: its states are followed as they change.
+    m_platform.workspace.followWindowChanges(true);
 
     auto *model = new WindowOpeningModel(m_platform, m_windows.accessibility, m_windows.move, running, *target);
     m_openingModel.reset(model);

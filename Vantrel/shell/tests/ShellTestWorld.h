@@ -23,6 +23,7 @@ public:
     bool moving = false;
     bool shown = false;
     QStringList calls;
+    int prepared = 0;
     std::function<void()> showPermissions;
 
     bool isMoving() const override { return moving; }
@@ -36,6 +37,8 @@ public:
     void returnWindows() override { calls.append("returnWindows"); }
     void displaysChanged() override { calls.append("displaysChanged"); }
     void refreshLanguage() override { calls.append("refreshLanguage"); }
+    // Counted apart from the calls: it runs on its own once the program has started.
+    void prepare() override { ++prepared; }
     void setShowPermissions(std::function<void()> hook) override { showPermissions = std::move(hook); }
 };
 
