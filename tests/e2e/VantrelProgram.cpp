@@ -125,11 +125,13 @@ bool VantrelProgram::shortcutIsFree(X11Probe &probe)
     return free;
 }
 
-std::vector<xcb_window_t> VantrelProgram::shownWindows()
+std::vector<xcb_window_t> VantrelProgram::shownWindows(std::size_t newest)
 {
     xcb_connection_t *c = m_probe.connection();
     const xcb_atom_t pidAtom = m_probe.atom("_NET_WM_PID");
-    const std::vector<xcb_window_t> clients = m_probe.clientList();
+    std::vector<xcb_window_t> clients = m_probe.clientList();
+    if (clients.size() > newest)
+        clients.erase(clients.begin(), clients.end() - std::ptrdiff_t(newest));
     // All requests first, then all replies: one round trip however many clients there are.
     std::vector<xcb_get_property_cookie_t> pids;
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
