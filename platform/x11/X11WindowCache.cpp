@@ -18,10 +18,11 @@ namespace {
 
 constexpr std::uint32_t watchMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 constexpr std::uint32_t quietMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-// What only a property change tells: read again when properties are followed again.
-constexpr unsigned propertyParts = WindowReading::frameExtents | WindowReading::gtkExtents | WindowReading::state
-                                   | WindowReading::type | WindowReading::name | WindowReading::managed
-                                   | WindowReading::desktop | WindowReading::strut;
+// What a property change of another program's window tells and a listing shows: read again when
+// properties are followed again. Types and frame extents rarely change after a window is managed
+// (a request of this program invalidates what it changed); struts are followed throughout.
+constexpr unsigned propertyParts =
+    WindowReading::state | WindowReading::name | WindowReading::managed | WindowReading::desktop;
 constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t textLongs = maxTextBytes / 4;
 constexpr std::uint32_t allDesktops = 0xffffffffu;

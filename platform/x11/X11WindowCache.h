@@ -119,9 +119,10 @@ public:
     // Forgets everything read: the next use reads the whole desktop again.
     void invalidateAll();
     // While false, other programs' property changes (titles, states, ...) wake nobody: their
-    // windows are watched for moves, maps and ends only, and what their properties say is read
-    // again, in the batch of the next use, once properties are followed again. Windows with a
-    // strut and docks stay followed (the work area depends on them). True at first.
+    // windows are watched for moves, maps and ends only, and their titles and states are read
+    // again, in the batch of the next use, once properties are followed again (types and frame
+    // extents are kept). Windows with a strut and docks stay followed (the work area depends on
+    // them). True at first.
     void followProperties(bool follow);
 
     // Notices, called from event dispatch.
