@@ -82,7 +82,10 @@ VantrelProgram::VantrelProgram(X11TestDesktop &desktop, X11Probe &probe, const O
         child.environment.push_back(std::string("QT_LOGGING_RULES=") + rules);
     child.environment.insert(child.environment.end(), options.environment.begin(), options.environment.end());
     child.logFile = m_log;
-    m_process = std::make_unique<ChildProcess>(VANTREL_PROGRAM_PATH, std::vector<std::string>{}, child);
+    // A benchmark may measure another build of the program beside this one's.
+    const char *other = std::getenv("VANTREL_BENCH_PROGRAM");
+    m_process = std::make_unique<ChildProcess>(other && *other ? other : VANTREL_PROGRAM_PATH,
+                                               std::vector<std::string>{}, child);
 
     // No event says that the grab is taken: each X event of the program's start (its windows)
     // and a short interval otherwise bring the next look.
