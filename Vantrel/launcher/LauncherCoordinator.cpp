@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <set>
 
 namespace vantrel {
@@ -313,6 +315,8 @@ void LauncherCoordinator::prepare()
         if (app && app->activationPolicy() == ActivationPolicy::regular)
             app->icon();
     }
+    // The replies read on the way are freed; the heap gives their pages back rather than keep them.
+    malloc_trim(0);
 }
 
 void LauncherCoordinator::collapse(LauncherPanel &panel, const Screen &screen)
