@@ -1,12 +1,14 @@
 // From the launcher shortcut pressed through XTest to the list on screen with its rows, for the real
-// program on a private desktop with 30 applications; `rofi -show window` (a process per showing,
-// timed until its window maps) runs on the same desktop in the same run.
+// program on a private desktop with as many applications and windows as asked (arguments such as
+// "30x1 200x2"); `rofi -show window` (a process per showing, timed until its window maps) runs on the
+// same desktop in the same run. The first press after each start is timed too.
 #include "tests/e2e/ScreenWatch.h"
 #include "tests/e2e/VantrelProgram.h"
 #include "tests/x11support/X11InputClient.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
+#include "bench/ProcessSample.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,9 +28,10 @@ using namespace vantrel::bench;
 
 namespace {
 
-constexpr int applications = 30;
 constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, space = 0x20, escape = 0xff1b;
 constexpr auto patience = std::chrono::seconds(10);
+// The launcher's panels: a list or an icon on each of the two displays, and a window of its own.
+constexpr std::size_t newestClients = 4;
 
 struct Showing {
     double mapped = 0; // the program's list panel is on screen
@@ -45,7 +49,9 @@ Showing showLauncher(X11Probe &probe, ScreenWatch &screen, X11InputClient &keys,
     const bool shown = probe.waitFor(
         [&] {
             screen.acknowledge();
-            for (xcb_window_t window : program.shownWindows()) {
+            // The window manager lists a window mapped now last: the benchmark's own look stays
+            // as cheap with 400 windows as with 30.
+            for (xcb_window_t window : program.shownWindows(newestClients)) {
                 const std::optional<Rect> frame = probe.frame(window);
                 // The list, not one of the 64-point icons.
                 if (!frame || frame->width < 200)
@@ -111,50 +117,121 @@ double showRofi(X11TestDesktop &desktop, const std::string &home)
     return mapped;
 }
 
-} // namespace
+struct DesktopSize {
+    int applications = 0;
+    int windows = 0; // per application
+};
 
-int main(int argc, char **argv)
+// "30x1" is 30 applications of one window each.
+std::optional<DesktopSize> parseSize(const std::string &text)
 {
-    QCoreApplication app(argc, argv);
-    const int runs = runsFromEnvironment("VANTREL_BENCH_RUNS", 20);
-    try {
-        X11TestDesktop desktop;
-        std::vector<std::unique_ptr<TestClient>> clients;
-        for (int i = 0; i < applications; ++i)
-            clients.push_back(desktop.startClient({"open w size=640x480 pos=" + std::to_string(60 + 20 * i) + ",80"
-                                                   + " title=Application " + std::to_string(i + 1)}));
-        X11Probe probe(desktop.display());
-        // The pointer on M2, where the list is remembered to open.
-        xcb_warp_pointer(probe.connection(), XCB_NONE, probe.root(), 0, 0, 0, 0, 2880, 540);
-        ScreenWatch screen(probe);
-        X11InputClient keys(desktop.display());
-        VantrelProgram program(desktop, probe, {.destination = "M2", .environment = {}});
+    DesktopSize size;
+    if (std::sscanf(text.c_str(), "%dx%d", &size.applications, &size.windows) != 2 || size.applications < 1
+        || size.windows < 1)
+        return std::nullopt;
+    return size;
+}
 
-        // The first showing builds what later ones reuse; it is not counted.
-        showLauncher(probe, screen, keys, program);
-        std::vector<double> mapped, filled, looks, peer;
+struct Figures {
+    DesktopSize size;
+    double mapped = 0, filled = 0, rofi = 0, firstFilled = 0, look = 0;
+};
+
+// Each application a process of its own with its own class, its windows spread over M1.
+std::vector<std::unique_ptr<TestClient>> startApplications(X11TestDesktop &desktop, DesktopSize size)
+{
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < size.applications; ++i) {
+        const std::string name = "Application" + std::to_string(i + 1);
+        std::vector<std::string> commands;
+        for (int w = 0; w < size.windows; ++w)
+            commands.push_back("open w" + std::to_string(w) + " size=320x240 pos=" + std::to_string(40 + (7 * i) % 1400)
+                               + "," + std::to_string(60 + (11 * i + 40 * w) % 700) + " class=" + name + "/" + name
+                               + " title=" + name + " window " + std::to_string(w + 1));
+        clients.push_back(desktop.startClient(commands));
+    }
+    return clients;
+}
+
+// A started program once it has done what it does after start: the first press meets what a user's does.
+std::unique_ptr<VantrelProgram> startProgram(X11TestDesktop &desktop, X11Probe &probe)
+{
+    auto program = std::make_unique<VantrelProgram>(desktop, probe,
+                                                    VantrelProgram::Options{.destination = "M2", .environment = {}});
+    if (!settleProcess(program->pid(), std::chrono::milliseconds(300), std::chrono::seconds(10)))
+        std::fprintf(stderr, "warning: the program kept waking up after its start\n");
+    return program;
+}
+
+Figures measure(DesktopSize size, int runs, int starts)
+{
+    X11TestDesktop desktop;
+    const std::vector<std::unique_ptr<TestClient>> clients = startApplications(desktop, size);
+    X11Probe probe(desktop.display());
+    // The pointer on M2, where the list is remembered to open.
+    xcb_warp_pointer(probe.connection(), XCB_NONE, probe.root(), 0, 0, 0, 0, 2880, 540);
+    ScreenWatch screen(probe);
+    X11InputClient keys(desktop.display());
+
+    std::vector<double> firsts, mapped, filled, looks, peer;
+    for (int start = 0; start < starts; ++start) {
+        const std::unique_ptr<VantrelProgram> program = startProgram(desktop, probe);
+        firsts.push_back(showLauncher(probe, screen, keys, *program).filled);
+        if (start > 0)
+            continue;
         for (int i = 0; i < runs; ++i) {
-            const Showing times = showLauncher(probe, screen, keys, program);
+            const Showing times = showLauncher(probe, screen, keys, *program);
             mapped.push_back(times.mapped);
             filled.push_back(times.filled);
             looks.push_back(times.look);
             peer.push_back(showRofi(desktop, desktop.folder() + "/rofi"));
         }
+    }
+    return {size, median(mapped), median(filled), median(peer), median(firsts), median(looks)};
+}
 
-        std::printf("Launcher shortcut to the list on screen: private two-monitor Xvfb desktop with openbox,\n"
-                    "%d applications, XTest press; medians of %d showings; milliseconds\n\n",
-                    applications, runs);
-        std::printf("%-44s %9s\n", "", "median");
-        std::printf("%-44s %9.1f\n", "Vantrel: list panel mapped", median(mapped));
-        std::printf("%-44s %9.1f\n", "Vantrel: list mapped with its rows filled", median(filled));
-        std::printf("%-44s %9.1f\n", "rofi -show window: window mapped (peer)", median(peer));
-        std::printf("%-44s %9.1f\n", "(one look at the list's image, included above)", median(looks));
-        const double ratio = median(filled) / median(peer);
-        std::printf("\nratio Vantrel (rows filled) / rofi = %.2f (goal: <= 50 ms and below the peer) %s\n", ratio,
-                    median(filled) <= 50 && ratio < 1 ? "met" : "NOT MET");
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = runsFromEnvironment("VANTREL_BENCH_RUNS", 15);
+    const int starts = runsFromEnvironment("VANTREL_BENCH_STARTS", 3);
+    std::vector<DesktopSize> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::optional<DesktopSize> size = parseSize(argv[i]);
+        if (!size) {
+            std::fprintf(stderr, "usage: %s [APPLICATIONSxWINDOWS]... (default: 30x1 200x2)\n", argv[0]);
+            return 2;
+        }
+        sizes.push_back(*size);
+    }
+    if (sizes.empty())
+        sizes = {{30, 1}, {200, 2}};
+    std::vector<Figures> results;
+    try {
+        for (const DesktopSize &size : sizes)
+            results.push_back(measure(size, runs, starts));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "Launcher hot-key benchmark: %s\n", error.what());
         return 1;
     }
+
+    std::printf("Launcher shortcut to the list on screen: private two-monitor Xvfb desktop with openbox, XTest press;\n"
+                "medians of %d showings (rofi after each), first press: median of %d starts; milliseconds\n\n",
+                runs, starts);
+    std::printf("%-9s %8s %8s %8s %12s %10s %12s %12s\n", "apps x w", "mapped", "filled", "rofi", "filled/rofi",
+                "first", "first/later", "(one look)");
+    bool met = true;
+    for (const Figures &f : results) {
+        const double ratio = f.filled / f.rofi, firstRatio = f.firstFilled / f.filled;
+        std::printf("%4dx%-4d %8.1f %8.1f %8.1f %12.2f %10.1f %12.2f %12.1f\n", f.size.applications, f.size.windows,
+                    f.mapped, f.filled, f.rofi, ratio, f.firstFilled, firstRatio, f.look);
+        const double bound = f.size.applications <= 30 ? 50 : 80;
+        met = met && ratio <= 0.5 && firstRatio <= 2 && f.filled <= bound;
+    }
+    std::printf("\ngoals: rows filled <= 50 ms at 30 applications, <= 80 ms at 200 x 2, <= 0.5 x rofi; "
+                "first press <= 2 x a later one: %s\n",
+                met ? "met" : "NOT MET");
     return 0;
 }

@@ -1,104 +1,153 @@
-// Vantrel's idle cost with its tray icon shown, beside a minimal Qt tray program on the same desktop.
+// Vantrel's idle cost with its tray icon shown, beside a minimal Qt tray program on the same desktop:
+// wake-ups while another program's window renames itself, and resident memory before and after use.
 //
-// Both start on one private desktop with a tray; once each has settled (no context switch for a
-// second), resident memory and context switches (wake-ups) are read from /proc over 30 seconds.
-#include "tests/x11support/ChildProcess.h"
+// Both start on one private desktop with a tray and 200 windows; once each has settled (no context
+// switch for a second), context switches (wake-ups) are read from /proc over 30 seconds while the
+// benchmark renames a window of another client 10 times a second, as a terminal showing the running
+// command does. Then Vantrel's launcher is shown 200 times, each time with an application's window
+// grid, and its resident memory is read again.
+#include "tests/e2e/VantrelProgram.h"
+#include "tests/x11support/X11InputClient.h"
+#include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
+#include "bench/ProcessSample.h"
 
-#include <QFile>
-#include <QString>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 using namespace vantrel;
 using namespace vantrel::test;
+using namespace vantrel::bench;
 using namespace std::chrono_literals;
 
 namespace {
 
-struct ProcessSample {
-    long residentKiB = 0;
-    long contextSwitches = 0; // voluntary and involuntary, every thread
-};
+constexpr int applications = 100, windowsPerApplication = 2;
+constexpr auto renameInterval = 100ms;
+constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, space = 0x20, escape = 0xff1b, returnKey = 0xff0d;
+constexpr auto patience = std::chrono::seconds(10);
 
-ProcessSample sample(pid_t pid)
-{
-    ProcessSample result;
-    const QString taskFolder = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const auto &task : std::filesystem::directory_iterator(taskFolder.toStdString())) {
-        QFile status(QString::fromStdString(task.path().string() + "/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                result.contextSwitches += line.split(':').last().trimmed().toLong();
-        }
-    }
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                result.residentKiB = line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return result;
-}
-
-// Waits until the process has not been woken for a whole second (at most 20 seconds).
-bool settle(pid_t pid)
-{
-    const auto deadline = bench::Clock::now() + 20s;
-    long last = sample(pid).contextSwitches;
-    while (bench::Clock::now() < deadline) {
-        std::this_thread::sleep_for(1s);
-        const long now = sample(pid).contextSwitches;
-        if (now == last)
-            return true;
-        last = now;
-    }
-    return false;
-}
-
-std::unique_ptr<ChildProcess> start(const X11TestDesktop &desktop, const std::string &program,
-                                    const std::string &config)
+std::unique_ptr<ChildProcess> startPeer(const X11TestDesktop &desktop)
 {
     ChildProcess::Options options;
     options.environment = desktop.environment();
-    options.environment.push_back("XDG_CONFIG_HOME=" + config);
-    options.logFile = desktop.folder() + "/" + std::filesystem::path(program).filename().string() + ".log";
-    return std::make_unique<ChildProcess>(program, std::vector<std::string>{}, options);
+    options.environment.push_back("XDG_CONFIG_HOME=" + desktop.folder() + "/peer");
+    options.logFile = desktop.folder() + "/tray-peer.log";
+    return std::make_unique<ChildProcess>(VANTREL_TRAY_PEER, std::vector<std::string>{}, options);
+}
+
+// Sets the window's title as a terminal does: both title properties in one flush.
+void rename(X11Probe &probe, xcb_window_t window, int count)
+{
+    const std::string title = "build step " + std::to_string(count);
+    xcb_connection_t *c = probe.connection();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, probe.atom("_NET_WM_NAME"), probe.atom("UTF8_STRING"), 8,
+                        std::uint32_t(title.size()), title.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        std::uint32_t(title.size()), title.data());
+    xcb_flush(c);
+}
+
+// The launcher's list, an application's window grid (Return enters the selected one), back, closed.
+void useLauncher(X11Probe &probe, X11InputClient &keys, VantrelProgram &program)
+{
+    keys.press({keys.code(superL), keys.code(shiftL), keys.code(space)});
+    if (!probe.waitFor([&] { return program.isActive(); }, patience))
+        throw std::runtime_error("the launcher list did not get the keyboard");
+    // The list is filled once its rows are there; Return before that does nothing.
+    std::this_thread::sleep_for(150ms);
+    keys.press({keys.code(returnKey)});
+    std::this_thread::sleep_for(250ms);
+    keys.press({keys.code(escape)});
+    keys.press({keys.code(escape)});
+    if (!probe.waitFor([&] { return program.shownWindows().empty(); }, patience)) {
+        // A second Esc pressed while the grid was still opening leaves the list: one more closes it.
+        keys.press({keys.code(escape)});
+        if (!probe.waitFor([&] { return program.shownWindows().empty(); }, patience))
+            throw std::runtime_error("the launcher did not close on Esc");
+    }
 }
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    const int seconds = bench::runsFromEnvironment("VANTREL_BENCH_IDLE_SECONDS", 30);
-    X11TestDesktop desktop;
-    auto tray = desktop.startTray();
-    const std::string config = desktop.folder() + "/config";
-    std::filesystem::create_directories(config);
-    // Both shortcuts registered and both permissions granted: Vantrel starts with its icon alone.
-    auto vantrel = start(desktop, VANTREL_PROGRAM, config);
-    auto peer = start(desktop, VANTREL_TRAY_PEER, config);
-    const bool settled = settle(vantrel->pid()) && settle(peer->pid());
-    if (!settled)
-        std::printf("warning: a program kept waking up before the measurement began\n");
+    QCoreApplication app(argc, argv);
+    const int seconds = runsFromEnvironment("VANTREL_BENCH_IDLE_SECONDS", 30);
+    const int showings = runsFromEnvironment("VANTREL_BENCH_SHOWINGS", 200);
+    try {
+        X11TestDesktop desktop;
+        auto tray = desktop.startTray();
+        std::vector<std::unique_ptr<TestClient>> clients;
+        for (int i = 0; i < applications; ++i) {
+            const std::string name = "Application" + std::to_string(i + 1);
+            std::vector<std::string> commands;
+            for (int w = 0; w < windowsPerApplication; ++w)
+                commands.push_back("open w" + std::to_string(w) + " size=320x240 pos=" + std::to_string(40 + 13 * i)
+                                   + "," + std::to_string(60 + 5 * i + 40 * w) + " class=" + name + "/" + name
+                                   + " title=" + name);
+            clients.push_back(desktop.startClient(commands));
+        }
+        const xcb_window_t renamed = clients.front()->window("w0");
+        X11Probe probe(desktop.display());
+        xcb_warp_pointer(probe.connection(), XCB_NONE, probe.root(), 0, 0, 0, 0, 2880, 540);
+        X11InputClient keys(desktop.display());
 
-    const ProcessSample vantrelBefore = sample(vantrel->pid()), peerBefore = sample(peer->pid());
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const ProcessSample vantrelAfter = sample(vantrel->pid()), peerAfter = sample(peer->pid());
+        // Both shortcuts registered and both permissions granted: Vantrel starts with its icon alone.
+        VantrelProgram vantrel(desktop, probe, {.destination = "M2", .environment = {}});
+        auto peer = startPeer(desktop);
+        const bool settled = settleProcess(vantrel.pid(), 1s, 20s) && settleProcess(peer->pid(), 1s, 20s);
+        if (!settled)
+            std::printf("warning: a program kept waking up before the measurement began\n");
 
-    const double vantrelMiB = vantrelAfter.residentKiB / 1024.0, peerMiB = peerAfter.residentKiB / 1024.0;
-    std::printf("Idle with the tray icon shown, %d s (goal: at most 30 MB resident, no wake-ups)\n", seconds);
-    std::printf("%-24s %12s %22s\n", "program", "resident", "wake-ups in the period");
-    std::printf("%-24s %9.1f MB %22ld\n", "Vantrel", vantrelMiB,
-                vantrelAfter.contextSwitches - vantrelBefore.contextSwitches);
-    std::printf("%-24s %9.1f MB %22ld\n", "minimal Qt tray program", peerMiB,
-                peerAfter.contextSwitches - peerBefore.contextSwitches);
-    std::printf("resident ratio Vantrel / minimal tray program: %.2f\n", vantrelMiB / peerMiB);
+        const ProcessSample vantrelQuiet = sampleProcess(vantrel.pid()), peerQuiet = sampleProcess(peer->pid());
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const ProcessSample vantrelIdle = sampleProcess(vantrel.pid()), peerIdle = sampleProcess(peer->pid());
+
+        int renames = 0;
+        const auto renamingEnds = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < renamingEnds) {
+            rename(probe, renamed, ++renames);
+            std::this_thread::sleep_for(renameInterval);
+        }
+        const ProcessSample vantrelRenamed = sampleProcess(vantrel.pid()), peerRenamed = sampleProcess(peer->pid());
+
+        for (int i = 0; i < showings; ++i)
+            useLauncher(probe, keys, vantrel);
+        settleProcess(vantrel.pid(), 1s, 20s);
+        const ProcessSample vantrelUsed = sampleProcess(vantrel.pid());
+
+        const auto mib = [](const ProcessSample &s) { return s.residentKiB / 1024.0; };
+        std::printf("Idle with the tray icon shown, %d applications x %d windows; %d s quiet, then %d s while another "
+                    "client's window is renamed %d times (every %lld ms)\n\n",
+                    applications, windowsPerApplication, seconds, seconds, renames,
+                    (long long)std::chrono::milliseconds(renameInterval).count());
+        std::printf("%-24s %12s %14s %18s %22s\n", "program", "resident", "wake-ups quiet", "wake-ups renaming",
+                    "per 100 ms of renaming");
+        const double periods = seconds * 10.0;
+        std::printf("%-24s %9.1f MB %14ld %18ld %22.2f\n", "Vantrel", mib(vantrelIdle),
+                    vantrelIdle.contextSwitches - vantrelQuiet.contextSwitches,
+                    vantrelRenamed.contextSwitches - vantrelIdle.contextSwitches,
+                    (vantrelRenamed.contextSwitches - vantrelIdle.contextSwitches) / periods);
+        std::printf("%-24s %9.1f MB %14ld %18ld %22.2f\n", "minimal Qt tray program", mib(peerIdle),
+                    peerIdle.contextSwitches - peerQuiet.contextSwitches,
+                    peerRenamed.contextSwitches - peerIdle.contextSwitches,
+                    (peerRenamed.contextSwitches - peerIdle.contextSwitches) / periods);
+        std::printf(
+            "\nVantrel resident before the first showing %.1f MB, after %d showings with window grids %.1f MB\n",
+            mib(vantrelIdle), showings, mib(vantrelUsed));
+        std::printf("resident ratio Vantrel / minimal tray program (before use): %.2f\n",
+                    mib(vantrelIdle) / mib(peerIdle));
+        std::printf("goals: <= 32 MB before the first showing, <= 36 MB after 200 showings, no wake-ups while quiet, "
+                    "at most one per 100 ms of renaming\n");
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "Idle benchmark: %s\n", error.what());
+        return 1;
+    }
     return 0;
 }

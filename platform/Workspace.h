@@ -77,6 +77,10 @@ public:
     // Whether a window manager that follows EWMH runs: without one no window can be listed or
     // moved, and nobody hands out the keyboard. A backend without that notion has one always.
     virtual bool hasWindowManager() { return true; }
+    // Whether changes of other programs' windows that only a listing needs (titles, states) are
+    // followed as they happen (true at first). While not, nothing is woken by them; a later
+    // listing reads them again. A backend that reads everything when asked ignores it.
+    virtual void followWindowChanges(bool follow) { (void)follow; }
 };
 
 } // namespace vantrel

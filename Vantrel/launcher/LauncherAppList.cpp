@@ -127,6 +127,8 @@ int LauncherAppList::layoutFor(int width)
     const auto place = [&](QWidget &widget, int top, int height, int left, int w) {
         widget.setGeometry(left, top, std::max(0, w), height);
     };
+    // All rows are alike: their height is measured once, not once per row.
+    const int rowHeight = m_rows.shown().empty() ? 0 : m_rows.shown().front()->rowHeight();
     for (std::size_t i = 0; i < m_rows.shown().size(); ++i) {
         if (nextHeader < m_headerPlaces.size() && m_headerPlaces[nextHeader].beforeRow == i) {
             ElidedLabel &header = *m_headers[nextHeader];
@@ -142,9 +144,10 @@ int LauncherAppList::layoutFor(int width)
         LauncherAppRow &row = *m_rows.shown()[i];
         if (!first)
             y += spacing;
-        place(row, y, row.rowHeight(), padding, inner);
-        row.show();
-        y += row.rowHeight();
+        place(row, y, rowHeight, padding, inner);
+        if (row.isHidden())
+            row.show();
+        y += rowHeight;
         first = false;
     }
     if (m_rows.shown().empty()) {

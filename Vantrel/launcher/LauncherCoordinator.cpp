@@ -29,6 +29,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <set>
 
@@ -72,6 +74,8 @@ LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &p
       m_windows(windows),
       m_panelPool(platform.panelWindows, panelsKept)
 {
+    // Until something is shown, other programs' title changes have nobody to tell.
+    m_platform.workspace.followWindowChanges(false);
     applyPreferences(settings.preferences());
     const QMetaObject::Connection connection = connect(&settings, &AppSettings::preferencesChanged, this,
                                                        [this] { applyPreferences(m_settings.preferences()); });
@@ -257,6 +261,7 @@ void LauncherCoordinator::hide()
     m_panels.clear();
     m_expandedID.reset();
     removeKeyMonitor();
+    m_platform.workspace.followWindowChanges(false);
 }
 
 void LauncherCoordinator::closeLauncher()
@@ -362,6 +367,20 @@ void LauncherCoordinator::refreshLanguage()
         m_openingPanel->setWindowTitle(L10n::tr(QStringLiteral("Waiting for a new window")));
 }
 
+void LauncherCoordinator::prepare()
+{
+    if (isShown())
+        return;
+    // What a listing keeps between showings: process start times, desktop entries, icons. The
+    // rest (windows, titles) is read at each showing anyway.
+    for (const RunningApplicationPtr &app : m_platform.workspace.runningApplications()) {
+        if (app && app->activationPolicy() == ActivationPolicy::regular)
+            app->icon();
+    }
+    // The replies read on the way are freed; the heap gives their pages back rather than keep them.
+    malloc_trim(0);
+}
+
 void LauncherCoordinator::collapse(LauncherPanel &panel, const Screen &screen)
 {
     const QPointer<LauncherCoordinator> self(this);
@@ -436,6 +455,8 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
     // The window manager maps the list while its model and view are made.
     LauncherPanelKinds::shapeAsList(*shown, *target, m_settings, m_platform.displays);
     makeKey(*shown);
+    // Mapped first: what changed while nothing was shown is read with the listing.
+    m_platform.workspace.followWindowChanges(true);
 
     auto *model = new LauncherModel(m_platform, *target, m_permissions, m_settings, m_windows);
     m_models.emplace(id, LaterPtr<LauncherModel>(model));
@@ -580,6 +601,8 @@ void LauncherCoordinator::openWindowlessApp(const RunningApp &app, std::uint32_t
     if (!running || running->isTerminated())
         return;
     hide();
+    // The new window is awaited and moved: its states are followed as they change.
+    m_platform.workspace.followWindowChanges(true);
 
     auto *model = new WindowOpeningModel(m_platform, m_windows.accessibility, m_windows.move, running, *target);
     m_openingModel.reset(model);

@@ -86,6 +86,9 @@ public:
     void applyPreferences(const LauncherPreferences &preferences);
     // Every text of the shown panels in the current language.
     void refreshLanguage();
+    // Reads the running applications with their identities and icons once, so that the first
+    // showing finds them known as later ones do. Nothing while the launcher is shown.
+    void prepare();
 
     // The application that was frontmost before the launcher appeared; hide() keeps it.
     const RunningApplicationPtr &previousApplication() const { return m_previousApplication; }

@@ -34,6 +34,7 @@ AccessibilityService::WindowList AccessibilityService::windows(const RunningAppl
         return {{}, std::nullopt, true};
 
     WindowList list;
+    const QString preparing = L10n::tr("Preparing preview…");
     for (const AXElement &element : *elements) {
         ax.setMessagingTimeout(element, messagingTimeout);
         const std::optional<Rect> windowFrame = frame(element);
@@ -48,7 +49,7 @@ AccessibilityService::WindowList AccessibilityService::windows(const RunningAppl
         record.frame = *windowFrame;
         record.isMinimized = boolValue(element, AX::minimized);
         record.isFullscreen = boolValue(element, AX::fullScreen);
-        record.previewMessage = L10n::tr("Preparing preview…");
+        record.previewMessage = preparing;
         list.windows.push_back(std::move(record));
     }
     return list;

@@ -17,6 +17,9 @@ namespace vantrel {
 
 namespace {
 
+// Seconds after the start before the launcher reads what its first showing needs.
+constexpr double launcherPreparationDelay = 0.25;
+
 // A callable that runs `method` on the delegate while it exists.
 template<class Method>
 std::function<void()> weakly(AppDelegate *delegate, Method method)
@@ -116,6 +119,13 @@ void AppDelegate::launch()
         if (state == Qt::ApplicationActive)
             refreshPermissions();
     });
+
+    // Once the start's own work is done: the first showing then finds what later ones find.
+    if (m_launcher)
+        m_platform.executor.scheduleAfter(launcherPreparationDelay, [self] {
+            if (self && self->m_launcher && !self->m_terminated)
+                self->m_launcher->prepare();
+        });
 
     PermissionService &permissions = m_services.permissions;
     if (!permissions.accessibility() || !permissions.screenCapture() || !shortcutStatus().isEmpty() || !hasTray())

@@ -20,6 +20,7 @@ public:
     void returnWindows() override { m_coordinator.returnWindows(); }
     void displaysChanged() override { m_coordinator.displaysChanged(); }
     void refreshLanguage() override { m_coordinator.refreshLanguage(); }
+    void prepare() override { m_coordinator.prepare(); }
     void setShowPermissions(std::function<void()> showPermissions) override
     {
         m_coordinator.showPermissions = std::move(showPermissions);

@@ -26,6 +26,9 @@ public:
     virtual void returnWindows() = 0;
     virtual void displaysChanged() = 0;
     virtual void refreshLanguage() = 0;
+    // Reads, once and while nothing else happens, what the first showing would otherwise read on
+    // the hot key's path (the running applications, their identities and icons).
+    virtual void prepare() = 0;
     // The launcher's way to open the Permissions and help window.
     virtual void setShowPermissions(std::function<void()> showPermissions) = 0;
 };

@@ -17,6 +17,12 @@ namespace vantrel::x11 {
 namespace {
 
 constexpr std::uint32_t watchMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+constexpr std::uint32_t quietMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// What a property change of another program's window tells and a listing shows: read again when
+// properties are followed again. Types and frame extents rarely change after a window is managed
+// (a request of this program invalidates what it changed); struts are followed throughout.
+constexpr unsigned propertyParts =
+    WindowReading::state | WindowReading::name | WindowReading::managed | WindowReading::desktop;
 constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t textLongs = maxTextBytes / 4;
 constexpr std::uint32_t allDesktops = 0xffffffffu;
@@ -441,6 +447,35 @@ void X11WindowCache::refreshRoot()
     m_byPidStale = true;
 }
 
+void X11WindowCache::followProperties(bool follow)
+{
+    if (follow == m_followingProperties)
+        return;
+    m_followingProperties = follow;
+    for (auto &[w, entry] : m_entries) {
+        if (!follow) {
+            quieten(w, entry);
+        } else if (entry.quiet) {
+            // Selected again by the next read, before its requests: no change falls in between.
+            entry.quiet = false;
+            entry.watched = false;
+            entry.dirty |= propertyParts;
+            entry.allowedRead = false;
+            m_someStale = true;
+        }
+    }
+    xcb_flush(m_connection.get());
+}
+
+void X11WindowCache::quieten(xcb_window_t w, Entry &entry)
+{
+    if (m_followingProperties || entry.quiet || !entry.watched || entry.destroyed || entry.info.strut
+        || entry.info.kind == WindowKind::dock)
+        return;
+    xcb_change_window_attributes(m_connection.get(), w, XCB_CW_EVENT_MASK, &quietMask);
+    entry.quiet = true;
+}
+
 void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
 {
     xcb_connection_t *c = m_connection.get();
@@ -475,14 +510,21 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
         }
     }
     m_connection.countRoundTrip();
-    if (lacking.empty())
-        return;
-    for (auto &[w, batch] : lacking)
-        if (auto it = m_entries.find(w); it != m_entries.end()) {
-            batch->collectMissing(m_connection, m_hostName, it->second);
-            derive(it->second);
-        }
-    m_connection.countRoundTrip();
+    if (!lacking.empty()) {
+        for (auto &[w, batch] : lacking)
+            if (auto it = m_entries.find(w); it != m_entries.end()) {
+                batch->collectMissing(m_connection, m_hostName, it->second);
+                derive(it->second);
+            }
+        m_connection.countRoundTrip();
+    }
+    // A window first read while properties are not followed: read whole, then followed no more.
+    if (!m_followingProperties) {
+        for (const auto &[w, batch] : batches)
+            if (auto it = m_entries.find(w); it != m_entries.end())
+                quieten(w, it->second);
+        xcb_flush(m_connection.get());
+    }
 }
 
 void X11WindowCache::derive(Entry &entry) const

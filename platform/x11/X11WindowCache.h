@@ -121,6 +121,12 @@ public:
     void invalidate(xcb_window_t id);
     // Forgets everything read: the next use reads the whole desktop again.
     void invalidateAll();
+    // While false, other programs' property changes (titles, states, ...) wake nobody: their
+    // windows are watched for moves, maps and ends only, and their titles and states are read
+    // again, in the batch of the next use, once properties are followed again (types and frame
+    // extents are kept). Windows with a strut and docks stay followed (the work area depends on
+    // them). True at first.
+    void followProperties(bool follow);
 
     // Notices, called from event dispatch.
     std::function<void()> onClientListChanged;
@@ -131,9 +137,10 @@ private:
     struct Entry : WindowReading {
         unsigned dirty = Part::all; // parts to read again
         bool watched = false;
-        bool identityRead = false;                     // wmClass, gtkApplicationId, kdeDesktopFile
-        bool allowedRead = false;                      // allowedActions
-        bool destroyed = false;                        // erased at the next read, not under a caller's feet
+        bool quiet = false;        // watched for its structure only, while properties are not followed
+        bool identityRead = false; // wmClass, gtkApplicationId, kdeDesktopFile
+        bool allowedRead = false;  // allowedActions
+        bool destroyed = false;    // erased at the next read, not under a caller's feet
         std::optional<std::optional<IconPixels>> icon; // outer: read at all; inner: present
 
         // Parts nothing the client does can change: the pid the server named (its creator).
@@ -154,6 +161,8 @@ private:
     // Drops windows found gone; only the outermost read does, so a WindowInfo a caller holds
     // stays readable while it waits for the window manager.
     void purge();
+    // Stops following the entry's properties when it may go without (not while followed).
+    void quieten(xcb_window_t w, Entry &entry);
 
     XcbConnection &m_connection;
     int m_subscription = 0;
@@ -162,6 +171,7 @@ private:
     bool m_desktopStale = true;
     std::vector<xcb_window_t> m_order; // topmost first
     std::unordered_map<xcb_window_t, Entry> m_entries;
+    bool m_followingProperties = true;
     bool m_someStale = true;                                             // some entry waits to be re-read
     std::unordered_map<std::int32_t, std::vector<xcb_window_t>> m_byPid; // topmost first
     bool m_byPidStale = true;

@@ -460,9 +460,9 @@ QImage X11Workspace::windowIcon(const X11RunningApplication &app)
 {
     // Ask every listed application's icon at once: the launcher wants them all.
     std::vector<xcb_window_t> ids;
+    const int side = desktop::DesktopIcons::pixelSide();
     for (const auto &[key, other] : m_apps)
-        if (!other->m_applicationWindows.empty() && !other->m_icon
-            && m_icons.image(other->m_iconName, desktop::DesktopIcons::pixelSide()).isNull())
+        if (!other->m_applicationWindows.empty() && !other->m_icon && m_icons.image(other->m_iconName, side).isNull())
             ids.push_back(other->m_applicationWindows.front());
     if (!app.m_applicationWindows.empty())
         ids.push_back(app.m_applicationWindows.front());
@@ -478,6 +478,11 @@ QImage X11Workspace::windowIcon(const X11RunningApplication &app)
         return image;
     }
     return {};
+}
+
+void X11Workspace::followWindowChanges(bool follow)
+{
+    m_windows.followProperties(follow);
 }
 
 bool X11Workspace::unhide(X11RunningApplication &)

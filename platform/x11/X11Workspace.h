@@ -104,6 +104,7 @@ public:
     bool canReopen(const RunningApplicationPtr &app) override;
     void setNameLanguage(const QString &language) override { m_nameLanguage = language; }
     bool hasWindowManager() override;
+    void followWindowChanges(bool follow) override;
 
     // Icon edge length asked of windows' icons, in pixels.
     static constexpr std::uint32_t iconSize = 64;

@@ -82,7 +82,10 @@ VantrelProgram::VantrelProgram(X11TestDesktop &desktop, X11Probe &probe, const O
         child.environment.push_back(std::string("QT_LOGGING_RULES=") + rules);
     child.environment.insert(child.environment.end(), options.environment.begin(), options.environment.end());
     child.logFile = m_log;
-    m_process = std::make_unique<ChildProcess>(VANTREL_PROGRAM_PATH, std::vector<std::string>{}, child);
+    // A benchmark may measure another build of the program beside this one's.
+    const char *other = std::getenv("VANTREL_BENCH_PROGRAM");
+    m_process = std::make_unique<ChildProcess>(other && *other ? other : VANTREL_PROGRAM_PATH,
+                                               std::vector<std::string>{}, child);
 
     // No event says that the grab is taken: each X event of the program's start (its windows)
     // and a short interval otherwise bring the next look.
@@ -125,11 +128,13 @@ bool VantrelProgram::shortcutIsFree(X11Probe &probe)
     return free;
 }
 
-std::vector<xcb_window_t> VantrelProgram::shownWindows()
+std::vector<xcb_window_t> VantrelProgram::shownWindows(std::size_t newest)
 {
     xcb_connection_t *c = m_probe.connection();
     const xcb_atom_t pidAtom = m_probe.atom("_NET_WM_PID");
-    const std::vector<xcb_window_t> clients = m_probe.clientList();
+    std::vector<xcb_window_t> clients = m_probe.clientList();
+    if (clients.size() > newest)
+        clients.erase(clients.begin(), clients.end() - std::ptrdiff_t(newest));
     // All requests first, then all replies: one round trip however many clients there are.
     std::vector<xcb_get_property_cookie_t> pids;
     std::vector<xcb_get_window_attributes_cookie_t> attributes;

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +37,9 @@ public:
     bool isRunning() { return m_process->isRunning(); }
     const std::string &logPath() const { return m_log; }
 
-    // The program's managed windows that are on screen now (its panels), in client-list order.
-    std::vector<xcb_window_t> shownWindows();
+    // The program's managed windows that are on screen now (its panels), in client-list order;
+    // among the `newest` clients only when given (a window manager lists the latest mapped last).
+    std::vector<xcb_window_t> shownWindows(std::size_t newest = SIZE_MAX);
     // The program's shown window with that title, if any.
     std::optional<xcb_window_t> shownWindow(const std::string &title);
     // Whether the active window is one of the program's.

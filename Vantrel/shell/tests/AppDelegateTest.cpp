@@ -80,6 +80,18 @@ TEST(AppDelegateTest, TheLauncherShortcutTogglesAndTheDisplayShortcutWaitsForMov
     EXPECT_EQ(world.launcher.calls, QStringList{"show(1,1)"});
 }
 
+TEST(AppDelegateTest, TheLauncherPreparesOnceShortlyAfterTheStartNotOnIt)
+{
+    ShellTestWorld world;
+    world.delegate->launch();
+    world.desktop.clock().runUntilIdle();
+    EXPECT_EQ(world.launcher.prepared, 0) << "the start's own work comes first";
+    world.desktop.clock().advanceBy(1);
+    EXPECT_EQ(world.launcher.prepared, 1);
+    world.desktop.clock().advanceBy(60);
+    EXPECT_EQ(world.launcher.prepared, 1) << "once, not again and again";
+}
+
 TEST(AppDelegateTest, AnotherStartOpensTheLauncherAndDisplayChangesReachIt)
 {
     ShellTestWorld world;

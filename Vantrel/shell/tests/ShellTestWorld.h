@@ -26,6 +26,7 @@ public:
     // Whether a shown launcher lacks the keyboard, so that takeKeyboard() takes it.
     bool lacksKeyboard = false;
     QStringList calls;
+    int prepared = 0;
     std::function<void()> showPermissions;
     // Runs inside hide(): what the test wants to see at that moment.
     std::function<void()> onHide;
@@ -53,6 +54,8 @@ public:
     void returnWindows() override { calls.append("returnWindows"); }
     void displaysChanged() override { calls.append("displaysChanged"); }
     void refreshLanguage() override { calls.append("refreshLanguage"); }
+    // Counted apart from the calls: it runs on its own once the program has started.
+    void prepare() override { ++prepared; }
     void setShowPermissions(std::function<void()> hook) override { showPermissions = std::move(hook); }
 };
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <poll.h>
+
 #include <xcb/xcb.h>
 
 using namespace vantrel;
@@ -770,6 +772,35 @@ TEST_F(X11BackendTest, AProcessIdentityIsReadOnceAndAfreshForAReusedPid)
         return second && second != first && second->activationPolicy() == ActivationPolicy::regular;
     }));
     EXPECT_EQ(second->bundleIdentifier(), QStringLiteral("Second"));
+}
+
+TEST_F(X11BackendTest, TitleChangesNotFollowedWakeNobodyAndAreReadOnceFollowedAgain)
+{
+    TestClient &c = client({"open w size=300x200 pos=100,100 title=Before"});
+    const AXElement window = windowElement(c, "w");
+    ASSERT_EQ(read<QString>(window, AX::title), QStringLiteral("Before"));
+    const int socket = xcb_get_file_descriptor(backend->connection().get());
+    const auto rename = [&](const std::string &title) {
+        xcb_change_property(probe->connection(), XCB_PROP_MODE_REPLACE, c.window("w"), probe->atom("_NET_WM_NAME"),
+                            probe->atom("UTF8_STRING"), 8, std::uint32_t(title.size()), title.data());
+        // Once the probe's round trip is answered the server has sent any event the change made.
+        std::free(xcb_get_input_focus_reply(probe->connection(), xcb_get_input_focus(probe->connection()), nullptr));
+    };
+    const auto eventWaits = [&] {
+        pollfd fd{socket, POLLIN, 0};
+        return ::poll(&fd, 1, 200) > 0;
+    };
+
+    backend->workspace().followWindowChanges(false);
+    backend->connection().sync();
+    rename("Renamed while nobody looked");
+    EXPECT_FALSE(eventWaits()) << "a title change of a window not followed sends nothing";
+
+    backend->workspace().followWindowChanges(true);
+    EXPECT_EQ(read<QString>(window, AX::title), QStringLiteral("Renamed while nobody looked"));
+    rename("Followed again");
+    EXPECT_TRUE(eventWaits()) << "followed again: each change is an event";
+    EXPECT_EQ(read<QString>(window, AX::title), QStringLiteral("Followed again"));
 }
 
 TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
