@@ -791,6 +791,10 @@ TEST_F(X11BackendTest, TitleChangesNotFollowedWakeNobodyAndAreReadOnceFollowedAg
         return ::poll(&fd, 1, 200) > 0;
     };
 
+    // The window manager activates a new window after mapping it; that root change is followed
+    // always, so it must have happened before the quiet part (a manager that does not activate it
+    // leaves the wait to its time-out).
+    probe->waitFor([&] { return probe->activeWindow() == c.window("w"); }, std::chrono::seconds(1));
     backend->workspace().followWindowChanges(false);
     backend->connection().sync();
     rename("Renamed while nobody looked");
