@@ -59,13 +59,7 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::ToolTip) {
-            showWhenCut(*static_cast<QHelpEvent *>(event), *this, nameIsCut(), m_name);
-            return true;
-        }
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QAbstractButton::event(event);
+        return handleCutTextAndHover(*event, *this, nameIsCut(), m_name) || QAbstractButton::event(event);
     }
 
     void paintEvent(QPaintEvent *) override

@@ -91,13 +91,7 @@ bool LauncherWindowCard::titleIsCut() const
 
 bool LauncherWindowCard::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        showWhenCut(*static_cast<QHelpEvent *>(event), *this, titleIsCut(), m_displayTitle);
-        return true;
-    }
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-        update();
-    return QAbstractButton::event(event);
+    return handleCutTextAndHover(*event, *this, titleIsCut(), m_displayTitle) || QAbstractButton::event(event);
 }
 
 QString LauncherWindowCard::placeholderSymbol() const

@@ -27,4 +27,15 @@ void showWhenCut(QHelpEvent &event, QWidget &widget, bool cut, const QString &te
     event.ignore();
 }
 
+bool handleCutTextAndHover(QEvent &event, QWidget &widget, bool cut, const QString &text)
+{
+    if (event.type() == QEvent::ToolTip) {
+        showWhenCut(static_cast<QHelpEvent &>(event), widget, cut, text);
+        return true;
+    }
+    if (event.type() == QEvent::HoverEnter || event.type() == QEvent::HoverLeave)
+        widget.update();
+    return false;
+}
+
 } // namespace vantrel

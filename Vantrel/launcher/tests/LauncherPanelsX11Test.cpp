@@ -77,6 +77,19 @@ protected:
         return h;
     }
 
+    // An icon panel shown on each screen.
+    std::vector<std::unique_ptr<LauncherPanel>> showIcons(const std::vector<Screen> &screens)
+    {
+        std::vector<std::unique_ptr<LauncherPanel>> panels;
+        for (const Screen &screen : screens) {
+            panels.push_back(
+                std::make_unique<LauncherPanel>(backend->panelWindows(), LauncherPanel::Style::nonActivating));
+            LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays(), {});
+            panels.back()->show();
+        }
+        return panels;
+    }
+
     // Whether the window manager lists the atom in _NET_SUPPORTED.
     bool supported(const char *atom)
     {
@@ -96,12 +109,7 @@ TEST_F(PanelsX11Test, IconOnEachMonitorAtItsDefaultPlaceWithTheHints)
     settings->setOpacity(0.6);
     const std::vector<Screen> screens = backend->displays().screens();
     ASSERT_EQ(screens.size(), 2u);
-    std::vector<std::unique_ptr<LauncherPanel>> panels;
-    for (const Screen &screen : screens) {
-        panels.push_back(std::make_unique<LauncherPanel>(backend->panelWindows(), LauncherPanel::Style::nonActivating));
-        LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays(), {});
-        panels.back()->show();
-    }
+    const std::vector<std::unique_ptr<LauncherPanel>> panels = showIcons(screens);
     // Centred on each 1920 x 1080 monitor, 80 above its bottom edge: root y = 1080 - 80 - 64.
     const std::vector<Rect> expected{{928, 936, 64, 64}, {1920 + 928, 936, 64, 64}};
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -217,12 +225,7 @@ TEST_F(MixedScalePanelsX11Test, EachMonitorsIconIsItsOwnSizeAndWhole)
     ASSERT_EQ(QGuiApplication::screens().at(1)->devicePixelRatio(), 2.0);
     const std::vector<Screen> screens = backend->displays().screens();
     ASSERT_EQ(screens.size(), 2u);
-    std::vector<std::unique_ptr<LauncherPanel>> panels;
-    for (const Screen &screen : screens) {
-        panels.push_back(std::make_unique<LauncherPanel>(backend->panelWindows(), LauncherPanel::Style::nonActivating));
-        LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays(), {});
-        panels.back()->show();
-    }
+    const std::vector<std::unique_ptr<LauncherPanel>> panels = showIcons(screens);
     for (std::size_t i = 0; i < panels.size(); ++i) {
         SCOPED_TRACE(i);
         const double side = i == 0 ? 64 : 128;
