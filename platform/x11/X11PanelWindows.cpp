@@ -21,23 +21,22 @@ namespace {
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 constexpr std::uint32_t maxStates = 64;
 
-// Whether the window is mapped and all its ancestors are: only such a window can take the focus.
-bool isViewable(xcb_connection_t *c, xcb_window_t window)
+// Whether the focus may be moved to the window directly: it is mapped with all its ancestors (only
+// such a window can take the focus), and either nobody else hands the focus out or one of this
+// program's own windows holds it now. Both are asked of the server in one round trip.
+bool mayFocusDirectly(xcb_connection_t *c, xcb_window_t window, bool windowManager)
 {
     Reply<&xcb_get_window_attributes_reply> attributes(c, xcb_get_window_attributes(c, window));
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
-// Whether the keyboard focus is on one of this program's own windows.
-bool holdsFocus(xcb_connection_t *c)
-{
     Reply<&xcb_get_input_focus_reply> focus(c, xcb_get_input_focus(c));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    if (!windowManager)
+        return true;
     if (!focus)
         return false;
     const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [&](const QWindow *window) {
-        return window->handle() && xcb_window_t(window->winId()) == focus->focus;
-    });
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const QWindow *own) { return own->handle() && xcb_window_t(own->winId()) == focus->focus; });
 }
 
 } // namespace
@@ -107,7 +106,7 @@ void X11PanelWindows::activate(QWindow &window)
     // the new panel happens to come first: typing then goes to that program. While the program
     // holds the focus it moves it itself, on Qt's connection, so the focus is on the new panel
     // before Qt closes the old one. Without a window manager nobody else would move it.
-    if (x11 && isViewable(x11->connection(), id) && (!windowManager || holdsFocus(x11->connection()))) {
+    if (x11 && mayFocusDirectly(x11->connection(), id, windowManager)) {
         xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(x11->connection());
     }
