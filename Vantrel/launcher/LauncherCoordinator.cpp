@@ -7,14 +7,14 @@
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/CursorMoveService.h"
 #include "Vantrel/services/DisplayKey.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
-#include "Vantrel/launcher/CursorDisplaySelection.h"
-#include "Vantrel/launcher/CursorDisplaySelectionView.h"
+#include "Vantrel/launcher/DisplayChooser.h"
+#include "Vantrel/launcher/DisplayChooserView.h"
 #include "Vantrel/launcher/LauncherIconButton.h"
 #include "Vantrel/launcher/LauncherKeyMonitor.h"
 #include "Vantrel/launcher/LauncherModel.h"
@@ -360,7 +360,7 @@ void LauncherCoordinator::refreshLanguage()
         }
     }
     for (const auto &chooser : m_selectionPanels) {
-        if (auto *view = qobject_cast<CursorDisplaySelectionView *>(chooser->content()))
+        if (auto *view = qobject_cast<DisplayChooserView *>(chooser->content()))
             view->refreshLanguage();
     }
     if (m_openingPanel)
@@ -408,7 +408,7 @@ void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCur
     if (moveCursor) {
         try {
             CursorMoveService::move(m_platform.displays, m_platform.pointer, *target, shown->frame());
-        } catch (const DorlError &error) {
+        } catch (const VantrelError &error) {
             if (m_displaySelection)
                 m_displaySelection->setError(error.message());
             else
@@ -558,7 +558,7 @@ void LauncherCoordinator::showDisplaySelection(const std::optional<QString> &err
         return;
     // One chooser at a time: the panels of an open one would otherwise stay behind.
     dismissDisplaySelection();
-    m_displaySelection.reset(new CursorDisplaySelection(screens));
+    m_displaySelection.reset(new DisplayChooser(screens));
     m_displaySelection->setError(error);
     const QPointer<LauncherCoordinator> self(this);
     m_displaySelection->select = [self](std::uint32_t id) {
@@ -570,7 +570,7 @@ void LauncherCoordinator::showDisplaySelection(const std::optional<QString> &err
             self->closeLauncher();
     };
     for (const Screen &screen : screens) {
-        auto *view = new CursorDisplaySelectionView(*m_displaySelection, screen.displayID);
+        auto *view = new DisplayChooserView(*m_displaySelection, screen.displayID);
         m_selectionPanels.emplace_back(
             LauncherPanelKinds::makeDisplayChooserPanel(m_platform.panelWindows, screen, view).release());
         m_selectionPanels.back()->show();
@@ -677,7 +677,7 @@ void LauncherCoordinator::installKeyMonitor()
 bool LauncherCoordinator::handleKeyDown(const LauncherKey &key)
 {
     using Kind = LauncherKeyAction::Kind;
-    if (CursorDisplaySelection *chooser = m_displaySelection.get()) {
+    if (DisplayChooser *chooser = m_displaySelection.get()) {
         LauncherKeyContext context;
         context.chooserOpen = true;
         context.isMoving = isMoving();

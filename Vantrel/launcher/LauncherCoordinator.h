@@ -23,7 +23,7 @@
 namespace vantrel {
 
 class AppSettings;
-class CursorDisplaySelection;
+class DisplayChooser;
 class LauncherModel;
 class LauncherPanel;
 class LauncherView;
@@ -94,7 +94,7 @@ public:
     const RunningApplicationPtr &previousApplication() const { return m_previousApplication; }
 
     // Read by the launcher's key handling and by tests.
-    CursorDisplaySelection *displaySelection() const { return m_displaySelection.get(); }
+    DisplayChooser *displaySelection() const { return m_displaySelection.get(); }
     const std::optional<std::uint32_t> &expandedID() const { return m_expandedID; }
     // The expanded display's list model; null when no list is open.
     LauncherModel *expandedModel() const;
@@ -157,7 +157,7 @@ private:
     std::map<std::uint32_t, QPointer<LauncherView>> m_listViews;
     std::optional<std::uint32_t> m_expandedID;
     std::shared_ptr<void> m_keyMonitor;
-    LaterPtr<CursorDisplaySelection> m_displaySelection;
+    LaterPtr<DisplayChooser> m_displaySelection;
     std::vector<LaterPtr<LauncherPanel>> m_selectionPanels;
     RunningApplicationPtr m_previousApplication;
     LaterPtr<LauncherPanel> m_openingPanel;

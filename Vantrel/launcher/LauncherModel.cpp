@@ -5,9 +5,9 @@
 #include "core/runtime/Cancellation.h"
 #include "core/runtime/Sleep.h"
 #include "Vantrel/services/AppSettings.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
 #include "Vantrel/launcher/LocalizedText.h"
@@ -40,12 +40,12 @@ std::optional<QString> nonEmpty(const QString &text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-// What the user reads for a failure: a DorlError's message as it stands.
+// What the user reads for a failure: a VantrelError's message as it stands.
 QString failureMessage(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const DorlError &e) {
+    } catch (const VantrelError &e) {
         return e.message();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());

@@ -1,8 +1,8 @@
 // The accessibility adapter: other applications' windows listed, read and written attribute by attribute.
 #include "Vantrel/services/AccessibilityService.h"
 
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 
 #include "core/runtime/Sleep.h"
 
@@ -104,8 +104,8 @@ void AccessibilityService::set(const AXElement &element, QLatin1String attribute
 {
     const int code = m_platform.accessibility.setAttribute(element, attribute, value);
     if (code != AXError::success)
-        throw DorlError(L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.",
-                                 {QString::number(code)}));
+        throw VantrelError(L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.",
+                                    {QString::number(code)}));
 }
 
 bool AccessibilityService::hasAction(const AXElement &element, QLatin1String action)

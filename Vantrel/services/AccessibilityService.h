@@ -58,9 +58,9 @@ public:
     bool boolValue(const AXElement &element, QLatin1String attribute);
     // Position and size, both finite with a positive size; none on any failure.
     std::optional<Rect> frame(const AXElement &element);
-    // Writes an attribute; throws DorlError with the code in its text when the window refuses.
+    // Writes an attribute; throws VantrelError with the code in its text when the window refuses.
     void set(const AXElement &element, QLatin1String attribute, const AXValue &value);
-    // Asks a minimized window to come back (a refused write throws its DorlError) and reads it
+    // Asks a minimized window to come back (a refused write throws its VantrelError) and reads it
     // again until it is back or the checks run out, running `check` (when set) before each read.
     // Answers whether it still reads minimized; false at once for a window that is not minimized.
     Task<bool> unminimize(AXElement element, std::function<void()> check, std::stop_token stop);

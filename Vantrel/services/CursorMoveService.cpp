@@ -2,8 +2,8 @@
 #include "Vantrel/services/CursorMoveService.h"
 
 #include "core/CursorDestination.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ constexpr double belowTopEdge = 30;
 
 [[noreturn]] void throwDisconnected()
 {
-    throw DorlError(L10n::tr("This display is no longer connected. Show the launcher again."));
+    throw VantrelError(L10n::tr("This display is no longer connected. Show the launcher again."));
 }
 } // namespace
 
@@ -28,7 +28,7 @@ void move(Displays &displays, Pointer &pointer, const Screen &screen, const Rect
         throwDisconnected();
     const int error = pointer.moveToPoint(screen.displayID, *local);
     if (error != 0)
-        throw DorlError(L10n::tr("Could not move the pointer (%1$@). Try again.", {QString::number(error)}));
+        throw VantrelError(L10n::tr("Could not move the pointer (%1$@). Try again.", {QString::number(error)}));
 }
 
 } // namespace vantrel::CursorMoveService

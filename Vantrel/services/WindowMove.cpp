@@ -11,9 +11,9 @@
 #include "core/runtime/Sleep.h"
 #include "platform/Workspace.h"
 #include "Vantrel/services/DisplayKey.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/ScreenGeometry.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowMoveDiagnostics.h"
 #include "Vantrel/services/WindowReturnService.h"
 
@@ -154,7 +154,7 @@ Task<MoveRun::MoveResult> MoveRun::run()
 {
     // A refused move keeps the previous move's trace.
     if (m_returns.isRestoring())
-        throw DorlError(L10n::tr("Returning windows…"));
+        throw VantrelError(L10n::tr("Returning windows…"));
     m_trace.reset();
     m_completed = false;
 
@@ -178,13 +178,13 @@ Task<MoveRun::MoveResult> MoveRun::steps()
     requireTrusted();
     m_app = m_platform.workspace.application(m_record.processID);
     if (!m_app || m_app->isTerminated())
-        throw DorlError(appQuitText());
+        throw VantrelError(appQuitText());
     if (!ownerMatches() || !m_service.frame(m_record.element))
-        throw DorlError(windowClosedText());
+        throw VantrelError(windowClosedText());
     if (const std::optional<Rect> initial = m_service.frame(m_record.element))
         trace(QStringLiteral("Initial: ") + rectangle(*initial));
     if (!destinationConnected())
-        throw DorlError(displayUnavailableText());
+        throw VantrelError(displayUnavailableText());
     checkCancellation(m_stop);
 
     co_await exitFullScreen();
@@ -228,9 +228,9 @@ Task<void> MoveRun::exitFullScreen()
         co_await FullscreenExit::prepare(m_record.isFullscreen, std::move(operations), m_stop);
     } catch (const FullscreenExit::Error &error) {
         if (error.failure() == FullscreenExit::Failure::stateUnavailable)
-            throw DorlError(
+            throw VantrelError(
                 L10n::tr("Could not read this window's full-screen state. Refresh the list and try again."));
-        throw DorlError(
+        throw VantrelError(
             L10n::tr("Could not exit full screen for this window. Exit full screen in its app, then try again."));
     }
 }
@@ -240,7 +240,7 @@ std::optional<bool> MoveRun::readFullScreenState()
     AXValue value;
     const int result = m_platform.accessibility.copyAttribute(m_record.element, AX::fullScreen, value);
     if (result == AXError::invalidUIElement)
-        throw DorlError(windowClosedText());
+        throw VantrelError(windowClosedText());
     if (result != AXError::success) {
         // Windows without the attribute are not in full screen, unless one was seen in it.
         if (!m_fullScreen && (result == AXError::attributeUnsupported || result == AXError::noValue))
@@ -270,7 +270,7 @@ Task<void> MoveRun::unminimize()
         m_restingFrame = m_service.frame(m_record.element);
     const bool stillMinimized = co_await m_service.unminimize(m_record.element, {}, m_stop);
     if (stillMinimized)
-        throw DorlError(L10n::tr("Could not restore this minimized window. Restore it in its app first."));
+        throw VantrelError(L10n::tr("Could not restore this minimized window. Restore it in its app first."));
 }
 
 void MoveRun::findSourceDisplay()
@@ -293,7 +293,7 @@ Task<WindowFitting::Result> MoveRun::verify()
         [this] {
             const std::optional<Rect> frame = m_service.frame(m_record.element);
             if (!frame)
-                throw DorlError(windowClosedText());
+                throw VantrelError(windowClosedText());
             const Rect area = currentVisibleFrame();
             return WindowFitting::Result(*frame, WindowGeometry::fits(*frame, area), std::nullopt);
         },
@@ -353,11 +353,11 @@ void MoveRun::validateTarget()
 {
     requireTrusted();
     if (m_app->isTerminated())
-        throw DorlError(appQuitText());
+        throw VantrelError(appQuitText());
     if (!ownerMatches())
-        throw DorlError(windowClosedText());
+        throw VantrelError(windowClosedText());
     if (!destinationConnected())
-        throw DorlError(L10n::tr("The destination display was disconnected during the move."));
+        throw VantrelError(L10n::tr("The destination display was disconnected during the move."));
 }
 
 Rect MoveRun::currentVisibleFrame()
@@ -367,7 +367,7 @@ Rect MoveRun::currentVisibleFrame()
         if (screen.displayID == m_displayID)
             return ScreenGeometry::visibleFrame(screen, screens);
     }
-    throw DorlError(displayUnavailableText());
+    throw VantrelError(displayUnavailableText());
 }
 
 Task<WindowFitting::Result> MoveRun::fitCurrentWindow()
@@ -378,7 +378,7 @@ Task<WindowFitting::Result> MoveRun::fitCurrentWindow()
     bool settable = false;
     if (m_platform.accessibility.isAttributeSettable(m_record.element, AX::position, settable) != AXError::success
         || !settable)
-        throw DorlError(L10n::tr("This app does not allow its windows to be repositioned."));
+        throw VantrelError(L10n::tr("This app does not allow its windows to be repositioned."));
 
     WindowFitting::Operations operations{
         [this] { return readFittingFrame(); },
@@ -393,8 +393,8 @@ Task<WindowFitting::Result> MoveRun::fitCurrentWindow()
         WindowFitting::Result result = co_await WindowFitting::fit(area, std::move(operations), m_stop);
         co_return result;
     } catch (const WindowFitting::Error &) {
-        throw DorlError(L10n::tr("The app did not move its window to the requested position. "
-                                 "Check for another desktop or full-screen mode."));
+        throw VantrelError(L10n::tr("The app did not move its window to the requested position. "
+                                    "Check for another desktop or full-screen mode."));
     }
 }
 
@@ -402,7 +402,7 @@ Rect MoveRun::readFittingFrame()
 {
     const std::optional<Rect> frame = m_service.frame(m_record.element);
     if (!frame)
-        throw DorlError(windowClosedText());
+        throw VantrelError(windowClosedText());
     if (!m_lastObserved || !(*m_lastObserved == *frame)) {
         trace(QStringLiteral("Observed: ") + rectangle(*frame));
         m_lastObserved = frame;
@@ -414,12 +414,12 @@ void MoveRun::setPosition(Point position)
 {
     const std::optional<AXValue> value = makePointValue(position);
     if (!value)
-        throw DorlError(L10n::tr("Could not calculate the window position."));
+        throw VantrelError(L10n::tr("Could not calculate the window position."));
     const int result = m_platform.accessibility.setAttribute(m_record.element, AX::position, *value);
     trace(QStringLiteral("Position request x=") + number(position.x) + QStringLiteral(" y=") + number(position.y)
           + QStringLiteral(" AX=") + code(result));
     if (result != AXError::success)
-        throw DorlError(
+        throw VantrelError(
             L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.", {code(result)}));
 }
 
@@ -457,18 +457,18 @@ void MoveRun::prepareForResize()
 {
     m_app->unhide();
     if (!m_app->activate())
-        throw DorlError(L10n::tr("The window moved, but the app could not be brought to the front."));
+        throw VantrelError(L10n::tr("The window moved, but the app could not be brought to the front."));
     const int result = m_platform.accessibility.performAction(m_record.element, AX::raise);
     trace(QStringLiteral("Activate/raise AX=") + code(result));
     if (result != AXError::success)
-        throw DorlError(L10n::tr("The window moved, but could not be brought to the front. Check it in its app."));
+        throw VantrelError(L10n::tr("The window moved, but could not be brought to the front. Check it in its app."));
     m_platform.accessibility.setAttribute(m_record.element, AX::main, true); // a hint; its answer does not matter
 }
 
 void MoveRun::requireTrusted()
 {
     if (!m_platform.permissions.accessibilityTrusted())
-        throw DorlError(permissionText());
+        throw VantrelError(permissionText());
 }
 
 bool MoveRun::ownerMatches()

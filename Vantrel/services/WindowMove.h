@@ -40,7 +40,7 @@ public:
     // Brings the window onto the display with this number: out of full screen, un-minimized,
     // fitted into the display's work area, the application brought to the front, the result
     // verified until stable. The placement from before the move goes to the return service once
-    // the window may have left its place. Throws DorlError with the user text, or Cancelled; a
+    // the window may have left its place. Throws VantrelError with the user text, or Cancelled; a
     // platform's own exception passes through. Refuses to start while windows are being returned.
     Task<MoveResult> move(WindowRecord record, std::uint32_t displayID, std::stop_token stop);
 

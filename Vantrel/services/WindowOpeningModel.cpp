@@ -4,8 +4,8 @@
 #include "core/runtime/Cancellation.h"
 #include "core/runtime/Sleep.h"
 #include "Vantrel/services/DisplayKey.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowMove.h"
 
 #include <utility>
@@ -135,7 +135,7 @@ WindowOpeningModel::Operations WindowOpeningModel::waitOperations(QPointer<Windo
 void WindowOpeningModel::validate()
 {
     if (m_reopenError)
-        throw DorlError(*m_reopenError);
+        throw VantrelError(*m_reopenError);
 
     const RunningApplicationPtr frontmost = m_platform.workspace.frontmostApplication();
     const std::optional<std::int32_t> frontmostPID =
@@ -145,7 +145,7 @@ void WindowOpeningModel::validate()
         throw Cancelled{};
 
     if (m_app->isTerminated())
-        throw DorlError(L10n::tr("This app has quit. Refresh the list."));
+        throw VantrelError(L10n::tr("This app has quit. Refresh the list."));
 
     bool destinationAvailable = false;
     for (const Screen &screen : m_platform.displays.screens()) {
@@ -155,10 +155,10 @@ void WindowOpeningModel::validate()
         }
     }
     if (!destinationAvailable)
-        throw DorlError(L10n::tr("The destination display is unavailable. Reopen the launcher."));
+        throw VantrelError(L10n::tr("The destination display is unavailable. Reopen the launcher."));
 
     if (!m_platform.permissions.accessibilityTrusted())
-        throw DorlError(L10n::tr("Accessibility permission is required. Open permission settings."));
+        throw VantrelError(L10n::tr("Accessibility permission is required. Open permission settings."));
 }
 
 void WindowOpeningModel::requestReopen()
@@ -168,7 +168,7 @@ void WindowOpeningModel::requestReopen()
         validate();
         // Only an application the workspace can reach is asked; nothing is started in its place.
         if (!m_platform.workspace.canReopen(m_app))
-            throw DorlError(reopenFailedText());
+            throw VantrelError(reopenFailedText());
         QPointer<WindowOpeningModel> model(this);
         m_platform.workspace.reopen(m_app, [model](std::optional<std::int32_t> pid, QString failure) {
             if (model)
@@ -177,8 +177,8 @@ void WindowOpeningModel::requestReopen()
         return;
     }
     if (listing.issue)
-        throw DorlError(*listing.issue);
-    throw DorlError(L10n::tr("The app now has windows. Select a window from the list."));
+        throw VantrelError(*listing.issue);
+    throw VantrelError(L10n::tr("The app now has windows. Select a window from the list."));
 }
 
 void WindowOpeningModel::reopenAnswered(std::optional<std::int32_t> pid, const QString &failure)
@@ -195,7 +195,7 @@ std::vector<WindowRecord> WindowOpeningModel::standardWindows()
 {
     AccessibilityService::WindowList listing = m_accessibility.windows(*m_app);
     if (listing.issue)
-        throw DorlError(*listing.issue);
+        throw VantrelError(*listing.issue);
     std::vector<WindowRecord> standard;
     for (WindowRecord &record : listing.windows) {
         if (m_accessibility.isStandardWindow(record))
@@ -255,7 +255,7 @@ void WindowOpeningModel::report(std::exception_ptr failure)
             setError(L10n::tr("No new window appeared within %1$@ seconds. Waiting has ended. Select the app again to "
                               "retry.",
                               {QString::number(m_waitSeconds)}));
-    } catch (const DorlError &e) {
+    } catch (const VantrelError &e) {
         setError(e.message());
     } catch (const std::exception &e) {
         setError(QString::fromUtf8(e.what()));

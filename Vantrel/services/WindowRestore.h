@@ -31,7 +31,7 @@ public:
     // ends the restore unchanged. Only the record's element and process are used. Throws
     // WindowReturnVerification::Error (unavailable: the application quit or refused to come to the
     // front, the window is gone, stayed minimized or has no frame; notRestored: it never settled),
-    // FullscreenExit::Error, DorlError for a refused write, or Cancelled.
+    // FullscreenExit::Error, VantrelError for a refused write, or Cancelled.
     Task<void> restore(WindowRecord record, RunningApplicationPtr app, Rect frame, std::function<void()> validate,
                        std::stop_token stop);
 

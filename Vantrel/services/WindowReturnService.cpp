@@ -5,9 +5,9 @@
 #include "core/WindowReturnVerification.h"
 #include "core/runtime/Sleep.h"
 #include "Vantrel/services/DisplayKey.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/ScreenGeometry.h"
+#include "Vantrel/services/VantrelError.h"
 
 namespace vantrel {
 
@@ -196,12 +196,12 @@ Task<WindowReturnService::Outcome> WindowReturnService::returnWindow(QUuid key)
 void WindowReturnService::validateWindowAndDisplay(const Attempt &attempt)
 {
     if (!m_platform.permissions.accessibilityTrusted())
-        throw DorlError(L10n::tr("Accessibility permission is required. Open permission settings."));
+        throw VantrelError(L10n::tr("Accessibility permission is required. Open permission settings."));
     if (isGone(&attempt.entry))
-        throw DorlError(unavailableText());
+        throw VantrelError(unavailableText());
     const std::optional<Screen> screen = originalScreen(m_platform.displays.screens(), attempt.placement.displayKey);
     if (!screen || !m_platform.displays.isActive(screen->displayID))
-        throw DorlError(unavailableText());
+        throw VantrelError(unavailableText());
 }
 
 void WindowReturnService::validateRestore(const Attempt &attempt)
@@ -212,7 +212,7 @@ void WindowReturnService::validateRestore(const Attempt &attempt)
     if (!screen
         || !WindowGeometry::approximatelyEqual(ScreenGeometry::visibleFrame(*screen, screens), attempt.visible,
                                                unmovedTolerance))
-        throw DorlError(unavailableText());
+        throw VantrelError(unavailableText());
 }
 
 bool WindowReturnService::isOnOriginalDisplay(const Attempt &attempt)

@@ -113,7 +113,7 @@ private:
     };
 
     Task<Outcome> returnWindow(QUuid key);
-    // Throws DorlError unless the permission holds, the window is still there and its original
+    // Throws VantrelError unless the permission holds, the window is still there and its original
     // display is connected and active.
     void validateWindowAndDisplay(const Attempt &attempt);
     // The same, and the original display's work area has not changed since the target was computed.

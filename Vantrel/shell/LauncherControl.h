@@ -6,7 +6,7 @@
 namespace vantrel {
 
 // The launcher coordinator as the application delegate uses it; the program hands it the real
-// coordinator (CoordinatorLauncher), tests a scripted one. Main thread only.
+// coordinator (main.cpp), tests a scripted one. Main thread only.
 class LauncherControl {
 public:
     virtual ~LauncherControl() = default;

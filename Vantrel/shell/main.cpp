@@ -5,9 +5,10 @@
 #include "platform/x11/X11Backend.h"
 #include "platform/x11/XcbConnection.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/launcher/LauncherCoordinator.h"
 #include "Vantrel/shell/AppDelegate.h"
 #include "Vantrel/shell/AppServices.h"
-#include "Vantrel/shell/CoordinatorLauncher.h"
+#include "Vantrel/shell/LauncherControl.h"
 #include "Vantrel/shell/ProgramReleaseFeed.h"
 #include "Vantrel/shell/SessionCheck.h"
 #include "Vantrel/shell/SingleInstance.h"
@@ -25,6 +26,31 @@
 using namespace vantrel;
 
 namespace {
+
+// The launcher coordinator behind the shell's LauncherControl: forwards every call; the
+// coordinator outlives the object.
+class CoordinatorLauncher final : public LauncherControl {
+public:
+    explicit CoordinatorLauncher(LauncherCoordinator &coordinator) : m_coordinator(coordinator) {}
+
+    bool isMoving() const override { return m_coordinator.isMoving(); }
+    bool isShown() const override { return m_coordinator.isShown(); }
+    void show(bool forceSelection, bool moveCursor) override { m_coordinator.show(forceSelection, moveCursor); }
+    void hide() override { m_coordinator.hide(); }
+    void closeLauncher() override { m_coordinator.closeLauncher(); }
+    bool takeKeyboard() override { return m_coordinator.takeKeyboard(); }
+    void returnWindows() override { m_coordinator.returnWindows(); }
+    void displaysChanged() override { m_coordinator.displaysChanged(); }
+    void refreshLanguage() override { m_coordinator.refreshLanguage(); }
+    void prepare() override { m_coordinator.prepare(); }
+    void setShowPermissions(std::function<void()> showPermissions) override
+    {
+        m_coordinator.showPermissions = std::move(showPermissions);
+    }
+
+private:
+    LauncherCoordinator &m_coordinator;
+};
 
 void printLine(std::FILE *stream, const QString &text)
 {

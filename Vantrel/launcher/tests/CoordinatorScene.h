@@ -2,7 +2,7 @@
 // its tests share: run the clock and the event loop, read the panels, remember a display.
 #pragma once
 
-#include "Vantrel/launcher/CursorDisplaySelection.h"
+#include "Vantrel/launcher/DisplayChooser.h"
 #include "Vantrel/launcher/LauncherCoordinator.h"
 #include "Vantrel/launcher/LauncherModel.h"
 #include "Vantrel/launcher/LauncherPanel.h"

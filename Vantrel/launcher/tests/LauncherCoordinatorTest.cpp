@@ -2,8 +2,8 @@
 // display changes, guards while a window moves, and objects released from their own callbacks.
 #include "platform/sim/SimPointer.h"
 #include "Vantrel/services/WindowOpeningModel.h"
-#include "Vantrel/launcher/CursorDisplayRow.h"
-#include "Vantrel/launcher/CursorDisplaySelectionView.h"
+#include "Vantrel/launcher/DisplayChooserRow.h"
+#include "Vantrel/launcher/DisplayChooserView.h"
 #include "Vantrel/launcher/LauncherAppList.h"
 #include "Vantrel/launcher/LauncherContent.h"
 #include "Vantrel/launcher/LauncherIconButton.h"
@@ -143,7 +143,7 @@ TEST_F(LauncherCoordinatorTest, ShowingAgainKeepsThePreviousApplicationAndRebuil
 TEST_F(LauncherCoordinatorTest, ChoosingADisplayOpensTheListThereRemembersItAndClosesTheChooser)
 {
     c().show(false, true);
-    QPointer<CursorDisplaySelection> chooser = c().displaySelection();
+    QPointer<DisplayChooser> chooser = c().displaySelection();
     const std::vector<LauncherPanel *> choosers = c().selectionPanels();
     std::vector<QPointer<LauncherPanel>> weak(choosers.begin(), choosers.end());
     chooser->chooseNumber(2);
@@ -454,13 +454,13 @@ TEST_F(LauncherCoordinatorTest, ObjectsReleasedFromTheirOwnCallbacksGoOnALaterTu
 
     // A chooser row's click and the chooser's close button release the chooser they belong to.
     c().show(true, false);
-    auto *view = qobject_cast<CursorDisplaySelectionView *>(c().selectionPanels().back()->content());
+    auto *view = qobject_cast<DisplayChooserView *>(c().selectionPanels().back()->content());
     ASSERT_NE(view, nullptr);
     click(*view->rows().at(1));
     EXPECT_EQ(c().expandedID(), sideID);
     settle();
     c().show(true, false);
-    view = qobject_cast<CursorDisplaySelectionView *>(c().selectionPanels().front()->content());
+    view = qobject_cast<DisplayChooserView *>(c().selectionPanels().front()->content());
     click(view->closeButton());
     EXPECT_FALSE(c().isShown());
     settle();
@@ -558,7 +558,7 @@ TEST_F(LauncherCoordinatorTest, LanguageChangesReachTheIconsAndTheChooser)
 {
     c().show(true, false);
     auto *icon = c().panel(mainID)->content()->findChild<LauncherIconButton *>();
-    auto *view = qobject_cast<CursorDisplaySelectionView *>(c().selectionPanels().front()->content());
+    auto *view = qobject_cast<DisplayChooserView *>(c().selectionPanels().front()->content());
     const QString englishTip = icon->toolTip();
     const QString englishFooter = view->findChild<QLabel *>(QStringLiteral("chooser.footer"))->text();
     texts.setLanguage(AppLanguagePreference::japanese);

@@ -2,8 +2,8 @@
 #include "core/MemoryUserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/AccessibilityService.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 
 #include "tests/support/EnglishTexts.h"
 
@@ -219,7 +219,7 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
     try {
         service.set(w.element(), AX::minimized, false);
         FAIL() << "no error";
-    } catch (const DorlError &e) {
+    } catch (const VantrelError &e) {
         EXPECT_EQ(e.message(), "Could not control this window (AX: -25204). Refresh the list and try again.");
     }
     texts.setLanguage(AppLanguagePreference::japanese);
@@ -227,7 +227,7 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
     try {
         service.set(w.element(), AX::position, Point{0, 0});
         FAIL() << "no error";
-    } catch (const DorlError &e) {
+    } catch (const VantrelError &e) {
         EXPECT_EQ(e.message(),
                   "このウインドウを操作できませんでした（AX: -25202）。リストを更新してもう一度お試しください。");
     }

@@ -2,8 +2,8 @@
 #include "core/MemoryUserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/CursorMoveService.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
@@ -44,7 +44,7 @@ struct CursorMoveServiceTest : ::testing::Test {
     {
         try {
             CursorMoveService::move(desktop.displays(), desktop.pointer(), target, frame);
-        } catch (const DorlError &error) {
+        } catch (const VantrelError &error) {
             return error.message();
         }
         return std::nullopt;

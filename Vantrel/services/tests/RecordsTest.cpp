@@ -1,18 +1,18 @@
 #include "Vantrel/services/AccessibilityService.h"
-#include "Vantrel/services/DorlError.h"
+#include "Vantrel/services/VantrelError.h"
 
 #include <gtest/gtest.h>
 
 using namespace vantrel;
 
-TEST(DorlErrorTest, ReportsItsMessageVerbatim)
+TEST(VantrelErrorTest, ReportsItsMessageVerbatim)
 {
     for (const QString &text :
          {QString(), QStringLiteral("This app has quit. Refresh the list."), QStringLiteral("ウインドウ %1$@ 100%")}) {
         try {
-            throw DorlError(text);
+            throw VantrelError(text);
         } catch (const std::exception &e) {
-            const auto *error = dynamic_cast<const DorlError *>(&e);
+            const auto *error = dynamic_cast<const VantrelError *>(&e);
             ASSERT_NE(error, nullptr);
             EXPECT_EQ(error->message(), text);
             EXPECT_EQ(QString::fromUtf8(e.what()), text);

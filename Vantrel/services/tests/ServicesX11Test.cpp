@@ -1,7 +1,7 @@
 // The pointer move and the permission service over the real X11 backend on a private two-monitor desktop.
 #include "Vantrel/services/CursorMoveService.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/PermissionService.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 
 #include "tests/support/QtPrinters.h"
@@ -30,7 +30,7 @@ protected:
     {
         try {
             CursorMoveService::move(backend->displays(), backend->pointer(), screen, frame);
-        } catch (const DorlError &error) {
+        } catch (const VantrelError &error) {
             return error.message();
         }
         return std::nullopt;

@@ -4,8 +4,8 @@
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/AppReleaseInfo.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowMoveDiagnostics.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
@@ -64,7 +64,7 @@ struct Scene {
     {
         try {
             test::runSync(desktop.clock(), windows.move.move(record, display, {}));
-        } catch (const DorlError &e) {
+        } catch (const VantrelError &e) {
             return e.message();
         }
         return QStringLiteral("<moved>");
@@ -105,7 +105,7 @@ struct WindowMoveTest : ::testing::Test {
     {
         try {
             move(record, display);
-        } catch (const DorlError &e) {
+        } catch (const VantrelError &e) {
             return e.message();
         }
         return QStringLiteral("<no error>");

@@ -5,8 +5,8 @@
 #include "core/WindowReturnVerification.h"
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/AccessibilityService.h"
-#include "Vantrel/services/DorlError.h"
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowRestore.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
@@ -59,7 +59,7 @@ struct Scene {
                                                        },
                                                        {}));
     }
-    // How the restore ended: "restored", the failure's name, or the user text of a DorlError.
+    // How the restore ended: "restored", the failure's name, or the user text of a VantrelError.
     QString outcome()
     {
         try {
@@ -68,7 +68,7 @@ struct Scene {
             return e.failure() == WindowReturnVerification::Failure::unavailable ? "unavailable" : "notRestored";
         } catch (const FullscreenExit::Error &e) {
             return QStringLiteral("full screen ") + QString::number(int(e.failure()));
-        } catch (const DorlError &e) {
+        } catch (const VantrelError &e) {
             return e.message();
         }
         return QStringLiteral("restored");
@@ -203,10 +203,10 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
          },
          QStringLiteral("full screen ") + QString::number(int(FullscreenExit::Failure::timedOut)), 0, false},
         {"original display disconnected from the start",
-         [](Scene &s) { s.validate = [] { throw DorlError(goneText); }; }, goneText, 0, false},
+         [](Scene &s) { s.validate = [] { throw VantrelError(goneText); }; }, goneText, 0, false},
         {"original display disconnected once the application came to the front",
          [](Scene &s) {
-             s.app.onActivate = [&s](SimApp &) { s.validate = [] { throw DorlError(goneText); }; };
+             s.app.onActivate = [&s](SimApp &) { s.validate = [] { throw VantrelError(goneText); }; };
          },
          goneText, 1, false},
     };

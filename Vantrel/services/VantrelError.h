@@ -8,9 +8,9 @@
 
 namespace vantrel {
 
-class DorlError final : public std::exception {
+class VantrelError final : public std::exception {
 public:
-    explicit DorlError(QString message);
+    explicit VantrelError(QString message);
 
     // Shown to the user as it stands.
     const QString &message() const noexcept { return m_message; }

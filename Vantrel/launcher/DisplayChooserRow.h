@@ -9,13 +9,13 @@ namespace vantrel {
 
 // A button over its whole rectangle, painted with the selection highlight. The display's name is
 // shown as plain text on at most two lines. It never takes the keyboard focus.
-class CursorDisplayRow final : public QAbstractButton {
+class DisplayChooserRow final : public QAbstractButton {
     Q_OBJECT
 
 public:
     // `row` is the position in the list (0 the first), `local` whether the row is the display
     // showing this chooser.
-    CursorDisplayRow(int row, const QString &name, bool local, QWidget *parent = nullptr);
+    DisplayChooserRow(int row, const QString &name, bool local, QWidget *parent = nullptr);
 
     int row() const { return m_row; }
     const QString &name() const { return m_name; }

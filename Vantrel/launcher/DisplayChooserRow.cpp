@@ -1,8 +1,8 @@
 // One display in the display chooser: its number, its name, "This display", and the Return hint when highlighted.
-#include "Vantrel/launcher/CursorDisplayRow.h"
+#include "Vantrel/launcher/DisplayChooserRow.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/launcher/CursorDisplaySelection.h"
+#include "Vantrel/launcher/DisplayChooser.h"
 #include "Vantrel/launcher/DisplayText.h"
 #include "Vantrel/launcher/LauncherStyle.h"
 #include "Vantrel/launcher/SelectionButtonStyle.h"
@@ -22,7 +22,7 @@ constexpr int nameLinesMax = 2;
 
 } // namespace
 
-CursorDisplayRow::CursorDisplayRow(int row, const QString &name, bool local, QWidget *parent)
+DisplayChooserRow::DisplayChooserRow(int row, const QString &name, bool local, QWidget *parent)
     : QAbstractButton(parent),
       m_row(row),
       m_name(DisplayText::multiLine(name)),
@@ -35,7 +35,7 @@ CursorDisplayRow::CursorDisplayRow(int row, const QString &name, bool local, QWi
     refreshLanguage();
 }
 
-void CursorDisplayRow::setSelected(bool selected)
+void DisplayChooserRow::setSelected(bool selected)
 {
     if (selected == m_selected)
         return;
@@ -43,12 +43,12 @@ void CursorDisplayRow::setSelected(bool selected)
     update();
 }
 
-QString CursorDisplayRow::numberText() const
+QString DisplayChooserRow::numberText() const
 {
-    return CursorDisplaySelection::rowNumber(m_row);
+    return DisplayChooser::rowNumber(m_row);
 }
 
-void CursorDisplayRow::refreshLanguage()
+void DisplayChooserRow::refreshLanguage()
 {
     m_localText = L10n::tr(QStringLiteral("This display"));
     setAccessibleName(
@@ -58,7 +58,7 @@ void CursorDisplayRow::refreshLanguage()
     update();
 }
 
-CursorDisplayRow::Columns CursorDisplayRow::columns(int width) const
+DisplayChooserRow::Columns DisplayChooserRow::columns(int width) const
 {
     const QFontMetrics caption(LauncherStyle::caption(font()));
     const int hintSide = QFontMetrics(font()).height();
@@ -79,35 +79,35 @@ CursorDisplayRow::Columns CursorDisplayRow::columns(int width) const
     return c;
 }
 
-QStringList CursorDisplayRow::nameLines(int width) const
+QStringList DisplayChooserRow::nameLines(int width) const
 {
     return DisplayText::wrapped(m_name, font(), std::max(1, columns(width).name.width()), nameLinesMax);
 }
 
-QStringList CursorDisplayRow::nameLines() const
+QStringList DisplayChooserRow::nameLines() const
 {
     return nameLines(width());
 }
 
-int CursorDisplayRow::heightForWidth(int width) const
+int DisplayChooserRow::heightForWidth(int width) const
 {
     const QFontMetrics metrics(font());
     const int lines = std::max<int>(1, int(nameLines(width).size()));
     return 2 * padding + std::max(lines * metrics.lineSpacing(), metrics.height());
 }
 
-QSize CursorDisplayRow::sizeHint() const
+QSize DisplayChooserRow::sizeHint() const
 {
     const int width = std::max(this->width(), 300);
     return {width, heightForWidth(width)};
 }
 
-QSize CursorDisplayRow::minimumSizeHint() const
+QSize DisplayChooserRow::minimumSizeHint() const
 {
     return {2 * padding + numberWidth, heightForWidth(this->width())};
 }
 
-void CursorDisplayRow::paintEvent(QPaintEvent *)
+void DisplayChooserRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,8 +1,8 @@
 // The display chooser's model (stepping, digits, confirming) and its view (rows, numbers, the
 // local display, the error line), offscreen.
-#include "Vantrel/launcher/CursorDisplayRow.h"
-#include "Vantrel/launcher/CursorDisplaySelection.h"
-#include "Vantrel/launcher/CursorDisplaySelectionView.h"
+#include "Vantrel/launcher/DisplayChooser.h"
+#include "Vantrel/launcher/DisplayChooserRow.h"
+#include "Vantrel/launcher/DisplayChooserView.h"
 #include "Vantrel/launcher/SymbolButton.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
@@ -30,15 +30,15 @@ std::vector<Screen> screens(int count)
 
 struct Chosen {
     std::vector<std::uint32_t> ids;
-    void attach(CursorDisplaySelection &model)
+    void attach(DisplayChooser &model)
     {
         model.select = [this](std::uint32_t id) { ids.push_back(id); };
     }
 };
 
-TEST(CursorDisplaySelectionTest, StepsWrapAroundBothEnds)
+TEST(DisplayChooserTest, StepsWrapAroundBothEnds)
 {
-    CursorDisplaySelection model(screens(3));
+    DisplayChooser model(screens(3));
     EXPECT_EQ(model.index(), 0);
     model.step(-1);
     EXPECT_EQ(model.index(), 2) << "up on the first row highlights the last";
@@ -49,14 +49,14 @@ TEST(CursorDisplaySelectionTest, StepsWrapAroundBothEnds)
     model.step(-7);
     EXPECT_EQ(model.index(), 0);
 
-    CursorDisplaySelection empty({});
+    DisplayChooser empty({});
     empty.step(1);
     empty.confirm();
     empty.chooseNumber(1);
     EXPECT_EQ(empty.index(), 0);
 }
 
-TEST(CursorDisplaySelectionTest, DigitsChooseTheirRowAndZeroIsTheTenth)
+TEST(DisplayChooserTest, DigitsChooseTheirRowAndZeroIsTheTenth)
 {
     struct Case {
         int displays;
@@ -69,7 +69,7 @@ TEST(CursorDisplaySelectionTest, DigitsChooseTheirRowAndZeroIsTheTenth)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(testing::Message() << row.displays << " displays, digit " << row.digit);
-        CursorDisplaySelection model(screens(row.displays));
+        DisplayChooser model(screens(row.displays));
         Chosen chosen;
         chosen.attach(model);
         model.chooseNumber(row.digit);
@@ -83,9 +83,9 @@ TEST(CursorDisplaySelectionTest, DigitsChooseTheirRowAndZeroIsTheTenth)
     }
 }
 
-TEST(CursorDisplaySelectionTest, ConfirmPassesTheHighlightedDisplayOnlyWithAHook)
+TEST(DisplayChooserTest, ConfirmPassesTheHighlightedDisplayOnlyWithAHook)
 {
-    CursorDisplaySelection model(screens(2));
+    DisplayChooser model(screens(2));
     model.step(1);
     model.confirm(); // no hook: nothing
     Chosen chosen;
@@ -94,7 +94,7 @@ TEST(CursorDisplaySelectionTest, ConfirmPassesTheHighlightedDisplayOnlyWithAHook
     EXPECT_EQ(chosen.ids, std::vector<std::uint32_t>{101});
 
     // The hook may release the model it belongs to.
-    auto *owned = new CursorDisplaySelection(screens(2));
+    auto *owned = new DisplayChooser(screens(2));
     owned->select = [owned](std::uint32_t) { delete owned; };
     owned->confirm();
 }
@@ -107,13 +107,13 @@ protected:
 
 TEST_F(ChooserViewTest, RowsAreNumberedWithTheLocalDisplayMarked)
 {
-    CursorDisplaySelection model(screens(11));
-    CursorDisplaySelectionView view(model, 101);
+    DisplayChooser model(screens(11));
+    DisplayChooserView view(model, 101);
     view.resize(460, 420);
     view.show();
     ASSERT_EQ(view.rows().size(), 11u);
     QStringList numbers;
-    for (CursorDisplayRow *row : view.rows())
+    for (DisplayChooserRow *row : view.rows())
         numbers << row->numberText();
     EXPECT_EQ(numbers.join(' '), QStringLiteral("1 2 3 4 5 6 7 8 9 0 11"));
     EXPECT_EQ(view.rows()[1]->accessibleDescription(), QStringLiteral("This display"));
@@ -143,8 +143,8 @@ TEST_F(ChooserViewTest, RowsAreNumberedWithTheLocalDisplayMarked)
 
 TEST_F(ChooserViewTest, OneDisplayIsStillOfferedAsThisDisplay)
 {
-    CursorDisplaySelection model(screens(1));
-    CursorDisplaySelectionView view(model, 100);
+    DisplayChooser model(screens(1));
+    DisplayChooserView view(model, 100);
     ASSERT_EQ(view.rows().size(), 1u);
     EXPECT_EQ(view.rows()[0]->numberText(), QStringLiteral("1"));
     EXPECT_TRUE(view.rows()[0]->isLocal());
@@ -152,8 +152,8 @@ TEST_F(ChooserViewTest, OneDisplayIsStillOfferedAsThisDisplay)
 
 TEST_F(ChooserViewTest, TheErrorLineComesAndGoesBesideTheInstructions)
 {
-    CursorDisplaySelection model(screens(2));
-    CursorDisplaySelectionView view(model, 100);
+    DisplayChooser model(screens(2));
+    DisplayChooserView view(model, 100);
     view.resize(460, 420);
     view.show();
     auto *instructions = view.findChild<QLabel *>(QStringLiteral("chooser.instructions"));
@@ -174,8 +174,8 @@ TEST_F(ChooserViewTest, LongAndMarkedUpNamesStayPlainOnTwoLines)
 {
     std::vector<Screen> list = screens(1);
     list[0].localizedName = QStringLiteral("<i>Monitor</i> ") + QString(300, QChar('W'));
-    CursorDisplaySelection model(list);
-    CursorDisplaySelectionView view(model, 100);
+    DisplayChooser model(list);
+    DisplayChooserView view(model, 100);
     view.resize(460, 420);
     view.show();
     const QStringList lines = view.rows()[0]->nameLines();

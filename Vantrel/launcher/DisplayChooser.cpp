@@ -1,16 +1,16 @@
 // The display chooser's model: the displays to choose from, the highlighted row and an error text.
-#include "Vantrel/launcher/CursorDisplaySelection.h"
+#include "Vantrel/launcher/DisplayChooser.h"
 
 namespace vantrel {
 
-CursorDisplaySelection::CursorDisplaySelection(const std::vector<Screen> &screens, QObject *parent) : QObject(parent)
+DisplayChooser::DisplayChooser(const std::vector<Screen> &screens, QObject *parent) : QObject(parent)
 {
     m_displays.reserve(screens.size());
     for (const Screen &screen : screens)
         m_displays.push_back({screen.displayID, screen.localizedName});
 }
 
-void CursorDisplaySelection::setError(std::optional<QString> error)
+void DisplayChooser::setError(std::optional<QString> error)
 {
     if (error == m_error)
         return;
@@ -18,7 +18,7 @@ void CursorDisplaySelection::setError(std::optional<QString> error)
     emit errorChanged();
 }
 
-void CursorDisplaySelection::step(int delta)
+void DisplayChooser::step(int delta)
 {
     if (m_displays.empty())
         return;
@@ -27,7 +27,7 @@ void CursorDisplaySelection::step(int delta)
     setIndex(int(((long(m_index) + long(delta)) % count + count) % count));
 }
 
-void CursorDisplaySelection::setIndex(int index)
+void DisplayChooser::setIndex(int index)
 {
     if (index < 0 || index >= int(m_displays.size()) || index == m_index)
         return;
@@ -35,7 +35,7 @@ void CursorDisplaySelection::setIndex(int index)
     emit indexChanged(m_index);
 }
 
-void CursorDisplaySelection::confirm()
+void DisplayChooser::confirm()
 {
     if (m_index < 0 || m_index >= int(m_displays.size()) || !select)
         return;
@@ -44,7 +44,7 @@ void CursorDisplaySelection::confirm()
     hook(m_displays[std::size_t(m_index)].id);
 }
 
-void CursorDisplaySelection::chooseNumber(int number)
+void DisplayChooser::chooseNumber(int number)
 {
     const int row = number == 0 ? 9 : number - 1;
     if (row < 0 || row >= int(m_displays.size()))
@@ -53,7 +53,7 @@ void CursorDisplaySelection::chooseNumber(int number)
     confirm();
 }
 
-QString CursorDisplaySelection::rowNumber(int row)
+QString DisplayChooser::rowNumber(int row)
 {
     return row == 9 ? QStringLiteral("0") : QString::number(row + 1);
 }

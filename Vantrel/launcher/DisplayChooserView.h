@@ -12,21 +12,21 @@ class QScrollArea;
 
 namespace vantrel {
 
-class CursorDisplayRow;
-class CursorDisplaySelection;
+class DisplayChooserRow;
+class DisplayChooser;
 class SymbolButton;
 
 // One per chooser panel, all over the same model; `localDisplayID` marks the row of the display
 // this view is on. Follows the model's highlight (scrolling to it) and error. Clicking a row
 // highlights and chooses it; the close button cancels. Display names are plain text.
-class CursorDisplaySelectionView final : public QWidget {
+class DisplayChooserView final : public QWidget {
     Q_OBJECT
 
 public:
-    CursorDisplaySelectionView(CursorDisplaySelection &model, std::uint32_t localDisplayID, QWidget *parent = nullptr);
+    DisplayChooserView(DisplayChooser &model, std::uint32_t localDisplayID, QWidget *parent = nullptr);
 
     std::uint32_t localDisplayID() const { return m_localDisplayID; }
-    const std::vector<CursorDisplayRow *> &rows() const { return m_rows; }
+    const std::vector<DisplayChooserRow *> &rows() const { return m_rows; }
     // The error line under the list; hidden while the model has no error.
     QWidget &errorLine() const { return *m_errorLine; }
     QLabel &errorLabel() const { return *m_errorLabel; }
@@ -43,14 +43,14 @@ private:
     void showIndex(int index);
     void showError();
 
-    QPointer<CursorDisplaySelection> m_model;
+    QPointer<DisplayChooser> m_model;
     std::uint32_t m_localDisplayID;
     SymbolButton *m_close;
     QLabel *m_name;
     QLabel *m_title;
     QLabel *m_instructions;
     QScrollArea *m_list;
-    std::vector<CursorDisplayRow *> m_rows;
+    std::vector<DisplayChooserRow *> m_rows;
     QWidget *m_errorLine;
     QLabel *m_errorLabel;
     QLabel *m_footer;

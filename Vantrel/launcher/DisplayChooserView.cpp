@@ -1,9 +1,9 @@
 // The display chooser's content on one display: header, title, instructions, the displays, the error and the footer.
-#include "Vantrel/launcher/CursorDisplaySelectionView.h"
+#include "Vantrel/launcher/DisplayChooserView.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/launcher/CursorDisplayRow.h"
-#include "Vantrel/launcher/CursorDisplaySelection.h"
+#include "Vantrel/launcher/DisplayChooser.h"
+#include "Vantrel/launcher/DisplayChooserRow.h"
 #include "Vantrel/launcher/LauncherScrollStyle.h"
 #include "Vantrel/launcher/LauncherStyle.h"
 #include "Vantrel/launcher/SymbolButton.h"
@@ -41,8 +41,7 @@ QLabel *plainLabel(const QString &objectName, const QFont &font, LauncherStyle::
 
 } // namespace
 
-CursorDisplaySelectionView::CursorDisplaySelectionView(CursorDisplaySelection &model, std::uint32_t localDisplayID,
-                                                       QWidget *parent)
+DisplayChooserView::DisplayChooserView(DisplayChooser &model, std::uint32_t localDisplayID, QWidget *parent)
     : QWidget(parent),
       m_model(&model),
       m_localDisplayID(localDisplayID),
@@ -90,12 +89,12 @@ CursorDisplaySelectionView::CursorDisplaySelectionView(CursorDisplaySelection &m
     rowLayout->setSpacing(6);
     const auto &displays = model.displays();
     for (std::size_t i = 0; i < displays.size(); ++i) {
-        auto *row = new CursorDisplayRow(int(i), displays[i].name, displays[i].id == localDisplayID);
+        auto *row = new DisplayChooserRow(int(i), displays[i].name, displays[i].id == localDisplayID);
         rowLayout->addWidget(row);
         m_rows.push_back(row);
         connect(row, &QAbstractButton::clicked, this, [this, index = int(i)] {
             // The model may release itself (and this view) from confirm(); touch nothing after.
-            if (QPointer<CursorDisplaySelection> model = m_model) {
+            if (QPointer<DisplayChooser> model = m_model) {
                 model->setIndex(index);
                 model->confirm();
             }
@@ -126,14 +125,14 @@ CursorDisplaySelectionView::CursorDisplaySelectionView(CursorDisplaySelection &m
             hook();
         }
     });
-    connect(&model, &CursorDisplaySelection::indexChanged, this, &CursorDisplaySelectionView::showIndex);
-    connect(&model, &CursorDisplaySelection::errorChanged, this, &CursorDisplaySelectionView::showError);
+    connect(&model, &DisplayChooser::indexChanged, this, &DisplayChooserView::showIndex);
+    connect(&model, &DisplayChooser::errorChanged, this, &DisplayChooserView::showError);
     showIndex(model.index());
     showError();
     refreshLanguage();
 }
 
-void CursorDisplaySelectionView::refreshLanguage()
+void DisplayChooserView::refreshLanguage()
 {
     m_close->setHelp(L10n::tr(QStringLiteral("Cancel")));
     m_close->setAccessibleName(L10n::tr(QStringLiteral("Cancel")));
@@ -141,26 +140,26 @@ void CursorDisplaySelectionView::refreshLanguage()
     m_instructions->setText(L10n::tr(QStringLiteral("Press a number, or use ↑↓ and Return. The app list and pointer "
                                                     "will appear on that display. Your choice is saved.")));
     m_footer->setText(L10n::tr(QStringLiteral("Esc cancels without moving the pointer.")));
-    for (CursorDisplayRow *row : m_rows)
+    for (DisplayChooserRow *row : m_rows)
         row->refreshLanguage();
 }
 
-void CursorDisplaySelectionView::showIndex(int index)
+void DisplayChooserView::showIndex(int index)
 {
-    for (CursorDisplayRow *row : m_rows)
+    for (DisplayChooserRow *row : m_rows)
         row->setSelected(row->row() == index);
     if (index >= 0 && index < int(m_rows.size()))
         m_list->ensureWidgetVisible(m_rows[std::size_t(index)], 0, 0);
 }
 
-void CursorDisplaySelectionView::showError()
+void DisplayChooserView::showError()
 {
     const std::optional<QString> error = m_model ? m_model->error() : std::nullopt;
     m_errorLabel->setText(error.value_or(QString()));
     m_errorLine->setVisible(error.has_value());
 }
 
-void CursorDisplaySelectionView::paintEvent(QPaintEvent *)
+void DisplayChooserView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

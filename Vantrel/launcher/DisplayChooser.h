@@ -15,7 +15,7 @@ namespace vantrel {
 
 // Shared by the chooser panels of every display. Main thread only. The display list is a
 // snapshot taken at construction; the highlight starts on the first row at every opening.
-class CursorDisplaySelection final : public QObject {
+class DisplayChooser final : public QObject {
     Q_OBJECT
     Q_PROPERTY(int index READ index NOTIFY indexChanged)
     Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
@@ -28,7 +28,7 @@ public:
         friend bool operator==(const Display &, const Display &) = default;
     };
 
-    explicit CursorDisplaySelection(const std::vector<Screen> &screens, QObject *parent = nullptr);
+    explicit DisplayChooser(const std::vector<Screen> &screens, QObject *parent = nullptr);
 
     const std::vector<Display> &displays() const { return m_displays; }
     int index() const { return m_index; }
