@@ -68,7 +68,9 @@ QString rectangle(const Rect &rect)
 }
 
 // One move: its steps, the state it keeps while it runs, and its trace. Lives in the frame of the
-// move that made it; run() is awaited once. Everything the window is asked goes through `service`.
+// move that made it; run() is awaited once. The window's frame, minimized state, full-screen exit
+// and maximize go through `service`; the full-screen read, the position and size writes, raise,
+// activation and the owner check are asked of the platform directly.
 class MoveRun final {
 public:
     using MoveResult = WindowMove::MoveResult;

@@ -11,7 +11,8 @@ namespace vantrel {
 
 enum class UpdateMessageKind { information, error };
 
-// Implemented by the shell with dialogs. Texts are plain text, never markup.
+// The program shows it as dialogs (UpdateDialogs); tests record it. Texts are plain text, never
+// markup.
 class UpdatePrompt {
 public:
     virtual ~UpdatePrompt() = default;

@@ -45,7 +45,7 @@ Rect X11Accessibility::shownFrame(const WindowInfo &info)
     const Extents extents = info.frameExtents;
     if (!info.maximized)
         return frame;
-    // icewm keeps a maximized window's borders beyond the work area (on the next monitor or off
+    // WORKAROUND: icewm keeps a maximized window's borders beyond the work area (on the next monitor or off
     // screen): what lies in its monitor's work area is the frame shown.
     for (const Monitor &monitor : m_displays.monitors()) {
         const Rect &area = monitor.workArea;

@@ -147,6 +147,8 @@ std::vector<Monitor> readMonitors(XcbConnection &connection, std::span<const Str
     const std::uint32_t screenWidth = rootGeometry ? rootGeometry->width : connection.screen()->width_in_pixels;
     const std::uint32_t screenHeight = rootGeometry ? rootGeometry->height : connection.screen()->height_in_pixels;
     std::vector<Strut> struts(clientStruts.begin(), clientStruts.end());
+    // WORKAROUND: icewm's task bar and fluxbox's toolbar are drawn by the window manager and
+    // have no strut: only the reported work area shows the band they take.
     if (reportedWorkArea) {
         if (const auto own = windowManagerStrut(*reportedWorkArea, screenWidth, screenHeight, clientStruts))
             struts.push_back(*own);

@@ -541,7 +541,7 @@ void X11WindowCache::derive(Entry &entry) const
         frame = Rect(info.client.x - f.left, info.client.y - f.top, info.client.width + f.left + f.right,
                      info.client.height + f.top + f.bottom);
     info.frame = frame;
-    // openbox and fluxbox make a window on another desktop iconic without hiding it: only
+    // WORKAROUND: openbox and fluxbox make a window on another desktop iconic without hiding it: only
     // _NET_WM_STATE_HIDDEN, or an iconic window on the current desktop, is minimized.
     info.onOtherDesktop =
         info.desktop && *info.desktop != allDesktops && m_currentDesktop && *info.desktop != *m_currentDesktop;
