@@ -69,8 +69,7 @@ bool X11RunningApplication::activate()
 
 X11Workspace::X11Workspace(XcbConnection &connection, X11WindowCache &windows, X11WindowControl &control,
                            desktop::DesktopEntries entries, QDBusConnection bus, Executor &executor)
-    : m_connection(connection),
-      m_windows(windows),
+    : m_windows(windows),
       m_control(control),
       m_executor(executor),
       m_entries(std::move(entries)),

@@ -151,7 +151,6 @@ private:
     bool activate(X11RunningApplication &app);
     std::optional<std::int32_t> frontmostPid();
 
-    XcbConnection &m_connection;
     X11WindowCache &m_windows;
     X11WindowControl &m_control;
     Executor &m_executor;
