@@ -120,12 +120,7 @@ CursorDisplaySelectionView::CursorDisplaySelectionView(CursorDisplaySelection &m
     layout->addWidget(m_errorLine);
     layout->addWidget(m_footer);
 
-    connect(m_close, &QAbstractButton::clicked, this, [this] {
-        if (m_model && m_model->cancel) {
-            const auto hook = m_model->cancel;
-            hook();
-        }
-    });
+    connect(m_close, &QAbstractButton::clicked, &model, &CursorDisplaySelection::cancel);
     connect(&model, &CursorDisplaySelection::indexChanged, this, &CursorDisplaySelectionView::showIndex);
     connect(&model, &CursorDisplaySelection::errorChanged, this, &CursorDisplaySelectionView::showError);
     showIndex(model.index());
