@@ -108,8 +108,7 @@ struct ListedView : test::SimLauncherWorld {
             throw std::runtime_error("the simulated applications were not listed");
         for (int i = 0; i < applicationCount; i += 9)
             settings.toggleFavorite(model->apps()[std::size_t(i)]);
-        view = std::make_unique<LauncherView>(
-            settings, *model, permissions, [] {}, [] {});
+        view = std::make_unique<LauncherView>(settings, *model, permissions);
         view->resize(panelSize);
         view->show();
         waitExposed(*view);

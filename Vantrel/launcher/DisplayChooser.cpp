@@ -37,11 +37,14 @@ void DisplayChooser::setIndex(int index)
 
 void DisplayChooser::confirm()
 {
-    if (m_index < 0 || m_index >= int(m_displays.size()) || !select)
+    if (m_index < 0 || m_index >= int(m_displays.size()))
         return;
-    // A copy: the hook may release this model before it returns.
-    const auto hook = select;
-    hook(m_displays[std::size_t(m_index)].id);
+    emit selected(m_displays[std::size_t(m_index)].id);
+}
+
+void DisplayChooser::cancel()
+{
+    emit cancelled();
 }
 
 void DisplayChooser::chooseNumber(int number)

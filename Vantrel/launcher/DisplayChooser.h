@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,16 +34,14 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
 
-    // Set by the owner; an unset hook is not called. Either may release the model (deleteLater).
-    std::function<void(std::uint32_t)> select;
-    std::function<void()> cancel;
-
     // Moves the highlight by `delta` rows, wrapping around at both ends.
     void step(int delta);
     // Highlights the row (ignored when out of range) without choosing it.
     void setIndex(int index);
     // Chooses the highlighted display.
     void confirm();
+    // Closes the chooser without a choice.
+    void cancel();
     // A digit key: "1" the first display ... "9" the ninth, "0" the tenth; others are ignored.
     void chooseNumber(int number);
     // The row's number as the chooser shows it: "1" ... "9", "0" for the tenth, then "11" on.
@@ -53,6 +50,9 @@ public:
 signals:
     void indexChanged(int index);
     void errorChanged();
+    // A receiver of either may release the model (deleteLater).
+    void selected(std::uint32_t displayID);
+    void cancelled();
 
 private:
     std::vector<Display> m_displays;

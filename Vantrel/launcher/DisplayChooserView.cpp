@@ -119,12 +119,7 @@ DisplayChooserView::DisplayChooserView(DisplayChooser &model, std::uint32_t loca
     layout->addWidget(m_errorLine);
     layout->addWidget(m_footer);
 
-    connect(m_close, &QAbstractButton::clicked, this, [this] {
-        if (m_model && m_model->cancel) {
-            const auto hook = m_model->cancel;
-            hook();
-        }
-    });
+    connect(m_close, &QAbstractButton::clicked, &model, &DisplayChooser::cancel);
     connect(&model, &DisplayChooser::indexChanged, this, &DisplayChooserView::showIndex);
     connect(&model, &DisplayChooser::errorChanged, this, &DisplayChooserView::showError);
     showIndex(model.index());

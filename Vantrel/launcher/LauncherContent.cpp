@@ -128,8 +128,7 @@ void LauncherContent::reportColumns(bool always)
     if (!always && !isVisible())
         return;
     m_reportedColumns = columns;
-    if (const auto hook = columnsChanged)
-        hook(columns);
+    emit columnsChanged(columns);
 }
 
 } // namespace vantrel

@@ -4,7 +4,6 @@
 
 #include <QScrollArea>
 
-#include <functional>
 #include <optional>
 
 namespace vantrel {
@@ -17,9 +16,6 @@ class LauncherContent final : public QScrollArea {
 
 public:
     explicit LauncherContent(QWidget *parent = nullptr);
-
-    // Told the column count when the container comes on screen and whenever it changes after.
-    std::function<void(int columns)> columnsChanged;
 
     // The grid's columns for the width the container has; the one source of the count, for the
     // grid's layout and for the arrow keys.
@@ -39,6 +35,10 @@ public:
 
     LauncherAppList &appList() const { return *m_list; }
     LauncherWindowGrid &windowGrid() const { return *m_grid; }
+
+signals:
+    // The column count when the container comes on screen and whenever it changes after.
+    void columnsChanged(int columns);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

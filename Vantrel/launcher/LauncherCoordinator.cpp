@@ -16,14 +16,14 @@
 #include "Vantrel/launcher/DisplayChooser.h"
 #include "Vantrel/launcher/DisplayChooserView.h"
 #include "Vantrel/launcher/LauncherIconButton.h"
-#include "Vantrel/launcher/LauncherKeyMonitor.h"
+#include "Vantrel/launcher/LauncherKeyRouter.h"
 #include "Vantrel/launcher/LauncherModel.h"
 #include "Vantrel/launcher/LauncherPanel.h"
 #include "Vantrel/launcher/LauncherPanelKinds.h"
 #include "Vantrel/launcher/LauncherPanelLayout.h"
 #include "Vantrel/launcher/LauncherView.h"
 #include "Vantrel/launcher/SearchField.h"
-#include "Vantrel/launcher/WindowOpeningPanel.h"
+#include "Vantrel/launcher/WindowOpeningFlow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,12 +59,6 @@ std::optional<LauncherPosition> savedPosition(const LauncherPositions &positions
 
 } // namespace
 
-void LauncherCoordinator::LaterDeleter::operator()(QObject *object) const
-{
-    if (object)
-        object->deleteLater();
-}
-
 LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &permissions, AppSettings &settings,
                                          WindowServices &windows, QObject *parent)
     : QObject(parent),
@@ -72,7 +66,9 @@ LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &p
       m_permissions(permissions),
       m_settings(settings),
       m_windows(windows),
-      m_panelPool(platform.panelWindows, panelsKept)
+      m_panelPool(platform.panelWindows, panelsKept),
+      m_keyRouter(new LauncherKeyRouter(*this, this)),
+      m_opening(new WindowOpeningFlow(platform, settings, windows, this))
 {
     // Until something is shown, other programs' title changes have nobody to tell.
     m_platform.workspace.followWindowChanges(false);
@@ -84,17 +80,23 @@ LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &p
         if (!restoring && m_expandedID)
             windowOperationEnded(*m_expandedID);
     });
+    connect(m_opening, &WindowOpeningFlow::finished, this, &LauncherCoordinator::hide);
+    connect(m_opening, &WindowOpeningFlow::listRequested, this, [this](std::uint32_t id) {
+        // Back to the list on the destination display, without moving the pointer or remembering it.
+        show(false, false);
+        if (screen(id))
+            openList(id, false, false);
+    });
 }
 
 LauncherCoordinator::~LauncherCoordinator()
 {
     m_preferenceObserver.reset();
-    removeKeyMonitor();
+    m_keyRouter->stop();
     // Nothing of the launcher is on the call stack now: everything goes at once, the views
     // before the models they show.
     const auto now = [](auto &pointer) { delete pointer.release(); };
-    now(m_openingPanel);
-    now(m_openingModel);
+    delete m_opening;
     for (auto &panel : m_selectionPanels)
         now(panel);
     now(m_displaySelection);
@@ -114,17 +116,27 @@ bool LauncherCoordinator::isMoving() const
         if (model->isMoving())
             return true;
     }
-    return m_openingModel && m_openingModel->isMoving();
+    return m_opening->isMoving();
 }
 
 bool LauncherCoordinator::isShown() const
 {
-    return !m_panels.empty() || !m_selectionPanels.empty() || m_openingPanel;
+    return !m_panels.empty() || !m_selectionPanels.empty() || isWaiting();
 }
 
 bool LauncherCoordinator::isWaiting() const
 {
-    return bool(m_openingPanel);
+    return m_opening->panel() != nullptr;
+}
+
+LauncherPanel *LauncherCoordinator::openingPanel() const
+{
+    return m_opening->panel();
+}
+
+WindowOpeningModel *LauncherCoordinator::openingModel() const
+{
+    return m_opening->model();
 }
 
 LauncherModel *LauncherCoordinator::expandedModel() const
@@ -196,7 +208,7 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
         return;
     // Showing again while shown keeps the application from before the first showing.
     RunningApplicationPtr previous =
-        !m_panels.empty() || m_openingPanel ? m_previousApplication : m_platform.workspace.frontmostApplication();
+        !m_panels.empty() || isWaiting() ? m_previousApplication : m_platform.workspace.frontmostApplication();
     hide();
     m_previousApplication = std::move(previous);
     m_permissions.refresh();
@@ -224,7 +236,7 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
         collapse(*created, screen);
         created->show();
     }
-    installKeyMonitor();
+    m_keyRouter->start();
 
     if (listID) {
         openList(*listID, false, moveCursor);
@@ -246,12 +258,7 @@ void LauncherCoordinator::hide()
         return;
     m_returnAfterDisplaySelection = false;
     m_displaysChangedWhileMoving = false;
-    if (m_openingModel) {
-        m_openingModel->cancel();
-        m_openingModel.reset();
-    }
-    if (m_openingPanel)
-        closePanel(std::move(m_openingPanel));
+    m_opening->end();
     dismissDisplaySelection();
     for (auto &[id, model] : m_models)
         model->cancelListingAndPreviews();
@@ -260,13 +267,13 @@ void LauncherCoordinator::hide()
         releasePanel(std::move(shown), id);
     m_panels.clear();
     m_expandedID.reset();
-    removeKeyMonitor();
+    m_keyRouter->stop();
     m_platform.workspace.followWindowChanges(false);
 }
 
 void LauncherCoordinator::closeLauncher()
 {
-    if (m_openingModel) {
+    if (m_opening->isRunning()) {
         hide();
         return;
     }
@@ -296,7 +303,7 @@ void LauncherCoordinator::returnWindows()
 
 void LauncherCoordinator::displaysChanged()
 {
-    if ((m_panels.empty() && !m_openingPanel) || m_openingModel)
+    if (m_panels.empty() || m_opening->isRunning())
         return;
     if (isMoving()) {
         // The panels may stand on a display that is gone: rebuilt once the operation ends.
@@ -363,8 +370,7 @@ void LauncherCoordinator::refreshLanguage()
         if (auto *view = qobject_cast<DisplayChooserView *>(chooser->content()))
             view->refreshLanguage();
     }
-    if (m_openingPanel)
-        m_openingPanel->setWindowTitle(L10n::tr(QStringLiteral("Waiting for a new window")));
+    m_opening->refreshLanguage();
 }
 
 void LauncherCoordinator::prepare()
@@ -383,12 +389,9 @@ void LauncherCoordinator::prepare()
 
 void LauncherCoordinator::collapse(LauncherPanel &panel, const Screen &screen)
 {
-    const QPointer<LauncherCoordinator> self(this);
     const std::uint32_t id = screen.displayID;
-    LauncherPanelKinds::collapse(panel, screen, m_settings, m_platform.displays, [self, id] {
-        if (self)
-            self->openList(id, true, true);
-    });
+    LauncherIconButton &button = LauncherPanelKinds::collapse(panel, screen, m_settings, m_platform.displays);
+    connect(&button, &LauncherIconButton::activated, this, [this, id] { openList(id, true, true); });
 }
 
 void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCursor)
@@ -460,45 +463,34 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
 
     auto *model = new LauncherModel(m_platform, *target, m_permissions, m_settings, m_windows);
     m_models.emplace(id, LaterPtr<LauncherModel>(model));
-    const QPointer<LauncherCoordinator> self(this);
     const QPointer<LauncherModel> weakModel(model);
     const QPointer<LauncherPanel> weakPanel(shown);
-    model->showPermissions = [self] {
-        if (self && self->showPermissions) {
-            const auto hook = self->showPermissions;
-            hook();
-        }
-    };
-    model->onReturnComplete = [self, weakPanel, id] {
-        if (!self)
-            return;
+    connect(model, &LauncherModel::permissionsRequested, this, &LauncherCoordinator::permissionsRequested);
+    connect(model, &LauncherModel::returnCompleted, this, [this, weakPanel, id] {
         // The list takes the keyboard again while it is still the one shown; a panel that went
         // back to the pool stays hidden, and the program comes forward on its own.
-        if (weakPanel && self->panel(id) == weakPanel && self->m_expandedID == id) {
-            self->makeKey(*weakPanel);
+        if (weakPanel && panel(id) == weakPanel && m_expandedID == id) {
+            makeKey(*weakPanel);
             return;
         }
-        Workspace &workspace = self->m_platform.workspace;
+        Workspace &workspace = m_platform.workspace;
         if (const RunningApplicationPtr own = workspace.application(workspace.ownProcessIdentifier()))
             own->activate();
-    };
-    model->openWindowlessApp = [self, id](const RunningApp &app) {
-        if (self)
-            self->openWindowlessApp(app, id);
-    };
-    connect(model, &LauncherModel::isMovingChanged, this, [this, weakModel, id] {
-        if (weakModel && !weakModel->isMoving())
+    });
+    connect(model, &LauncherModel::reopenRequested, this,
+            [this, id](const RunningApp &app) { openWindowlessApp(app, id); });
+    connect(model, &LauncherModel::isMovingChanged, this, [this, model, id] {
+        if (!model->isMoving())
             windowOperationEnded(id);
     });
-    model->onSuccess = [self, weakModel] {
-        if (!self)
-            return;
+    connect(model, &LauncherModel::moveSucceeded, this, [this, weakModel] {
         // The moved window's application stays in front: hidden without re-activation.
-        self->m_platform.executor.post([self, weakModel] {
+        const QPointer<LauncherCoordinator> self(this);
+        m_platform.executor.post([self, weakModel] {
             if (self && weakModel && self->expandedModel() == weakModel)
                 self->hide();
         });
-    };
+    });
 
     // Loading before a view shows it: a kept view leaves its rows alone under the loading state.
     model->refresh();
@@ -507,19 +499,13 @@ void LauncherCoordinator::expand(std::uint32_t id, bool dismissSelection)
     if (view && shown->content() == view) {
         view->setModel(*model);
     } else {
-        view = new LauncherView(
-            m_settings, *model, m_permissions,
-            [self, id] {
-                if (self)
-                    self->dragFinished(id);
-            },
-            [self] {
-                if (self)
-                    self->closeLauncher();
-            });
+        view = new LauncherView(m_settings, *model, m_permissions);
+        connect(view, &LauncherView::dragFinished, this, [this, id] { dragFinished(id); });
+        connect(view, &LauncherView::closeRequested, this, &LauncherCoordinator::closeLauncher);
         m_listViews[id] = view;
     }
     LauncherPanelKinds::setListContent(*shown, view);
+    const QPointer<LauncherCoordinator> self(this);
     m_platform.executor.post([self, id, weakPanel] {
         if (!self || self->m_expandedID != id || !weakPanel || self->m_keyPanel != weakPanel)
             return;
@@ -560,15 +546,9 @@ void LauncherCoordinator::showDisplaySelection(const std::optional<QString> &err
     dismissDisplaySelection();
     m_displaySelection.reset(new DisplayChooser(screens));
     m_displaySelection->setError(error);
-    const QPointer<LauncherCoordinator> self(this);
-    m_displaySelection->select = [self](std::uint32_t id) {
-        if (self)
-            self->openList(id, true, true);
-    };
-    m_displaySelection->cancel = [self] {
-        if (self)
-            self->closeLauncher();
-    };
+    connect(m_displaySelection.get(), &DisplayChooser::selected, this,
+            [this](std::uint32_t id) { openList(id, true, true); });
+    connect(m_displaySelection.get(), &DisplayChooser::cancelled, this, &LauncherCoordinator::closeLauncher);
     for (const Screen &screen : screens) {
         auto *view = new DisplayChooserView(*m_displaySelection, screen.displayID);
         m_selectionPanels.emplace_back(
@@ -581,8 +561,8 @@ void LauncherCoordinator::showDisplaySelection(const std::optional<QString> &err
 void LauncherCoordinator::dismissDisplaySelection()
 {
     if (m_displaySelection) {
-        m_displaySelection->select = nullptr;
-        m_displaySelection->cancel = nullptr;
+        // Released on a later turn: a choice or a cancel still on its way does nothing.
+        m_displaySelection->disconnect(this);
         m_displaySelection.reset();
     }
     for (auto &chooser : m_selectionPanels)
@@ -603,29 +583,7 @@ void LauncherCoordinator::openWindowlessApp(const RunningApp &app, std::uint32_t
     hide();
     // The new window is awaited and moved: its states are followed as they change.
     m_platform.workspace.followWindowChanges(true);
-
-    auto *model = new WindowOpeningModel(m_platform, m_windows.accessibility, m_windows.move, running, *target);
-    m_openingModel.reset(model);
-    const QPointer<LauncherCoordinator> self(this);
-    auto cancel = [self] {
-        if (self)
-            self->hide();
-    };
-    // Back to the list on the destination display, without moving the pointer or remembering it.
-    auto showList = [self, id] {
-        if (!self)
-            return;
-        self->show(false, false);
-        if (self && self->screen(id))
-            self->openList(id, false, false);
-    };
-    m_openingPanel.reset(
-        WindowOpeningPanel::make(m_platform.panelWindows, *target, m_settings, *model, cancel, showList).release());
-    WindowOpeningPanel::attach(
-        *model, m_platform.executor,
-        [self](const WindowOpeningModel &current) { return self && self->m_openingModel.get() == &current; }, cancel);
-    m_openingPanel->show();
-    model->start();
+    m_opening->start(running, *target);
 }
 
 void LauncherCoordinator::makeKey(LauncherPanel &panel)
@@ -655,72 +613,6 @@ void LauncherCoordinator::closePanel(LaterPtr<LauncherPanel> panel)
         m_keyPanel = nullptr;
     panel->hide();
     panel->close();
-}
-
-void LauncherCoordinator::installKeyMonitor()
-{
-    const QPointer<LauncherCoordinator> self(this);
-    // The monitor may be dropped from inside its own handler (Esc closes the launcher): it stops
-    // at once, leaves the application's filters at once and is released on a later turn.
-    const auto active = std::make_shared<bool>(true);
-    auto *monitor = new LauncherKeyMonitor(
-        [self, active](const LauncherKey &key) { return *active && self && self->handleKeyDown(key); });
-    m_keyMonitor = std::shared_ptr<void>(monitor, [active](void *released) {
-        *active = false;
-        auto *object = static_cast<LauncherKeyMonitor *>(released);
-        if (QCoreApplication *application = QCoreApplication::instance())
-            application->removeEventFilter(object);
-        object->deleteLater();
-    });
-}
-
-bool LauncherCoordinator::handleKeyDown(const LauncherKey &key)
-{
-    using Kind = LauncherKeyAction::Kind;
-    if (DisplayChooser *chooser = m_displaySelection.get()) {
-        LauncherKeyContext context;
-        context.chooserOpen = true;
-        context.isMoving = isMoving();
-        const LauncherKeyAction action = LauncherKeyHandling::handleKeyDown(key, context);
-        // Each action may release the chooser (choosing opens the list, cancelling hides).
-        switch (action.kind) {
-        case Kind::closeLauncher:
-            closeLauncher();
-            break;
-        case Kind::confirm:
-            chooser->confirm();
-            break;
-        case Kind::chooserStep:
-            chooser->step(action.value);
-            break;
-        case Kind::chooseNumber:
-            chooser->chooseNumber(action.value);
-            break;
-        default:
-            break;
-        }
-        return action.consumed;
-    }
-
-    LauncherModel *model = expandedModel();
-    LauncherPanel *list = m_expandedID ? panel(*m_expandedID) : nullptr;
-    if (!model || !list)
-        return false;
-    const bool listIsKey = list->isActiveWindow() && m_keyPanel == list;
-    auto *view = qobject_cast<LauncherView *>(list->content());
-    const bool composing = view && LauncherKeyMonitor::isComposing(&view->searchField());
-    const LauncherKeyAction action =
-        LauncherKeyHandling::handleKeyDown(key, LauncherKeyHandling::listContext(*model, listIsKey, composing));
-    if (action.kind == Kind::closeLauncher)
-        closeLauncher();
-    else
-        LauncherKeyHandling::performOnList(action, *model);
-    return action.consumed;
-}
-
-void LauncherCoordinator::removeKeyMonitor()
-{
-    m_keyMonitor.reset();
 }
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "Vantrel/services/RunningApp.h"
+#include "Vantrel/launcher/LaterPtr.h"
 #include "Vantrel/launcher/LauncherPanelPool.h"
 
 #include <QObject>
@@ -14,7 +15,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,15 +27,18 @@ class DisplayChooser;
 class LauncherModel;
 class LauncherPanel;
 class LauncherView;
-struct LauncherKey;
+class LauncherKeyRouter;
 class PermissionService;
+class WindowOpeningFlow;
 class WindowOpeningModel;
 struct WindowServices;
 
 // One per process, made at start-up. Main thread only; deferred steps run on the platform
-// executor's next turn. Every hook it hands to a panel, button, model or view holds it (and the
-// panel or model) weakly, so one arriving after hide() does nothing. Panels and models are
-// released on a later turn of the event loop, never from inside their own callbacks.
+// executor's next turn. It listens to its panels, buttons, models and views through connections
+// that end with them, so a signal arriving after hide() from something already released does
+// nothing. Panels and models are released on a later turn of the event loop, never from inside
+// their own signals. Key presses go through its LauncherKeyRouter, the waiting panel's run
+// through its WindowOpeningFlow.
 // While a window is moved or returned (isMoving), show, hide, expand, the waiting panel,
 // returnWindows, displaysChanged and the end of a list drag do nothing.
 class LauncherCoordinator final : public QObject {
@@ -47,9 +50,6 @@ public:
     LauncherCoordinator(Platform platform, PermissionService &permissions, AppSettings &settings,
                         WindowServices &windows, QObject *parent = nullptr);
     ~LauncherCoordinator() override;
-
-    // Opens the Permissions and help window; set by the owner after construction.
-    std::function<void()> showPermissions;
 
     // A window is being moved or returned: by the return service, the expanded list's model or
     // the waiting panel's model. Menus, windows, updates and quitting wait on it.
@@ -104,20 +104,16 @@ public:
     std::vector<std::uint32_t> panelDisplayIDs() const;
     // The chooser panels in screen order.
     std::vector<LauncherPanel *> selectionPanels() const;
-    LauncherPanel *openingPanel() const { return m_openingPanel.get(); }
-    WindowOpeningModel *openingModel() const { return m_openingModel.get(); }
+    LauncherPanel *openingPanel() const;
+    WindowOpeningModel *openingModel() const;
     // The panel last asked to take the keyboard; null when none or gone.
     LauncherPanel *keyPanel() const;
 
-private:
-    // Released with deleteLater(): the object may be on the call stack (a button of a panel, a
-    // model calling its hook).
-    struct LaterDeleter {
-        void operator()(QObject *object) const;
-    };
-    template<class T>
-    using LaterPtr = std::unique_ptr<T, LaterDeleter>;
+signals:
+    // The Permissions and help window is asked for (the list's permission buttons).
+    void permissionsRequested();
 
+private:
     // The list on the display: expanded, pointer moved there when asked, display remembered when asked.
     void openList(std::uint32_t id, bool remember, bool moveCursor);
     void expand(std::uint32_t id, bool dismissSelection);
@@ -137,10 +133,6 @@ private:
     void closePanel(LaterPtr<LauncherPanel> panel);
     // An icon or list panel goes back to the pool.
     void releasePanel(LaterPtr<LauncherPanel> panel, std::uint32_t displayID);
-    // While shown, every key press of this program's windows comes here first; true consumes it.
-    void installKeyMonitor();
-    void removeKeyMonitor();
-    bool handleKeyDown(const LauncherKey &key);
 
     std::optional<Screen> screen(std::uint32_t id) const;
 
@@ -156,12 +148,12 @@ private:
     // Each display's list view, kept in its panel between showings while the panel stays a list.
     std::map<std::uint32_t, QPointer<LauncherView>> m_listViews;
     std::optional<std::uint32_t> m_expandedID;
-    std::shared_ptr<void> m_keyMonitor;
     LaterPtr<DisplayChooser> m_displaySelection;
     std::vector<LaterPtr<LauncherPanel>> m_selectionPanels;
     RunningApplicationPtr m_previousApplication;
-    LaterPtr<LauncherPanel> m_openingPanel;
-    LaterPtr<WindowOpeningModel> m_openingModel;
+    // Children of the coordinator.
+    LauncherKeyRouter *m_keyRouter;
+    WindowOpeningFlow *m_opening;
     bool m_returnAfterDisplaySelection = false;
     // The displays changed while a window was moved or returned.
     bool m_displaysChangedWhileMoving = false;

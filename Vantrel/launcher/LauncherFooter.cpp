@@ -30,10 +30,7 @@ LauncherFooter::LauncherFooter(QWidget *parent)
     layout->addWidget(m_status, 1, Qt::AlignVCenter);
     layout->addWidget(m_permissions, 0, Qt::AlignVCenter);
     m_progress->hide();
-    connect(m_permissions, &QAbstractButton::clicked, this, [this] {
-        if (const auto hook = showPermissions)
-            hook();
-    });
+    connect(m_permissions, &QAbstractButton::clicked, this, &LauncherFooter::permissionsRequested);
     refreshLanguage();
 }
 

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace vantrel {
 
 class ActivityIndicator;
@@ -19,8 +17,6 @@ class LauncherFooter final : public QWidget {
 public:
     explicit LauncherFooter(QWidget *parent = nullptr);
 
-    std::function<void()> showPermissions;
-
     // `busy`: a progress indicator stands before the text; otherwise the text is the key hints.
     void setStatus(const QString &text, bool busy);
     void setPermissionsEnabled(bool enabled);
@@ -29,6 +25,10 @@ public:
     ElidedLabel &status() const { return *m_status; }
     ActivityIndicator &progress() const { return *m_progress; }
     SymbolButton &permissionsButton() const { return *m_permissions; }
+
+signals:
+    // The permissions button was pressed.
+    void permissionsRequested();
 
 private:
     ActivityIndicator *m_progress;

@@ -39,8 +39,7 @@ void LauncherIconButton::refreshLanguage()
 
 void LauncherIconButton::activateLauncher()
 {
-    if (activate)
-        activate();
+    emit activated();
 }
 
 void LauncherIconButton::paintEvent(QPaintEvent *)
@@ -71,8 +70,8 @@ void LauncherIconButton::mouseMoveEvent(QMouseEvent *event)
     const PanelPress::State state = m_press.follow(*this, *event);
     if (state == PanelPress::State::idle)
         setDown(false);
-    else if (state == PanelPress::State::dragging && moveOrigin)
-        moveOrigin(m_press.origin());
+    else if (state == PanelPress::State::dragging)
+        emit dragMoved(m_press.origin());
 }
 
 void LauncherIconButton::mouseReleaseEvent(QMouseEvent *event)
@@ -81,14 +80,12 @@ void LauncherIconButton::mouseReleaseEvent(QMouseEvent *event)
         return;
     const PanelPress::State state = m_press.follow(*this, *event);
     const Point origin = m_press.origin();
-    // The press ends before the hooks run: they may replace this button's panel content.
+    // The press ends before the signals: their receivers may replace this button's panel content.
     m_press.end();
     setDown(false);
     if (state == PanelPress::State::dragging) {
-        if (moveOrigin)
-            moveOrigin(origin);
-        if (finishMove)
-            finishMove();
+        emit dragMoved(origin);
+        emit dragFinished();
     } else if (state == PanelPress::State::pressing) {
         click();
     }

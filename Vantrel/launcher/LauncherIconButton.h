@@ -7,12 +7,11 @@
 
 #include <QAbstractButton>
 
-#include <functional>
 #include <optional>
 
 namespace vantrel {
 
-// It decides nothing itself: the owner's hooks open the list, place the panel and save where it went.
+// It decides nothing itself: the owner's receivers open the list, place the panel and save where it went.
 // The button must sit in a LauncherPanel; pressed elsewhere it does nothing.
 class LauncherIconButton final : public QAbstractButton {
     Q_OBJECT
@@ -25,21 +24,22 @@ public:
     // `screenName` is the display's name, shown as plain text in the button's texts.
     explicit LauncherIconButton(const QString &screenName, QWidget *parent = nullptr);
 
-    // Open the list on this icon's display.
-    std::function<void()> activate;
-    // Move the icon panel so that its origin is this point (screen coordinates).
-    std::function<void(Point)> moveOrigin;
-    // A drag has ended.
-    std::function<void()> finishMove;
-
     const QString &screenName() const { return m_screenName; }
 
     // Sets the tool tip and the accessible name and description in the current language.
     void refreshLanguage();
-    // The button's action: calls activate when set.
+    // The button's action: emits activated.
     void activateLauncher();
 
     QSize sizeHint() const override { return {side, side}; }
+
+signals:
+    // Open the list on this icon's display.
+    void activated();
+    // Move the icon panel so that its origin is this point (screen coordinates).
+    void dragMoved(vantrel::Point origin);
+    // A drag has ended.
+    void dragFinished();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,7 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    // A press that is lost ends without any hook: only the highlight goes.
+    // A press that is lost ends without any signal: only the highlight goes.
     bool event(QEvent *event) override;
 
 private:

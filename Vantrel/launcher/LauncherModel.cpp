@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMetaMethod>
 #include <QSet>
 
 #include <algorithm>
@@ -52,13 +53,6 @@ QString failureMessage(const std::exception_ptr &failure)
     } catch (...) {
         return L10n::tr("Unknown");
     }
-}
-
-// A copy: the hook may drop the model, and with it the hook, while it runs.
-void call(const std::function<void()> &hook)
-{
-    if (const std::function<void()> copy = hook)
-        copy();
 }
 
 } // namespace
@@ -390,7 +384,7 @@ void LauncherModel::selectApp(const RunningApp &app)
     m_previewTask.cancel();
     refreshPermissions();
     if (!m_permissions->accessibility()) {
-        call(showPermissions);
+        emit permissionsRequested();
         return;
     }
     const RunningApplicationPtr running = m_platform.workspace.application(processID);
@@ -411,13 +405,12 @@ void LauncherModel::selectApp(const RunningApp &app)
     row.issue = listing.issue;
     appsDidChange();
 
-    if (listing.canReopen && openWindowlessApp) {
+    if (listing.canReopen && isSignalConnected(QMetaMethod::fromSignal(&LauncherModel::reopenRequested))) {
         const int now = appIndex(processID);
         if (now < 0)
             return;
         const RunningApp entered = m_apps[std::size_t(now)];
-        const std::function<void(const RunningApp &)> hook = openWindowlessApp;
-        hook(entered);
+        emit reopenRequested(entered);
         return;
     }
 
@@ -648,9 +641,14 @@ void LauncherModel::finishMove(const std::optional<AccessibilityService::MoveRes
         return;
     }
     QPointer<LauncherModel> self(this);
-    call(onSuccess);
+    emit moveSucceeded();
     if (self)
         setMoving(false);
+}
+
+void LauncherModel::requestPermissions()
+{
+    emit permissionsRequested();
 }
 
 void LauncherModel::returnWindows()
@@ -694,7 +692,7 @@ void LauncherModel::finishReturn(const std::optional<QString> &summary)
     if (!self)
         return;
     setReturnMessage(summary);
-    call(onReturnComplete);
+    emit returnCompleted();
 }
 
 // Published state

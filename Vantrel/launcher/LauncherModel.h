@@ -33,7 +33,7 @@ struct WindowServices;
 class WindowMove;
 class WindowReturnService;
 
-// One model per expanded list; its owner sets the hooks, calls refresh() once the list is shown and
+// One model per expanded list; its owner connects to its signals, calls refresh() once the list is shown and
 // drops it when the list goes. Two modes: the application list (no selectedAppID; rows are
 // filteredApps) and the window grid of the entered application (cards are filteredWindows).
 // Main thread only. Its tasks hold it weakly: one whose model is gone ends at its next step without
@@ -101,16 +101,8 @@ public:
     // The entered application's windows whose title contains the query, in its order.
     std::vector<WindowRecord> filteredWindows() const;
 
-    // Hooks set by the owner right after creation; an unset hook is not called. Each may drop the
-    // model (through deleteLater); the model touches nothing of itself after one returns.
-    // A window moved without a warning (called while isMoving is still true).
-    std::function<void()> onSuccess;
-    // A return run finished; the fresh listing has started and returnMessage holds the summary.
-    std::function<void()> onReturnComplete;
-    // The entered application has no window and can be asked for one.
-    std::function<void(const RunningApp &)> openWindowlessApp;
-    // The accessibility permission is missing.
-    std::function<void()> showPermissions;
+    // The view's permission buttons: tells the owner to open the Permissions and help window.
+    void requestPermissions();
 
     // Starts a new listing of the running regular applications; nothing while moving or returning.
     void refresh();
@@ -148,6 +140,18 @@ signals:
     void filteredWindowsChanged();
     // The return service's count, restoring state or progress changed.
     void returnsChanged();
+
+    // A receiver may drop the model (through deleteLater); the model touches nothing of itself
+    // after one of these returns.
+    // A window moved without a warning (emitted while isMoving is still true).
+    void moveSucceeded();
+    // A return run finished; the fresh listing has started and returnMessage holds the summary.
+    void returnCompleted();
+    // The entered application has no window and can be asked for one. Only while something
+    // listens: otherwise its empty window grid opens.
+    void reopenRequested(const vantrel::RunningApp &app);
+    // The accessibility permission is missing.
+    void permissionsRequested();
 
 private:
     // Lists on the next turn and publishes once, replacing a listing still running.

@@ -36,8 +36,7 @@ void shape(LauncherPanel &panel, LauncherPanelKind kind, const Rect &area, doubl
 
 } // namespace
 
-LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays,
-                             std::function<void()> activate)
+LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays)
 {
     const LauncherPreferences &preferences = settings.preferences();
     const QString key = DisplayKey::preferenceKey(screen, displays);
@@ -47,16 +46,14 @@ LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSett
     auto *backdrop = new LauncherIconBackdrop;
     auto *button = new LauncherIconButton(screen.localizedName);
     backdrop->setContent(button);
-    button->activate = std::move(activate);
-    button->moveOrigin = [weakPanel = QPointer<LauncherPanel>(&panel), area](Point origin) {
-        if (weakPanel)
-            weakPanel->setFrameOrigin(LauncherPlacement::constrained(origin, weakPanel->frame().size(), area));
-    };
-    button->finishMove = [weakPanel = QPointer<LauncherPanel>(&panel), weakSettings = QPointer<AppSettings>(&settings),
-                          screen] {
-        if (weakPanel && weakSettings)
-            weakSettings->savePosition(weakPanel->frame(), screen, false);
-    };
+    QObject::connect(button, &LauncherIconButton::dragMoved, &panel, [&panel, area](Point origin) {
+        panel.setFrameOrigin(LauncherPlacement::constrained(origin, panel.frame().size(), area));
+    });
+    QObject::connect(button, &LauncherIconButton::dragFinished, &settings,
+                     [&settings, weakPanel = QPointer<LauncherPanel>(&panel), screen] {
+                         if (weakPanel)
+                             settings.savePosition(weakPanel->frame(), screen, false);
+                     });
     panel.setContent(backdrop, LauncherPanelLayout::cornerRadius(LauncherPanelKind::icon));
     return *button;
 }

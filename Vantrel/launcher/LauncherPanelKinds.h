@@ -3,7 +3,6 @@
 
 #include "platform/Displays.h"
 
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -20,11 +19,10 @@ namespace LauncherPanelKinds {
 // Turns a display's panel into its launcher icon: not key-able, the icon opacity of the current
 // preferences, 64 x 64 at the saved icon position of this display (else the default) kept inside
 // its work area; then a new content, a backdrop with a LauncherIconButton named after the display.
-// The button's hooks: `activate` as given (hold the owner weakly); dragging moves the panel within
-// the work area and saves the icon position when the drag ends (both hold panel and settings
-// weakly). The frame changes while the old content is still in place. Returns the new button.
-LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays,
-                             std::function<void()> activate);
+// Dragging the button moves the panel within the work area and saves the icon position when the
+// drag ends; the caller connects to its `activated`. The frame changes while the old content is
+// still in place. Returns the new button.
+LauncherIconButton &collapse(LauncherPanel &panel, const Screen &screen, AppSettings &settings, Displays &displays);
 
 // Turns a display's panel into the list panel showing `content`: key-able, opaque, at the saved
 // list position of this display (else centred) kept inside its work area, corners of 14.

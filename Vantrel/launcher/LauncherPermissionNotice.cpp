@@ -44,14 +44,8 @@ LauncherPermissionNotice::LauncherPermissionNotice(QWidget *parent)
     layout->addWidget(m_check, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    connect(m_open, &QPushButton::clicked, this, [this] {
-        if (const auto hook = openSettings)
-            hook();
-    });
-    connect(m_check, &QPushButton::clicked, this, [this] {
-        if (const auto hook = checkAgain)
-            hook();
-    });
+    connect(m_open, &QPushButton::clicked, this, &LauncherPermissionNotice::openSettingsClicked);
+    connect(m_check, &QPushButton::clicked, this, &LauncherPermissionNotice::checkAgainClicked);
     applyColours();
     refreshLanguage();
 }

@@ -3,8 +3,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 
@@ -16,15 +14,16 @@ class LauncherPermissionNotice final : public QWidget {
 public:
     explicit LauncherPermissionNotice(QWidget *parent = nullptr);
 
-    std::function<void()> openSettings; // "Open permission settings"
-    std::function<void()> checkAgain;   // "Check permission again"
-
     void refreshLanguage();
 
     QLabel &heading() const { return *m_heading; }
     QLabel &explanation() const { return *m_explanation; }
     QPushButton &openSettingsButton() const { return *m_open; }
     QPushButton &checkAgainButton() const { return *m_check; }
+
+signals:
+    void openSettingsClicked(); // "Open permission settings"
+    void checkAgainClicked();   // "Check permission again"
 
 protected:
     void changeEvent(QEvent *event) override;

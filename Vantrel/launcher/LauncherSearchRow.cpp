@@ -31,13 +31,9 @@ LauncherSearchRow::LauncherSearchRow(QWidget *parent)
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_clear->setVisible(!text.isEmpty());
-        if (edited)
-            edited(text);
+        emit edited(text);
     });
-    connect(m_clear, &QAbstractButton::clicked, this, [this] {
-        if (cleared)
-            cleared();
-    });
+    connect(m_clear, &QAbstractButton::clicked, this, &LauncherSearchRow::cleared);
     refreshLanguage();
 }
 

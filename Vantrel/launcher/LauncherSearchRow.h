@@ -4,8 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace vantrel {
 
 class SearchField;
@@ -17,11 +15,6 @@ class LauncherSearchRow final : public QWidget {
 public:
     explicit LauncherSearchRow(QWidget *parent = nullptr);
 
-    // The user changed the text (typing, pasting, deleting); not called for setQuery().
-    std::function<void(const QString &)> edited;
-    // The clear button was pressed.
-    std::function<void()> cleared;
-
     // Shows the query; the clear button is there only while it is not empty. An unchanged text
     // leaves the field alone (cursor, selection, composition).
     void setQuery(const QString &query);
@@ -31,6 +24,12 @@ public:
 
     SearchField &field() const { return *m_field; }
     SymbolButton &clearButton() const { return *m_clear; }
+
+signals:
+    // The user changed the text (typing, pasting, deleting); not emitted for setQuery().
+    void edited(const QString &text);
+    // The clear button was pressed.
+    void cleared();
 
 private:
     SearchField *m_field;

@@ -41,17 +41,9 @@ namespace {
 // The product name stands alone as the title's fallback and is not translated.
 const QString productName = QStringLiteral("Vantrel");
 
-// A copy: the hook may drop the model (and the hook with it) while it runs.
-void call(const std::function<void()> &hook)
-{
-    if (const std::function<void()> copy = hook)
-        copy();
-}
-
 } // namespace
 
-LauncherView::LauncherView(AppSettings &settings, LauncherModel &model, PermissionService &permissions,
-                           std::function<void()> dragFinished, std::function<void()> dismiss, QWidget *parent)
+LauncherView::LauncherView(AppSettings &settings, LauncherModel &model, PermissionService &permissions, QWidget *parent)
     : QWidget(parent),
       m_settings(&settings),
       m_model(&model),
@@ -88,7 +80,7 @@ LauncherView::LauncherView(AppSettings &settings, LauncherModel &model, Permissi
     layout->addWidget(new LauncherDivider);
     layout->addWidget(m_footer);
 
-    connectActions(std::move(dragFinished), std::move(dismiss));
+    connectActions();
     connectSources();
     refreshLanguage();
     refreshNow();
@@ -135,36 +127,34 @@ QWidget *LauncherView::makeReturnRow()
     return row;
 }
 
-void LauncherView::connectActions(std::function<void()> dragFinished, std::function<void()> dismiss)
+void LauncherView::connectActions()
 {
-    m_header->back = [this] {
-        if (m_model)
-            m_model->back();
-    };
-    m_header->refresh = [this] {
+    const auto refresh = [this] {
         if (m_model)
             m_model->refresh();
     };
-    m_header->close = std::move(dismiss);
-    m_header->dragFinished = std::move(dragFinished);
+    connect(m_header, &LauncherViewHeader::backClicked, this, [this] {
+        if (m_model)
+            m_model->back();
+    });
+    connect(m_header, &LauncherViewHeader::refreshClicked, this, refresh);
+    connect(m_header, &LauncherViewHeader::closeClicked, this, &LauncherView::closeRequested);
+    connect(m_header, &LauncherViewHeader::dragFinished, this, &LauncherView::dragFinished);
 
-    m_search->edited = [this](const QString &text) {
+    connect(m_search, &LauncherSearchRow::edited, this, [this](const QString &text) {
         if (m_model)
             m_model->setQuery(text);
-    };
-    m_search->cleared = [this] {
+    });
+    connect(m_search, &LauncherSearchRow::cleared, this, [this] {
         if (!m_model)
             return;
         m_model->setQuery(QString());
         m_search->setQuery(m_model->query());
-    };
+    });
 
-    m_notice->openSettings = [this] { showPermissions(); };
-    m_notice->checkAgain = [this] {
-        if (m_model)
-            m_model->refresh();
-    };
-    m_footer->showPermissions = [this] { showPermissions(); };
+    connect(m_notice, &LauncherPermissionNotice::openSettingsClicked, this, &LauncherView::showPermissions);
+    connect(m_notice, &LauncherPermissionNotice::checkAgainClicked, this, refresh);
+    connect(m_footer, &LauncherFooter::permissionsRequested, this, &LauncherView::showPermissions);
     connect(m_returnButton, &QPushButton::clicked, this, [this] {
         if (m_model)
             m_model->returnWindows();
@@ -179,7 +169,7 @@ void LauncherView::connectActions(std::function<void()> dragFinished, std::funct
         if (const std::optional<RunningApp> app = listedApp(processID))
             m_model->toggleFavorite(*app);
     };
-    m_content->windowGrid().activate = [this](const QUuid &windowID) {
+    connect(&m_content->windowGrid(), &LauncherWindowGrid::cardActivated, this, [this](const QUuid &windowID) {
         if (!m_model)
             return;
         for (const WindowRecord &window : m_model->filteredWindows()) {
@@ -188,11 +178,11 @@ void LauncherView::connectActions(std::function<void()> dragFinished, std::funct
                 return;
             }
         }
-    };
-    m_content->columnsChanged = [this](int columns) {
+    });
+    connect(m_content, &LauncherContent::columnsChanged, this, [this](int columns) {
         if (m_model)
             m_model->setWindowColumns(columns);
-    };
+    });
 }
 
 std::optional<RunningApp> LauncherView::listedApp(std::int32_t processID) const
@@ -311,7 +301,7 @@ QString LauncherView::hints(bool gridMode, bool queryEmpty) const
 void LauncherView::showPermissions()
 {
     if (m_model)
-        call(m_model->showPermissions);
+        m_model->requestPermissions();
 }
 
 void LauncherView::refreshNow()

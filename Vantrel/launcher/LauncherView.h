@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -37,10 +36,9 @@ class LauncherView final : public QWidget {
     Q_OBJECT
 
 public:
-    // The three objects outlive the view or are checked before each use. `dragFinished` is called
-    // when the user has dragged the panel by its title, `dismiss` by the close button.
+    // The three objects outlive the view or are checked before each use.
     LauncherView(AppSettings &settings, LauncherModel &model, PermissionService &permissions,
-                 std::function<void()> dragFinished, std::function<void()> dismiss, QWidget *parent = nullptr);
+                 QWidget *parent = nullptr);
     ~LauncherView() override;
 
     // The search field (object name "launcher.searchField"); it takes the keyboard focus when the
@@ -73,6 +71,12 @@ public:
     QPushButton &returnButton() const { return *m_returnButton; }
     LauncherFooter &footer() const { return *m_footer; }
 
+signals:
+    // The user has dragged the panel by its title.
+    void dragFinished();
+    // The close button was pressed.
+    void closeRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -83,7 +87,7 @@ private:
     void scheduleRefresh();
     void connectSources();
     void connectModel();
-    void connectActions(std::function<void()> dragFinished, std::function<void()> dismiss);
+    void connectActions();
     QWidget *makeLoadingState();
     QWidget *makeReturnRow();
     void updateReturnIcon();

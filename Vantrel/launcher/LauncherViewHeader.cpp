@@ -21,13 +21,6 @@ constexpr int logoSize = 28;
 const QSize buttonFrame(28, 28);
 constexpr int buttonSymbol = 17;
 
-// Calls the hook if set; a copy, as the hook may replace the header's owner.
-void call(const std::function<void()> &hook)
-{
-    if (const std::function<void()> copy = hook)
-        copy();
-}
-
 } // namespace
 
 LauncherViewHeader::LauncherViewHeader(QWidget *parent)
@@ -77,10 +70,10 @@ LauncherViewHeader::LauncherViewHeader(QWidget *parent)
     layout->addWidget(m_refresh, 0, Qt::AlignVCenter);
     layout->addWidget(m_close, 0, Qt::AlignVCenter);
 
-    connect(m_back, &QAbstractButton::clicked, this, [this] { call(back); });
-    connect(m_refresh, &QAbstractButton::clicked, this, [this] { call(refresh); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { call(close); });
-    m_drag->didFinish = [this] { call(dragFinished); };
+    connect(m_back, &QAbstractButton::clicked, this, &LauncherViewHeader::backClicked);
+    connect(m_refresh, &QAbstractButton::clicked, this, &LauncherViewHeader::refreshClicked);
+    connect(m_close, &QAbstractButton::clicked, this, &LauncherViewHeader::closeClicked);
+    connect(m_drag, &TitleDragView::dragFinished, this, &LauncherViewHeader::dragFinished);
     refreshLanguage();
 }
 

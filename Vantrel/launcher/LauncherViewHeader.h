@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace vantrel {
 
 class ElidedLabel;
@@ -19,12 +17,6 @@ class LauncherViewHeader final : public QWidget {
 
 public:
     explicit LauncherViewHeader(QWidget *parent = nullptr);
-
-    // The buttons' actions and the end of a drag by the title; unset ones do nothing.
-    std::function<void()> back;
-    std::function<void()> refresh;
-    std::function<void()> close;
-    std::function<void()> dragFinished;
 
     struct State {
         bool gridMode = false;
@@ -44,6 +36,13 @@ public:
     ElidedLabel &title() const { return *m_title; }
     ElidedLabel &destination() const { return *m_destination; }
     VantrelMark &mark() const { return *m_mark; }
+
+signals:
+    // The buttons' actions and the end of a drag by the title.
+    void backClicked();
+    void refreshClicked();
+    void closeClicked();
+    void dragFinished();
 
 private:
     VantrelMark *m_mark;

@@ -42,10 +42,7 @@ void LauncherWindowGrid::setWindows(const std::vector<WindowRecord> &windows, in
         const WindowRecord &window = windows[i];
         LauncherWindowCard &card = m_cards.obtain(window.id, [this, id = window.id] {
             auto *made = new LauncherWindowCard(this);
-            connect(made, &QAbstractButton::clicked, this, [this, id] {
-                if (const auto hook = activate)
-                    hook(id);
-            });
+            connect(made, &QAbstractButton::clicked, this, [this, id] { emit cardActivated(id); });
             return made;
         });
         LauncherWindowCard::Content content;

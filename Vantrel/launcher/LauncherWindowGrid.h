@@ -9,7 +9,6 @@
 #include <QUuid>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 namespace vantrel {
@@ -27,9 +26,6 @@ public:
 
     explicit LauncherWindowGrid(QWidget *parent = nullptr);
 
-    // A card was clicked.
-    std::function<void(const QUuid &windowID)> activate;
-
     // The cards to show, in order, the highlighted index, the display's name for the labels, and
     // whether a query filters them (for the empty state's text).
     void setWindows(const std::vector<WindowRecord> &windows, int selection, const QString &screenName,
@@ -45,6 +41,10 @@ public:
     LauncherWindowCard *shownCard(int index) const;
     LauncherWindowCard *card(const QUuid &windowID) const;
     LauncherEmptyState &emptyState() const { return *m_empty; }
+
+signals:
+    // A card was clicked.
+    void cardActivated(const QUuid &windowID);
 
 private:
     KeyedWidgets<QUuid, LauncherWindowCard> m_cards;

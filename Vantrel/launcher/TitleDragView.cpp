@@ -41,8 +41,8 @@ void TitleDragView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const PanelPress::State state = follow(*event);
     m_press.end();
-    if (state == PanelPress::State::dragging && didFinish)
-        didFinish();
+    if (state == PanelPress::State::dragging)
+        emit dragFinished();
 }
 
 PanelPress::State TitleDragView::follow(QMouseEvent &event)

@@ -5,23 +5,22 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace vantrel {
 
 // Moves the LauncherPanel it sits in freely while dragged; the owner constrains and saves the
-// final place in didFinish. A press that never travels 4 points does nothing at all.
+// final place on dragFinished. A press that never travels 4 points does nothing at all.
 class TitleDragView final : public QWidget {
     Q_OBJECT
 
 public:
     explicit TitleDragView(QWidget *parent = nullptr);
 
-    // A drag of the panel has ended (not called for a mere click or a lost press).
-    std::function<void()> didFinish;
-
     // Sets the tool tip in the current language.
     void refreshLanguage();
+
+signals:
+    // A drag of the panel has ended (not emitted for a mere click or a lost press).
+    void dragFinished();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -25,11 +25,14 @@ void hideIfCurrent(const QPointer<WindowOpeningModel> &model, const IsCurrent &i
 } // namespace
 
 std::unique_ptr<LauncherPanel> make(PanelWindows &windows, const Screen &screen, AppSettings &settings,
-                                    WindowOpeningModel &model, std::function<void()> cancel,
-                                    std::function<void()> showList)
+                                    WindowOpeningModel &model)
 {
-    auto *view = new WindowOpeningView(settings, model, std::move(cancel), std::move(showList));
-    return LauncherPanelKinds::makeWaitingPanel(windows, screen, view);
+    return LauncherPanelKinds::makeWaitingPanel(windows, screen, new WindowOpeningView(settings, model));
+}
+
+WindowOpeningView &view(const LauncherPanel &panel)
+{
+    return *qobject_cast<WindowOpeningView *>(panel.content());
 }
 
 void attach(WindowOpeningModel &model, Executor &executor, std::function<bool(const WindowOpeningModel &)> isCurrent,

@@ -11,17 +11,19 @@ class Executor;
 class LauncherPanel;
 class PanelWindows;
 class WindowOpeningModel;
+class WindowOpeningView;
 struct Screen;
 
 namespace WindowOpeningPanel {
 
 // The waiting panel on the screen (LauncherPanelKinds::makeWaitingPanel: never key-able, 460 x 230
 // at most, centred 28 above the bottom of the work area, titled "Waiting for a new window") showing
-// a WindowOpeningView of the model. Not shown yet: the caller orders it front without activating
-// the program, then starts the model. `cancel` and `showList` are the view's buttons.
+// a WindowOpeningView of the model. Not shown yet: the caller connects to the view's buttons
+// (view()), orders the panel front without activating the program, then starts the model.
 std::unique_ptr<LauncherPanel> make(PanelWindows &windows, const Screen &screen, AppSettings &settings,
-                                    WindowOpeningModel &model, std::function<void()> cancel,
-                                    std::function<void()> showList);
+                                    WindowOpeningModel &model);
+// The view of a panel that make() built.
+WindowOpeningView &view(const LauncherPanel &panel);
 
 // Sets the model's onCancel and onSuccess. onCancel calls `hide` at once, onSuccess on the next turn
 // of `executor`; either only while the model still exists and `isCurrent(model)` holds, so a model

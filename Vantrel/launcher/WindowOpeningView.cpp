@@ -55,11 +55,8 @@ QPixmap iconPixmap(const QImage &image, qreal ratio)
 
 } // namespace
 
-WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &model, std::function<void()> cancel,
-                                     std::function<void()> showList, QWidget *parent)
+WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &model, QWidget *parent)
     : QWidget(parent),
-      m_cancelAction(std::move(cancel)),
-      m_showListAction(std::move(showList)),
       m_model(&model),
       m_icon(new QLabel),
       m_name(new ElidedLabel),
@@ -123,14 +120,8 @@ WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &
     layout->addWidget(m_buttons);
     layout->addStretch(1);
 
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_cancelAction)
-            m_cancelAction();
-    });
-    connect(m_back, &QPushButton::clicked, this, [this] {
-        if (m_showListAction)
-            m_showListAction();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, &WindowOpeningView::cancelClicked);
+    connect(m_back, &QPushButton::clicked, this, &WindowOpeningView::backClicked);
     connect(&model, &WindowOpeningModel::isWaitingChanged, this, &WindowOpeningView::scheduleRefresh);
     connect(&model, &WindowOpeningModel::isMovingChanged, this, &WindowOpeningView::scheduleRefresh);
     connect(&model, &WindowOpeningModel::errorChanged, this, &WindowOpeningView::scheduleRefresh);

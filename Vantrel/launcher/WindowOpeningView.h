@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 
@@ -26,10 +24,8 @@ class WindowOpeningView final : public QWidget {
     Q_OBJECT
 
 public:
-    // The model and the settings (whose language preference it follows) are held weakly; `cancel`
-    // and `showList` are the buttons' actions (unset: nothing).
-    WindowOpeningView(AppSettings &settings, WindowOpeningModel &model, std::function<void()> cancel,
-                      std::function<void()> showList, QWidget *parent = nullptr);
+    // The model and the settings (whose language preference it follows) are held weakly.
+    WindowOpeningView(AppSettings &settings, WindowOpeningModel &model, QWidget *parent = nullptr);
     ~WindowOpeningView() override;
 
     // Every text in the current language (also done on its own when the language changes).
@@ -51,15 +47,17 @@ public:
     QPushButton &cancelButton() const { return *m_cancel; }
     QWidget &buttonRow() const { return *m_buttons; }
 
+signals:
+    void cancelClicked();
+    // "Back to app list".
+    void backClicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void scheduleRefresh();
-
-    std::function<void()> m_cancelAction;
-    std::function<void()> m_showListAction;
 
     QPointer<WindowOpeningModel> m_model;
     QLabel *m_icon;

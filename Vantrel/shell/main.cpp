@@ -32,6 +32,7 @@ namespace {
 class CoordinatorLauncher final : public LauncherControl {
 public:
     explicit CoordinatorLauncher(LauncherCoordinator &coordinator) : m_coordinator(coordinator) {}
+    ~CoordinatorLauncher() override { QObject::disconnect(m_showPermissions); }
 
     bool isMoving() const override { return m_coordinator.isMoving(); }
     bool isShown() const override { return m_coordinator.isShown(); }
@@ -43,13 +44,18 @@ public:
     void displaysChanged() override { m_coordinator.displaysChanged(); }
     void refreshLanguage() override { m_coordinator.refreshLanguage(); }
     void prepare() override { m_coordinator.prepare(); }
+    // One receiver at a time: a later one replaces the earlier.
     void setShowPermissions(std::function<void()> showPermissions) override
     {
-        m_coordinator.showPermissions = std::move(showPermissions);
+        QObject::disconnect(m_showPermissions);
+        if (showPermissions)
+            m_showPermissions = QObject::connect(&m_coordinator, &LauncherCoordinator::permissionsRequested,
+                                                 &m_coordinator, std::move(showPermissions));
     }
 
 private:
     LauncherCoordinator &m_coordinator;
+    QMetaObject::Connection m_showPermissions;
 };
 
 void printLine(std::FILE *stream, const QString &text)

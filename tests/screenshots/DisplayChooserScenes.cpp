@@ -18,7 +18,7 @@ void choosers(SceneContext &context, const std::function<void(DisplayChooser &)>
     int index = 1;
     for (const Screen &screen : context.screens) {
         auto icon = std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
-        LauncherPanelKinds::collapse(*icon, screen, context.settings, context.platform.displays, {});
+        LauncherPanelKinds::collapse(*icon, screen, context.settings, context.platform.displays);
         context.keep(std::move(icon));
         auto *view = new DisplayChooserView(model, screen.displayID);
         LauncherPanel &panel =

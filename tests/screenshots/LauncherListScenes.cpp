@@ -72,8 +72,7 @@ void showList(SceneContext &context, ListWorld &world, std::optional<double> wid
 {
     const Screen &screen = context.screens.front();
     auto panel = std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
-    auto *view = new LauncherView(
-        world.settings, *world.model, world.permissions, [] {}, [] {});
+    auto *view = new LauncherView(world.settings, *world.model, world.permissions);
     LauncherPanelKinds::expand(*panel, screen, context.settings, context.platform.displays, view);
     if (width) {
         Rect frame = panel->frame();

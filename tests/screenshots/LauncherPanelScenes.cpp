@@ -23,7 +23,7 @@ namespace {
 std::unique_ptr<LauncherPanel> iconPanel(SceneContext &context, const Screen &screen)
 {
     auto panel = std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(*panel, screen, context.settings, context.platform.displays, {});
+    LauncherPanelKinds::collapse(*panel, screen, context.settings, context.platform.displays);
     return panel;
 }
 

@@ -73,8 +73,7 @@ void programsScene(SceneContext &context)
         std::cerr << "launcher-list-programs: the programs did not all appear in the list\n";
 
     auto panel = std::make_unique<LauncherPanel>(context.platform.panelWindows, LauncherPanel::Style::nonActivating);
-    auto *view = new LauncherView(
-        context.services.settings, model, context.services.permissions, [] {}, [] {});
+    auto *view = new LauncherView(context.services.settings, model, context.services.permissions);
     LauncherPanelKinds::expand(*panel, screen, context.settings, context.platform.displays, view);
     context.cropAround(QStringLiteral("panel"), context.keep(std::move(panel)), 24);
 }

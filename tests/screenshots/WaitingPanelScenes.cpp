@@ -44,8 +44,8 @@ Scene waitingScene(const QString &name, const QString &description, std::functio
                 const Screen &screen = context.screens.front();
                 WaitingWorld &world = context.hold(std::make_unique<WaitingWorld>(screen.localizedName));
                 drive(world);
-                auto panel = WindowOpeningPanel::make(
-                    context.platform.panelWindows, screen, context.settings, *world.model, [] {}, [] {});
+                auto panel =
+                    WindowOpeningPanel::make(context.platform.panelWindows, screen, context.settings, *world.model);
                 context.cropAround(QStringLiteral("panel"), context.keep(std::move(panel)), 24);
             }};
 }

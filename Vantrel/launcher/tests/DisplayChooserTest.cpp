@@ -32,7 +32,7 @@ struct Chosen {
     std::vector<std::uint32_t> ids;
     void attach(DisplayChooser &model)
     {
-        model.select = [this](std::uint32_t id) { ids.push_back(id); };
+        QObject::connect(&model, &DisplayChooser::selected, [this](std::uint32_t id) { ids.push_back(id); });
     }
 };
 
@@ -93,9 +93,9 @@ TEST(DisplayChooserTest, ConfirmPassesTheHighlightedDisplayOnlyWithAHook)
     model.confirm();
     EXPECT_EQ(chosen.ids, std::vector<std::uint32_t>{101});
 
-    // The hook may release the model it belongs to.
+    // A receiver may release the model it belongs to.
     auto *owned = new DisplayChooser(screens(2));
-    owned->select = [owned](std::uint32_t) { delete owned; };
+    QObject::connect(owned, &DisplayChooser::selected, [owned](std::uint32_t) { delete owned; });
     owned->confirm();
 }
 
@@ -136,7 +136,7 @@ TEST_F(ChooserViewTest, RowsAreNumberedWithTheLocalDisplayMarked)
     EXPECT_EQ(model.index(), 3);
     EXPECT_EQ(chosen.ids, std::vector<std::uint32_t>{103});
     int cancelled = 0;
-    model.cancel = [&] { ++cancelled; };
+    QObject::connect(&model, &DisplayChooser::cancelled, [&] { ++cancelled; });
     view.closeButton().click();
     EXPECT_EQ(cancelled, 1);
 }

@@ -21,7 +21,18 @@
 namespace vantrel::test {
 namespace {
 
-using LauncherCoordinatorFlowTest = CoordinatorScene;
+class LauncherCoordinatorFlowTest : public CoordinatorScene {
+protected:
+    // The list on the side display enters an application without windows: the waiting panel opens.
+    void openWaitingPanelOnSide()
+    {
+        desktop.workspace().addApp(503, QStringLiteral("Idle")).reopen = sim::SimApp::Reopen::answersOnly;
+        rememberDisplay(sideID);
+        c().show(false, true);
+        settle();
+        c().expandedModel()->selectApp(rowOf(*c().expandedModel(), 503));
+    }
+};
 
 LauncherView *listView(LauncherPanel *panel)
 {
@@ -223,11 +234,7 @@ TEST_F(LauncherCoordinatorFlowTest, AKeptListViewStartsTheNextShowingAtTheTop)
 
 TEST_F(LauncherCoordinatorFlowTest, BackToTheListFromTheWaitingPanelNeitherMovesThePointerNorRemembers)
 {
-    desktop.workspace().addApp(503, QStringLiteral("Idle")).reopen = sim::SimApp::Reopen::answersOnly;
-    rememberDisplay(sideID);
-    c().show(false, true);
-    settle();
-    c().expandedModel()->selectApp(rowOf(*c().expandedModel(), 503));
+    openWaitingPanelOnSide();
     ASSERT_TRUE(c().isWaiting());
     ASSERT_TRUE(desktop.clock().runUntil([&] { return !c().openingModel()->isWaiting(); }, 30));
     auto *view = qobject_cast<WindowOpeningView *>(c().openingPanel()->content());
@@ -246,6 +253,22 @@ TEST_F(LauncherCoordinatorFlowTest, BackToTheListFromTheWaitingPanelNeitherMoves
     EXPECT_EQ(rememberedKey(), keyOf(mainID)) << "the destination is not remembered";
     EXPECT_EQ(c().previousApplication()->processIdentifier(), terminalPid);
     EXPECT_EQ(c().panel(mainID)->frame().size(), Size(64, 64));
+}
+
+TEST_F(LauncherCoordinatorFlowTest, CancelOnTheWaitingPanelHidesItAndReleasesItsModel)
+{
+    openWaitingPanelOnSide();
+    ASSERT_TRUE(c().isWaiting());
+    const QPointer<WindowOpeningModel> model = c().openingModel();
+    auto *view = qobject_cast<WindowOpeningView *>(c().openingPanel()->content());
+    ASSERT_NE(view, nullptr);
+
+    view->cancelButton().click();
+    EXPECT_FALSE(c().isShown());
+    settle();
+    EXPECT_FALSE(model) << "the waiting model is released";
+    EXPECT_EQ(visibleLauncherPanels(), 0);
+    EXPECT_EQ(desktop.workspace().app(terminalPid)->activations(), 0) << "cancelling only hides";
 }
 
 } // namespace

@@ -252,11 +252,8 @@ TEST_F(LauncherCoordinatorTest, ASuccessfulMoveHidesTheLauncherOnTheNextTurnWith
     LauncherModel *listModel = enterEditorOnSide();
     ASSERT_EQ(listModel->filteredWindows().size(), 1u);
     bool shownWhenSucceeded = false;
-    const auto success = listModel->onSuccess;
-    listModel->onSuccess = [&, success] {
-        success();
-        shownWhenSucceeded = c().isShown();
-    };
+    // After the coordinator's own receiver.
+    QObject::connect(listModel, &LauncherModel::moveSucceeded, [&] { shownWhenSucceeded = c().isShown(); });
     listModel->move(listModel->filteredWindows().front());
     finishMoving();
 
@@ -371,7 +368,7 @@ TEST_F(LauncherCoordinatorTest, EveryGuardHoldsWhileAWindowMoves)
     c().returnWindows();
     c().displaysChanged();
     list->setFrameOrigin({-5000, -5000});
-    listView(list)->header().dragFinished();
+    emit listView(list)->header().dragFinished();
     EXPECT_EQ(list->frame().origin(), Point(-5000, -5000)) << "the drag's end is ignored";
     list->setFrame(listFrame);
     EXPECT_EQ(c().displaySelection(), nullptr);
@@ -411,7 +408,7 @@ TEST_F(LauncherCoordinatorTest, PreferencesReplaceTheShownPanelsAndTheListDragIs
     // The list dragged partly off its display comes back inside, 12 from the edges, and is saved there.
     LauncherPanel *list = c().panel(sideID);
     list->setFrameOrigin({1920 + 1000, 400});
-    listView(list)->header().dragFinished();
+    emit listView(list)->header().dragFinished();
     EXPECT_EQ(list->frame(), Rect(1920 + 1280 - 560 - 12, 800 - 640 - 12, 560, 640));
     c().show(false, false);
     EXPECT_EQ(c().panel(sideID)->frame(), Rect(1920 + 1280 - 560 - 12, 800 - 640 - 12, 560, 640))
@@ -437,7 +434,8 @@ TEST_F(LauncherCoordinatorTest, ObjectsReleasedFromTheirOwnCallbacksGoOnALaterTu
 {
     // An icon's click expands its own panel (its button is replaced while it is pressed).
     c().show(true, false);
-    c().displaySelection()->cancel = nullptr; // the chooser stays out of the way
+    // The chooser stays out of the way.
+    QObject::disconnect(c().displaySelection(), &DisplayChooser::cancelled, nullptr, nullptr);
     auto *icon = c().panel(mainID)->content()->findChild<LauncherIconButton *>();
     ASSERT_NE(icon, nullptr);
     click(*icon);

@@ -51,10 +51,13 @@ protected:
     {
         LauncherTestDesktop::SetUp();
         panel = std::make_unique<LauncherPanel>(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
-        button =
-            &LauncherPanelKinds::collapse(*panel, screen(0), *settings, desktop.displays(), [this] { ++activations; });
-        button->moveOrigin = [this](Point p) { origins.push_back(p); };
-        button->finishMove = [this] { ++finishes; };
+        button = &LauncherPanelKinds::collapse(*panel, screen(0), *settings, desktop.displays());
+        // Only what the button reports counts here, not where the panel goes.
+        QObject::disconnect(button, &LauncherIconButton::dragMoved, nullptr, nullptr);
+        QObject::disconnect(button, &LauncherIconButton::dragFinished, nullptr, nullptr);
+        QObject::connect(button, &LauncherIconButton::activated, [this] { ++activations; });
+        QObject::connect(button, &LauncherIconButton::dragMoved, [this](Point p) { origins.push_back(p); });
+        QObject::connect(button, &LauncherIconButton::dragFinished, [this] { ++finishes; });
         panel->show();
         start = panel->frame().origin();
         press = qtPoint({start.x + 30, start.y + 30});
@@ -197,7 +200,7 @@ TEST_F(IconButtonTest, ButtonOutsideAnyPanelIgnoresPresses)
 {
     LauncherIconButton loose(QStringLiteral("Main"));
     int looseActivations = 0;
-    loose.activate = [&] { ++looseActivations; };
+    QObject::connect(&loose, &LauncherIconButton::activated, [&] { ++looseActivations; });
     sendMouse(loose, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_FALSE(loose.isDown());
     sendMouse(loose, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
@@ -266,7 +269,7 @@ protected:
         panel = std::make_unique<LauncherPanel>(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
         handle = new TitleDragView;
         handle->resize(400, 40);
-        handle->didFinish = [this] { ++finishes; };
+        QObject::connect(handle, &TitleDragView::dragFinished, [this] { ++finishes; });
         panel->setFrame({300, 200, 560, 640});
         panel->setContent(handle, 14);
         panel->show();

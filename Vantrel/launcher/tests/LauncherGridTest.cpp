@@ -248,10 +248,11 @@ TEST(LauncherGridTest, EachMoveOutcomeReachesTheList)
         SimWindow &window = *app.windows().back();
         scene.list();
         scene.enter(601);
-        scene.model->onSuccess = [&] {
+        QObject::disconnect(scene.model.get(), &LauncherModel::moveSucceeded, nullptr, nullptr);
+        QObject::connect(scene.model.get(), &LauncherModel::moveSucceeded, [&] {
             scene.hooks << (scene.model->isMoving() ? QStringLiteral("success while moving")
                                                     : QStringLiteral("success"));
-        };
+        });
         row.setup(window, app);
         scene.model->setSelection(1);
 
@@ -359,11 +360,12 @@ TEST(LauncherGridTest, ReturningAllWindowsEndsInAFreshListWithTheSummary)
     std::optional<QString> messageAtHook;
     bool listModeAtHook = false;
     bool loadingAtHook = false;
-    scene.model->onReturnComplete = [&] {
+    QObject::disconnect(scene.model.get(), &LauncherModel::returnCompleted, nullptr, nullptr);
+    QObject::connect(scene.model.get(), &LauncherModel::returnCompleted, [&] {
         messageAtHook = scene.model->returnMessage();
         listModeAtHook = !scene.model->selectedAppID();
         loadingAtHook = scene.model->isLoading();
-    };
+    });
 
     scene.model->returnWindows();
     EXPECT_TRUE(scene.model->isMoving());

@@ -241,7 +241,7 @@ TEST(LauncherGridViewTest, EmptyGridsSayWhetherTheQueryOrTheApplicationLeftNothi
     scene.listShown();
 
     // Without an owner to reopen it, an application without windows opens as an empty grid.
-    scene.model->openWindowlessApp = nullptr;
+    QObject::disconnect(scene.model.get(), &LauncherModel::reopenRequested, nullptr, nullptr);
     scene.enterShown(602);
     EXPECT_TRUE(scene.grid().shownCards().empty());
     EXPECT_TRUE(scene.grid().emptyState().isVisible());

@@ -337,7 +337,7 @@ TEST(LauncherListTest, EnteringAnApplication)
          false, std::nullopt, {"reopen Editor"}, 0},
         {"windowless, no one to reopen it",
          [](LauncherScene &s, SimApp &a) {
-             s.model->openWindowlessApp = nullptr;
+             QObject::disconnect(s.model.get(), &LauncherModel::reopenRequested, nullptr, nullptr);
              for (SimWindow *w : a.windows())
                  w->close();
          },
@@ -381,7 +381,8 @@ TEST(LauncherListTest, TheReopenHookGetsTheRowsFreshWindowsAndIssue)
     scene.list();
     editor.windows().front()->close();
     std::optional<RunningApp> handed;
-    scene.model->openWindowlessApp = [&](const RunningApp &app) { handed = app; };
+    QObject::disconnect(scene.model.get(), &LauncherModel::reopenRequested, nullptr, nullptr);
+    QObject::connect(scene.model.get(), &LauncherModel::reopenRequested, [&](const RunningApp &app) { handed = app; });
     scene.model->selectApp(*scene.row(601));
     ASSERT_TRUE(handed);
     EXPECT_TRUE(handed->windows.empty()) << "the windows as read when entering, not those of the listing";

@@ -525,8 +525,7 @@ TEST(LauncherListViewTest, DraggingTheTitleReachesTheCoordinator)
 {
     LauncherViewScene scene;
     scene.show();
-    ASSERT_TRUE(scene.view->header().dragArea().didFinish);
-    scene.view->header().dragArea().didFinish();
+    emit scene.view->header().dragArea().dragFinished();
     EXPECT_EQ(scene.dragsFinished, 1);
 }
 

@@ -72,7 +72,7 @@ TEST_F(LauncherModelX11Test, ListsEntersPreviewsAndMovesAWindowToTheOtherMonitor
     AppServices &services = assembled();
     LauncherModel model(backend->platform(), screen("M2"), services.permissions, services.settings, services.windows);
     int successes = 0;
-    model.onSuccess = [&] { ++successes; };
+    QObject::connect(&model, &LauncherModel::moveSucceeded, [&] { ++successes; });
     model.refresh();
     ASSERT_TRUE(runUntil([&] { return !model.isLoading(); }));
 

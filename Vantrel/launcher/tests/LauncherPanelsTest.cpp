@@ -161,8 +161,8 @@ TEST_F(PanelsTest, CollapseMakesTheIcon)
     settings->setOpacity(0.6);
     LauncherPanel panel(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
     int activations = 0;
-    LauncherIconButton &button =
-        LauncherPanelKinds::collapse(panel, screen(0), *settings, desktop.displays(), [&] { ++activations; });
+    LauncherIconButton &button = LauncherPanelKinds::collapse(panel, screen(0), *settings, desktop.displays());
+    QObject::connect(&button, &LauncherIconButton::activated, [&] { ++activations; });
     panel.show();
 
     EXPECT_FALSE(panel.canBecomeKey());
@@ -190,8 +190,8 @@ TEST_F(PanelsTest, IconUsesOnlyItsOwnDisplaysSavedPosition)
     ASSERT_TRUE(settings->preferences().iconPositions.contains(key(1)));
     LauncherPanel first(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
     LauncherPanel second(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(first, screen(0), *settings, desktop.displays(), {});
-    LauncherPanelKinds::collapse(second, screen(1), *settings, desktop.displays(), {});
+    LauncherPanelKinds::collapse(first, screen(0), *settings, desktop.displays());
+    LauncherPanelKinds::collapse(second, screen(1), *settings, desktop.displays());
     EXPECT_EQ(first.frame(), Rect(928, 80, 64, 64)) << "the other display's position is ignored";
     EXPECT_EQ(second.frame(), Rect(1932, 12, 64, 64)) << "kept 12 points inside the work area";
 }
@@ -199,13 +199,13 @@ TEST_F(PanelsTest, IconUsesOnlyItsOwnDisplaysSavedPosition)
 TEST_F(PanelsTest, IconDragHooksKeepThePanelOnItsDisplayAndSaveIt)
 {
     LauncherPanel panel(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherIconButton &button = LauncherPanelKinds::collapse(panel, screen(1), *settings, desktop.displays(), {});
-    button.moveOrigin({2000, 300});
+    LauncherIconButton &button = LauncherPanelKinds::collapse(panel, screen(1), *settings, desktop.displays());
+    emit button.dragMoved({2000, 300});
     EXPECT_EQ(panel.frame(), Rect(2000, 300, 64, 64));
-    button.moveOrigin({-500, 5000});
+    emit button.dragMoved({-500, 5000});
     EXPECT_EQ(panel.frame(), Rect(1932, 800 - 12 - 64, 64, 64)) << "each step is kept inside the work area";
     EXPECT_FALSE(settings->preferences().iconPositions.contains(key(1)));
-    button.finishMove();
+    emit button.dragFinished();
     ASSERT_TRUE(settings->preferences().iconPositions.contains(key(1)));
     EXPECT_EQ(settings->preferences().iconPositions.at(key(1)), (LauncherPosition{0, 1}));
     EXPECT_FALSE(settings->preferences().listPositions.contains(key(1)));
@@ -214,12 +214,13 @@ TEST_F(PanelsTest, IconDragHooksKeepThePanelOnItsDisplayAndSaveIt)
 TEST_F(PanelsTest, DragHooksOutliveTheirPanelHarmlessly)
 {
     auto panel = std::make_unique<LauncherPanel>(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherIconButton &button = LauncherPanelKinds::collapse(*panel, screen(0), *settings, desktop.displays(), {});
-    const std::function<void(Point)> moveOrigin = button.moveOrigin;
-    const std::function<void()> finishMove = button.finishMove;
+    LauncherIconButton &button = LauncherPanelKinds::collapse(*panel, screen(0), *settings, desktop.displays());
+    // The button taken out of its panel before the panel goes, then dragged.
+    const std::unique_ptr<LauncherIconButton> loose(&button);
+    button.setParent(nullptr);
     panel.reset();
-    moveOrigin({100, 100});
-    finishMove();
+    emit loose->dragMoved({100, 100});
+    emit loose->dragFinished();
     EXPECT_TRUE(settings->preferences().iconPositions.empty());
 }
 
@@ -227,7 +228,7 @@ TEST_F(PanelsTest, OnePanelObjectTurnsIntoTheListAndBack)
 {
     settings->setOpacity(0.5);
     LauncherPanel panel(desktop.panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(panel, screen(0), *settings, desktop.displays(), {});
+    LauncherPanelKinds::collapse(panel, screen(0), *settings, desktop.displays());
     panel.show();
     const WId native = panel.winId();
     QPointer<QWidget> iconContent = panel.content();
@@ -250,7 +251,7 @@ TEST_F(PanelsTest, OnePanelObjectTurnsIntoTheListAndBack)
     EXPECT_FALSE(iconContent);
 
     QPointer<QWidget> listContent = list;
-    LauncherPanelKinds::collapse(panel, screen(0), *settings, desktop.displays(), {});
+    LauncherPanelKinds::collapse(panel, screen(0), *settings, desktop.displays());
     EXPECT_EQ(panel.winId(), native);
     EXPECT_FALSE(panel.canBecomeKey());
     EXPECT_FALSE(record(panel).acceptsFocus);

@@ -84,7 +84,7 @@ protected:
         for (const Screen &screen : screens) {
             panels.push_back(
                 std::make_unique<LauncherPanel>(backend->panelWindows(), LauncherPanel::Style::nonActivating));
-            LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays(), {});
+            LauncherPanelKinds::collapse(*panels.back(), screen, *settings, backend->displays());
             panels.back()->show();
         }
         return panels;
@@ -135,7 +135,7 @@ TEST_F(PanelsX11Test, ExpandAndCollapseKeepTheSameXWindow)
     settings->setOpacity(0.8);
     const Screen screen = backend->displays().screens().at(1);
     LauncherPanel panel(backend->panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays());
     panel.show();
     const auto window = xcb_window_t(panel.winId());
     probe->watch(window);
@@ -153,7 +153,7 @@ TEST_F(PanelsX11Test, ExpandAndCollapseKeepTheSameXWindow)
     EXPECT_EQ(h.opacity, 0xFFFFFFFFu) << "opaque";
     EXPECT_TRUE(h.sticky && h.skipTaskbar && h.skipPager && h.above);
 
-    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays());
     EXPECT_EQ(xcb_window_t(panel.winId()), window);
     EXPECT_TRUE(waitFor([&] { return probe->frame(window) == icon && hints(window).input == false; }));
     h = hints(window);
@@ -166,7 +166,7 @@ TEST_F(PanelsX11Test, HintsSurviveHidingAndShowingAgain)
 {
     const Screen screen = backend->displays().screens().at(0);
     LauncherPanel panel(backend->panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays());
     panel.show();
     const auto window = xcb_window_t(panel.winId());
     probe->watch(window);

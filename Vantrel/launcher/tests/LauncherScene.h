@@ -40,10 +40,13 @@ struct LauncherScene : WithEnglishTexts, SimLauncherWorld {
         desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
         desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
         model = makeModel(sideDisplay);
-        model->onSuccess = [this] { hooks << QStringLiteral("success"); };
-        model->onReturnComplete = [this] { hooks << QStringLiteral("return complete"); };
-        model->showPermissions = [this] { hooks << QStringLiteral("permissions"); };
-        model->openWindowlessApp = [this](const RunningApp &app) { hooks << QStringLiteral("reopen ") + app.name; };
+        LauncherModel *m = model.get();
+        QObject::connect(m, &LauncherModel::moveSucceeded, m, [this] { hooks << QStringLiteral("success"); });
+        QObject::connect(m, &LauncherModel::returnCompleted, m, [this] { hooks << QStringLiteral("return complete"); });
+        QObject::connect(m, &LauncherModel::permissionsRequested, m,
+                         [this] { hooks << QStringLiteral("permissions"); });
+        QObject::connect(m, &LauncherModel::reopenRequested, m,
+                         [this](const RunningApp &app) { hooks << QStringLiteral("reopen ") + app.name; });
         QObject::connect(model.get(), &LauncherModel::appsChanged, model.get(), [this] { ++appsPublished; });
     }
 

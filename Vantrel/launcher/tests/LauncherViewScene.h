@@ -34,8 +34,9 @@ struct LauncherViewScene : LauncherScene {
     // Makes the view at the list panel's usual size, shows it and lets it settle.
     LauncherView &show(int width = 560, int height = 640)
     {
-        view = std::make_unique<LauncherView>(
-            settings, *model, permissions, [this] { ++dragsFinished; }, [this] { ++dismissed; });
+        view = std::make_unique<LauncherView>(settings, *model, permissions);
+        QObject::connect(view.get(), &LauncherView::dragFinished, [this] { ++dragsFinished; });
+        QObject::connect(view.get(), &LauncherView::closeRequested, [this] { ++dismissed; });
         view->resize(width, height);
         view->show();
         QApplication::setActiveWindow(view.get());

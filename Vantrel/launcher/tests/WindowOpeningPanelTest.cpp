@@ -67,9 +67,10 @@ protected:
         drop();
         model = new WindowOpeningModel(desktop.platform(), windows.accessibility, windows.move,
                                        desktop.workspace().application(notesPid), screen(1));
-        panel = WindowOpeningPanel::make(
-                    desktop.panelWindows(), screen(1), *settings, *model, [this] { hide(); }, [this] { ++showLists; })
-                    .release();
+        panel = WindowOpeningPanel::make(desktop.panelWindows(), screen(1), *settings, *model).release();
+        WindowOpeningView &shown = WindowOpeningPanel::view(*panel);
+        QObject::connect(&shown, &WindowOpeningView::cancelClicked, [this] { hide(); });
+        QObject::connect(&shown, &WindowOpeningView::backClicked, [this] { ++showLists; });
         WindowOpeningPanel::attach(
             *model, desktop.clock(), [this](const WindowOpeningModel &m) { return &m == model.data(); },
             [this] { hide(); });
