@@ -4,7 +4,6 @@
 #include "core/ShortcutBinding.h"
 #include "core/Subscription.h"
 #include "platform/Platform.h"
-#include "Vantrel/shell/MenuCommands.h"
 
 #include <QObject>
 #include <QString>
@@ -14,14 +13,16 @@
 
 namespace vantrel {
 
+class AppActivity;
+class AppCommands;
 class AppServices;
 class LauncherControl;
 class ShellWindows;
 class ShortcutCommands;
 class StatusMenu;
 
-// One per process. Every hook it hands out holds it weakly and does nothing once it is gone.
-// Main thread only.
+// One per process. The commands, their actions and the activity they are enabled by are its own and
+// go with it. Every hook it hands to a service or the launcher holds it weakly. Main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -71,8 +72,8 @@ public:
     // The registration errors of both shortcuts, one per line; empty when both are registered.
     const QString &shortcutStatus() const;
     StatusMenu &statusMenu() const { return *m_statusMenu; }
-    // The commands as the menus take them, holding the delegate weakly.
-    MenuCommands menuCommands();
+    // The shared command actions of the tray menu, the menu bar and the windows.
+    AppCommands &commands() const { return *m_commands; }
     bool hasTerminated() const { return m_terminated; }
     ShellWindows &windows() const { return *m_windows; }
 
@@ -87,6 +88,8 @@ private:
     AppServices &m_services;
     Platform m_platform;
     LauncherControl *m_launcher;
+    std::unique_ptr<AppActivity> m_activity;
+    std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<StatusMenu> m_statusMenu;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<ShortcutCommands> m_shortcuts;
