@@ -153,10 +153,10 @@ void SettingsView::build()
                                      void (SettingsView::*applied)(const ShortcutBinding &), const char *objectName) {
         auto *added = new ShortcutSettingsSection(
             {QString(), shortcut, current, standard,
-             [this, applied](const ShortcutBinding &b) { emit(this->*applied)(b); },
-             [this](bool started) { recordingChanged(started); },
              [&hotKeys = m_hotKeys](std::uint32_t key) { return hotKeys.keyCodeOfSystemKey(key); }},
             content);
+        connect(added, &ShortcutSettingsSection::applyRequested, this, applied);
+        connect(added, &ShortcutSettingsSection::recordingChanged, this, &SettingsView::recordingChanged);
         added->setObjectName(QString::fromLatin1(objectName));
         form->addWidget(added);
         return added;

@@ -92,8 +92,10 @@ void ShellWindows::showAbout()
     const bool made = !m_about;
     if (made) {
         m_about = makeWindow(&InfoWindow::aboutTitle, "window.about");
-        m_about->setView(new AboutView(m_services.settings, m_services.updates, m_services.release,
-                                       [this] { m_commands.run(AppCommands::Command::updates); }));
+        auto *view = new AboutView(m_services.settings, m_services.updates, m_services.release);
+        connect(view, &AboutView::checkForUpdatesRequested, this,
+                [this] { m_commands.run(AppCommands::Command::updates); });
+        m_about->setView(view);
     }
     bringForward(*m_about, made);
 }

@@ -68,7 +68,7 @@ PermissionView &permissionWindow(SceneContext &context, PermissionService &permi
 void aboutWindow(SceneContext &context, UpdateService &updates)
 {
     auto window = std::make_unique<InfoWindow>(&InfoWindow::aboutTitle);
-    window->setView(new AboutView(context.settings, updates, AppReleaseInfo(context.platform.bundle), [] {}));
+    window->setView(new AboutView(context.settings, updates, AppReleaseInfo(context.platform.bundle)));
     keepCentred(context, std::move(window));
 }
 
