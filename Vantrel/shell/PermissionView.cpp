@@ -58,14 +58,16 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
     column->setSpacing(22);
     column->setSizeConstraint(QLayout::SetNoConstraint);
     column->addWidget(makeHeader());
-    m_accessibility =
-        new PermissionSection(QStringLiteral("permissions.accessibility"), 1, PermissionService::accessibilityAnchor,
-                              m_permissions, [this] { m_permissions.requestAccessibility(); });
+    m_accessibility = new PermissionSection(QStringLiteral("permissions.accessibility"), 1,
+                                            PermissionService::accessibilityAnchor, m_permissions);
+    connect(m_accessibility, &PermissionSection::requestClicked, &m_permissions,
+            &PermissionService::requestAccessibility);
     column->addWidget(m_accessibility);
     column->addWidget(new InfoDivider);
-    m_screenCapture =
-        new PermissionSection(QStringLiteral("permissions.screenCapture"), 2, PermissionService::screenCaptureAnchor,
-                              m_permissions, [this] { m_permissions.requestScreenCapture(); });
+    m_screenCapture = new PermissionSection(QStringLiteral("permissions.screenCapture"), 2,
+                                            PermissionService::screenCaptureAnchor, m_permissions);
+    connect(m_screenCapture, &PermissionSection::requestClicked, &m_permissions,
+            &PermissionService::requestScreenCapture);
     column->addWidget(m_screenCapture);
     m_privacyNote = new InfoSymbolLabel(QStringLiteral("lock.shield"), TextRole::caption, Tint::secondary, true);
     m_privacyNote->setObjectName(QStringLiteral("permissions.privacyNote"));
