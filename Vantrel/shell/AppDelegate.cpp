@@ -35,8 +35,14 @@ std::function<void()> weakly(AppDelegate *delegate, Method method)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, QObject *parent)
-    : QObject(parent), m_services(services), m_platform(platform), m_launcher(launcher)
+AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, TrayCheck trayAvailable,
+                         QObject *parent)
+    : QObject(parent),
+      m_services(services),
+      m_platform(platform),
+      m_launcher(launcher),
+      m_trayAvailable(trayAvailable ? std::move(trayAvailable)
+                                    : TrayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
 {
     UpdateService &updates = m_services.updates;
     WindowReturnService &returns = m_services.windows.returns;
@@ -76,7 +82,6 @@ AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherContr
     connect(m_windows.get(), &ShellWindows::shortcutApplied, this, &AppDelegate::applyShortcut);
     connect(m_windows.get(), &ShellWindows::selectionShortcutApplied, this, &AppDelegate::applySelectionShortcut);
     connect(m_windows.get(), &ShellWindows::launcherStartRequested, this, &AppDelegate::reopen);
-    trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -138,7 +143,7 @@ bool AppDelegate::isMoving() const
 
 bool AppDelegate::hasTray() const
 {
-    return !trayAvailable || trayAvailable();
+    return m_trayAvailable();
 }
 
 bool AppDelegate::isUpdating() const

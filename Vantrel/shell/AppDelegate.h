@@ -27,48 +27,38 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
+    // Whether the desktop shows tray icons; without a tray the help window opens at launch and says so.
+    using TrayCheck = std::function<bool()>;
+
     // The services, the displays of `platform` and `launcher` outlive the delegate; `launcher`
-    // may be null (then nothing is shown and nothing counts as moving).
-    AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, QObject *parent = nullptr);
+    // may be null (then nothing is shown and nothing counts as moving). Without `trayAvailable`
+    // Qt is asked.
+    AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, TrayCheck trayAvailable = {},
+                QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence after the single-instance check: hooks, updates, shortcuts, the tray
     // and its menu, the observers, and the help window when anything is missing.
     void launch();
 
-    // Termination: refused while a window is moved or returned.
-    bool shouldTerminate() const;
     // Releases both hot keys and hides the launcher; once.
     void willTerminate();
-    // The Quit command: ends the event loop unless shouldTerminate() refuses.
-    void quitApp();
     // Ctrl+C and SIGTERM: the same ending, without the refusal, since the system asks.
     void terminateNow();
     // Another start of the program: the launcher, unless an update is in progress.
     void reopen();
 
-    // Commands (each keeps its own guards).
+    // What the commands do, each keeping its own guards; the shared actions and the windows'
+    // buttons ask for them through the command model.
     void toggleLauncher();
     void chooseDisplay();
     void returnWindows();
     void checkForUpdates();
-    void retryShortcut();
     void applyShortcut(const ShortcutBinding &binding);
-    void applySelectionShortcut(const ShortcutBinding &binding);
     void showAbout();
     void showSettings();
     void showHelp();
-    void displaysChanged();
-    void refreshPermissions();
 
-    // Menus and texts.
-    void configureMenu();
-    void updateShortcutStatus();
-    void refreshLanguage();
-
-    bool isMoving() const;
-    bool isUpdating() const;
-    bool hasTray() const;
     // The registration errors of both shortcuts, one per line; empty when both are registered.
     const QString &shortcutStatus() const;
     StatusMenu &statusMenu() const { return *m_statusMenu; }
@@ -77,17 +67,31 @@ public:
     bool hasTerminated() const { return m_terminated; }
     ShellWindows &windows() const { return *m_windows; }
 
-    // Whether the desktop shows tray icons; without a tray the help window opens at launch and says so.
-    std::function<bool()> trayAvailable;
-
 signals:
     // After the hot keys were released and the launcher hidden, right before the loop ends.
     void terminated();
 
 private:
+    // Termination: refused while a window is moved or returned.
+    bool shouldTerminate() const;
+    // The Quit command: ends the event loop unless shouldTerminate() refuses.
+    void quitApp();
+    void retryShortcut();
+    void applySelectionShortcut(const ShortcutBinding &binding);
+    void displaysChanged();
+    void refreshPermissions();
+    void configureMenu();
+    void updateShortcutStatus();
+    void refreshLanguage();
+    // Read from the activity, again each time.
+    bool isMoving() const;
+    bool isUpdating() const;
+    bool hasTray() const;
+
     AppServices &m_services;
     Platform m_platform;
     LauncherControl *m_launcher;
+    const TrayCheck m_trayAvailable;
     std::unique_ptr<AppActivity> m_activity;
     std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<StatusMenu> m_statusMenu;
