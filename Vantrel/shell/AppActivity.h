@@ -29,7 +29,7 @@ public:
         bool operator==(const Readings &) const = default;
     };
 
-    // `read` is called by every refresh(); it outlives nothing it captures beyond the object.
+    // `read` is called at construction and by every refresh(); what it reads outlives the object.
     explicit AppActivity(std::function<Readings()> read, QObject *parent = nullptr);
 
     void refresh();
