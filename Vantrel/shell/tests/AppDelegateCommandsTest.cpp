@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -309,6 +311,45 @@ TEST(AppDelegateCommandsTest, TheTrayMenuAndTheMenuBarsShareOneActionPerCommandS
             const bool inBar = command != Command::toggleLauncher && command != Command::retryShortcut;
             for (const ApplicationMenuBar *bar : bars)
                 EXPECT_EQ(bar->action(command), inBar ? shared : nullptr);
+        }
+    }
+}
+
+// The windows' buttons run the shared commands, so the commands' rules hold for them too.
+TEST(AppDelegateCommandsTest, TheWindowsButtonsRunTheSharedCommandsByTheirRules)
+{
+    struct Row {
+        const char *name;
+        const char *window; // "settings" or "about"
+        const char *button;
+        std::function<bool(ShellTestWorld &)> happened;
+    };
+    const std::vector<Row> rows{
+        {"choose display", "settings", "settings.chooseDisplayButton",
+         [](ShellTestWorld &w) { return w.launcher.calls.contains("show(1,1)"); }},
+        {"permissions and help", "settings", "settings.permissionsButton",
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().helpWindow()); }},
+        {"version information", "settings", "settings.versionButton",
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().aboutWindow()); }},
+        {"check for updates", "about", "about.checkButton",
+         [](ShellTestWorld &w) { return w.updater->userChecks == 1; }},
+    };
+    for (const Row &row : rows) {
+        for (const bool moving : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (moving ? ", during a move" : ""));
+            const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
+            world->updater->setCanCheck(true);
+            const bool settings = std::string_view(row.window) == "settings";
+            settings ? world->delegate->showSettings() : world->delegate->showAbout();
+            InfoWindow *window =
+                settings ? world->delegate->windows().settingsWindow() : world->delegate->windows().aboutWindow();
+            ASSERT_NE(window, nullptr);
+            auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(row.button));
+            ASSERT_NE(button, nullptr);
+            world->launcher.calls.clear();
+            world->launcher.moving = moving;
+            button->click();
+            EXPECT_EQ(row.happened(*world), !moving);
         }
     }
 }
