@@ -34,13 +34,12 @@ QVBoxLayout *columnOf(QWidget *owner, int spacing)
 
 } // namespace
 
-AboutView::AboutView(AppSettings &settings, UpdateService &updates, AppReleaseInfo info,
-                     std::function<void()> checkForUpdates, QString noticesPath, QWidget *parent)
+AboutView::AboutView(AppSettings &settings, UpdateService &updates, AppReleaseInfo info, QString noticesPath,
+                     QWidget *parent)
     : QWidget(parent),
       m_settings(settings),
       m_updates(updates),
       m_info(std::move(info)),
-      m_checkForUpdates(std::move(checkForUpdates)),
       m_noticesPath(std::move(noticesPath))
 {
     setObjectName(QStringLiteral("about.view"));
@@ -112,10 +111,7 @@ AboutView::AboutView(AppSettings &settings, UpdateService &updates, AppReleaseIn
     bottom->addWidget(m_licensesButton);
     column->addLayout(bottom);
 
-    connect(m_checkButton, &QPushButton::clicked, this, [this] {
-        if (m_checkForUpdates)
-            m_checkForUpdates();
-    });
+    connect(m_checkButton, &QPushButton::clicked, this, &AboutView::checkForUpdatesRequested);
     // clicked, not toggled: only the user's flips reach the updater.
     connect(m_automatic, &QCheckBox::clicked, this, &AboutView::toggleAutomaticChecks);
     connect(m_copyButton, &QPushButton::clicked, this, &AboutView::copyDiagnostics);

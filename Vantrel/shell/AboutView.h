@@ -6,8 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QCheckBox;
 class QPushButton;
 
@@ -28,9 +26,8 @@ public:
     // The notices built into the program.
     static constexpr char builtInNotices[] = ":/vantrel/ThirdPartyNotices.txt";
 
-    // `checkForUpdates` runs for "Check for Updates…". `noticesPath`: the notices file the sheet
-    // shows. The services outlive the view.
-    AboutView(AppSettings &settings, UpdateService &updates, AppReleaseInfo info, std::function<void()> checkForUpdates,
+    // `noticesPath`: the notices file the sheet shows. The services outlive the view.
+    AboutView(AppSettings &settings, UpdateService &updates, AppReleaseInfo info,
               QString noticesPath = QString::fromLatin1(builtInNotices), QWidget *parent = nullptr);
 
     // The sheet's text: a line naming the updater and its version, an empty line, then the
@@ -44,6 +41,10 @@ public:
     // Shows the notices sheet (as "Licenses" does); it is made on first use.
     void showNotices();
 
+signals:
+    // "Check for Updates…".
+    void checkForUpdatesRequested();
+
 private:
     void render();
     void copyDiagnostics();
@@ -52,7 +53,6 @@ private:
     AppSettings &m_settings;
     UpdateService &m_updates;
     const AppReleaseInfo m_info;
-    std::function<void()> m_checkForUpdates;
     const QString m_noticesPath;
     bool m_copied = false;
     NoticesSheet *m_notices = nullptr;

@@ -2,6 +2,8 @@
 #include "Vantrel/shell/AppDelegate.h"
 
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/shell/AppActivity.h"
+#include "Vantrel/shell/AppCommands.h"
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/LauncherControl.h"
 #include "Vantrel/shell/ShellWindows.h"
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace vantrel {
 
@@ -32,56 +35,56 @@ std::function<void()> weakly(AppDelegate *delegate, Method method)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, QObject *parent)
-    : QObject(parent), m_services(services), m_platform(platform), m_launcher(launcher)
+AppDelegate::AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, TrayCheck trayAvailable,
+                         QObject *parent)
+    : QObject(parent),
+      m_services(services),
+      m_platform(platform),
+      m_launcher(launcher),
+      m_trayAvailable(trayAvailable ? std::move(trayAvailable)
+                                    : TrayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
 {
+    UpdateService &updates = m_services.updates;
+    WindowReturnService &returns = m_services.windows.returns;
+    m_activity = std::make_unique<AppActivity>([this, &updates, &returns] {
+        AppActivity::Readings now;
+        now.moving = m_launcher && m_launcher->isMoving();
+        now.returning = now.moving && returns.isRestoring();
+        now.updating = updates.sessionInProgress();
+        now.updatesConfigured = updates.isConfigured();
+        now.canCheckForUpdates = updates.canCheck();
+        return now;
+    });
+    for (auto changed : {&UpdateService::isConfiguredChanged, &UpdateService::canCheckChanged,
+                         &UpdateService::sessionInProgressChanged})
+        connect(&updates, changed, m_activity.get(), &AppActivity::refresh);
+    connect(&returns, &WindowReturnService::isRestoringChanged, m_activity.get(), &AppActivity::refresh);
+    // A move tells no end of its own: the state is read again whenever focus changes windows, so
+    // that a window's shortcuts are not held back by a move long over.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_activity.get(), &AppActivity::refresh);
+
+    m_commands = std::make_unique<AppCommands>(m_services.settings, returns, *m_activity);
+    AppCommands *commands = m_commands.get();
+    connect(commands, &AppCommands::toggleLauncherRequested, this, &AppDelegate::toggleLauncher);
+    connect(commands, &AppCommands::chooseDisplayRequested, this, &AppDelegate::chooseDisplay);
+    connect(commands, &AppCommands::returnWindowsRequested, this, &AppDelegate::returnWindows);
+    connect(commands, &AppCommands::settingsRequested, this, &AppDelegate::showSettings);
+    connect(commands, &AppCommands::helpRequested, this, &AppDelegate::showHelp);
+    connect(commands, &AppCommands::retryShortcutRequested, this, &AppDelegate::retryShortcut);
+    connect(commands, &AppCommands::aboutRequested, this, &AppDelegate::showAbout);
+    connect(commands, &AppCommands::updatesRequested, this, &AppDelegate::checkForUpdates);
+    connect(commands, &AppCommands::quitRequested, this, &AppDelegate::quitApp);
+
     m_shortcuts = std::make_unique<ShortcutCommands>(m_services.settings, m_services.launcherShortcut,
                                                      m_services.displayShortcut);
-    m_statusMenu = std::make_unique<StatusMenu>(m_services.settings, m_services.windows.returns, menuCommands());
-
-    ShellWindows::Actions actions;
-    const QPointer<AppDelegate> self(this);
-    actions.applyShortcut = [self](const ShortcutBinding &binding) {
-        if (self)
-            self->applyShortcut(binding);
-    };
-    actions.applySelectionShortcut = [self](const ShortcutBinding &binding) {
-        if (self)
-            self->applySelectionShortcut(binding);
-    };
-    actions.chooseDisplay = weakly(this, &AppDelegate::chooseDisplay);
-    actions.showHelp = weakly(this, &AppDelegate::showHelp);
-    actions.showAbout = weakly(this, &AppDelegate::showAbout);
-    actions.checkForUpdates = weakly(this, &AppDelegate::checkForUpdates);
-    actions.startLauncher = [self] {
-        if (self && !self->isUpdating() && self->m_launcher)
-            self->m_launcher->show(false, true);
-    };
-    m_windows = std::make_unique<ShellWindows>(m_services, m_platform, menuCommands(), std::move(actions));
-    trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    m_statusMenu = std::make_unique<StatusMenu>(returns, *m_commands);
+    m_windows = std::make_unique<ShellWindows>(m_services, m_platform, *m_commands);
+    connect(m_windows.get(), &ShellWindows::shortcutApplied, this, &AppDelegate::applyShortcut);
+    connect(m_windows.get(), &ShellWindows::selectionShortcutApplied, this, &AppDelegate::applySelectionShortcut);
+    connect(m_windows.get(), &ShellWindows::launcherStartRequested, this, &AppDelegate::reopen);
 }
 
 AppDelegate::~AppDelegate() = default;
-
-MenuCommands AppDelegate::menuCommands()
-{
-    MenuCommands commands;
-    const QPointer<AppDelegate> self(this);
-    commands.isMoving = [self] { return self && self->isMoving(); };
-    commands.isUpdating = [self] { return self && self->isUpdating(); };
-    commands.updatesConfigured = [self] { return self && self->m_services.updates.isConfigured(); };
-    commands.canCheckForUpdates = [self] { return self && self->m_services.updates.canCheck(); };
-    commands.toggleLauncher = weakly(this, &AppDelegate::toggleLauncher);
-    commands.chooseDisplay = weakly(this, &AppDelegate::chooseDisplay);
-    commands.returnWindows = weakly(this, &AppDelegate::returnWindows);
-    commands.showSettings = weakly(this, &AppDelegate::showSettings);
-    commands.showHelp = weakly(this, &AppDelegate::showHelp);
-    commands.retryShortcut = weakly(this, &AppDelegate::retryShortcut);
-    commands.showAbout = weakly(this, &AppDelegate::showAbout);
-    commands.checkForUpdates = weakly(this, &AppDelegate::checkForUpdates);
-    commands.quit = weakly(this, &AppDelegate::quitApp);
-    return commands;
-}
 
 void AppDelegate::launch()
 {
@@ -134,17 +137,19 @@ void AppDelegate::launch()
 
 bool AppDelegate::isMoving() const
 {
-    return m_launcher && m_launcher->isMoving();
+    m_activity->refresh();
+    return m_activity->isMoving();
 }
 
 bool AppDelegate::hasTray() const
 {
-    return !trayAvailable || trayAvailable();
+    return m_trayAvailable();
 }
 
 bool AppDelegate::isUpdating() const
 {
-    return m_services.updates.sessionInProgress();
+    m_activity->refresh();
+    return m_activity->isUpdating();
 }
 
 bool AppDelegate::shouldTerminate() const
@@ -301,7 +306,7 @@ const QString &AppDelegate::shortcutStatus() const
 
 void AppDelegate::updateShortcutStatus()
 {
-    m_statusMenu->updateShortcutTitles();
+    m_commands->retitleShortcuts();
 }
 
 void AppDelegate::refreshLanguage()

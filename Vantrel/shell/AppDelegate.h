@@ -4,7 +4,6 @@
 #include "core/ShortcutBinding.h"
 #include "core/Subscription.h"
 #include "platform/Platform.h"
-#include "Vantrel/shell/MenuCommands.h"
 
 #include <QObject>
 #include <QString>
@@ -14,79 +13,87 @@
 
 namespace vantrel {
 
+class AppActivity;
+class AppCommands;
 class AppServices;
 class LauncherControl;
 class ShellWindows;
 class ShortcutCommands;
 class StatusMenu;
 
-// One per process. Every hook it hands out holds it weakly and does nothing once it is gone.
-// Main thread only.
+// One per process. The commands, their actions and the activity they are enabled by are its own and
+// go with it. Every hook it hands to a service or the launcher holds it weakly. Main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
+    // Whether the desktop shows tray icons; without a tray the help window opens at launch and says so.
+    using TrayCheck = std::function<bool()>;
+
     // The services, the displays of `platform` and `launcher` outlive the delegate; `launcher`
-    // may be null (then nothing is shown and nothing counts as moving).
-    AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, QObject *parent = nullptr);
+    // may be null (then nothing is shown and nothing counts as moving). Without `trayAvailable`
+    // Qt is asked.
+    AppDelegate(AppServices &services, Platform platform, LauncherControl *launcher, TrayCheck trayAvailable = {},
+                QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence after the single-instance check: hooks, updates, shortcuts, the tray
     // and its menu, the observers, and the help window when anything is missing.
     void launch();
 
-    // Termination: refused while a window is moved or returned.
-    bool shouldTerminate() const;
     // Releases both hot keys and hides the launcher; once.
     void willTerminate();
-    // The Quit command: ends the event loop unless shouldTerminate() refuses.
-    void quitApp();
     // Ctrl+C and SIGTERM: the same ending, without the refusal, since the system asks.
     void terminateNow();
     // Another start of the program: the launcher, unless an update is in progress.
     void reopen();
 
-    // Commands (each keeps its own guards).
+    // What the commands do, each keeping its own guards; the shared actions and the windows'
+    // buttons ask for them through the command model.
     void toggleLauncher();
     void chooseDisplay();
     void returnWindows();
     void checkForUpdates();
-    void retryShortcut();
     void applyShortcut(const ShortcutBinding &binding);
-    void applySelectionShortcut(const ShortcutBinding &binding);
     void showAbout();
     void showSettings();
     void showHelp();
-    void displaysChanged();
-    void refreshPermissions();
 
-    // Menus and texts.
-    void configureMenu();
-    void updateShortcutStatus();
-    void refreshLanguage();
-
-    bool isMoving() const;
-    bool isUpdating() const;
-    bool hasTray() const;
     // The registration errors of both shortcuts, one per line; empty when both are registered.
     const QString &shortcutStatus() const;
     StatusMenu &statusMenu() const { return *m_statusMenu; }
-    // The commands as the menus take them, holding the delegate weakly.
-    MenuCommands menuCommands();
+    // The shared command actions of the tray menu, the menu bar and the windows.
+    AppCommands &commands() const { return *m_commands; }
     bool hasTerminated() const { return m_terminated; }
     ShellWindows &windows() const { return *m_windows; }
-
-    // Whether the desktop shows tray icons; without a tray the help window opens at launch and says so.
-    std::function<bool()> trayAvailable;
 
 signals:
     // After the hot keys were released and the launcher hidden, right before the loop ends.
     void terminated();
 
 private:
+    // Termination: refused while a window is moved or returned.
+    bool shouldTerminate() const;
+    // The Quit command: ends the event loop unless shouldTerminate() refuses.
+    void quitApp();
+    void retryShortcut();
+    void applySelectionShortcut(const ShortcutBinding &binding);
+    void displaysChanged();
+    void refreshPermissions();
+    void configureMenu();
+    void updateShortcutStatus();
+    void refreshLanguage();
+    // Read from the activity, again each time.
+    bool isMoving() const;
+    bool isUpdating() const;
+    bool hasTray() const;
+
     AppServices &m_services;
     Platform m_platform;
     LauncherControl *m_launcher;
+    const TrayCheck m_trayAvailable;
+    std::unique_ptr<AppActivity> m_activity;
+    std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<StatusMenu> m_statusMenu;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<ShortcutCommands> m_shortcuts;

@@ -1,53 +1,36 @@
 // The menu bar of Vantrel's own windows: the program's commands where a desktop program has them.
 #pragma once
 
-#include "Vantrel/shell/MenuCommands.h"
+#include "Vantrel/shell/AppCommands.h"
 
 #include <QMenuBar>
-#include <QPointer>
-
-#include <utility>
-#include <vector>
 
 class QAction;
 
 namespace vantrel {
 
 class AppSettings;
-class WindowReturnService;
 
 // A "Vantrel" menu (About Vantrel, the update command, Settings…, Choose destination display…,
-// the return command, Quit Vantrel) and a help menu (Permissions and help…). Its titles follow the
-// language preference; the return and update items are enabled by the same rules as the status
-// menu's each time their menu opens. Every item runs its command, which keeps its own guards.
+// the return command, Quit Vantrel) and a help menu (Permissions and help…), holding the shared
+// command actions: titles and enabled states are the tray menu's. Opening the "Vantrel" menu
+// reads the activity again.
 class ApplicationMenuBar final : public QMenuBar {
     Q_OBJECT
 
 public:
-    // The settings and the return service outlive the menu bar.
-    ApplicationMenuBar(AppSettings &settings, WindowReturnService &returns, MenuCommands commands,
-                       QWidget *parent = nullptr);
+    // The settings and the commands outlive the menu bar.
+    ApplicationMenuBar(AppSettings &settings, AppCommands &commands, QWidget *parent = nullptr);
 
-    // Every title again in the current language.
+    // The menu bar's title of its help menu in the current language.
     void refreshLanguage();
-    // The enabled states of the return and update items, and the return count.
-    void validate();
+    // The command's action when one of this bar's menus holds it, else null.
+    QAction *action(AppCommands::Command command) const;
 
 private:
-    QAction *addCommand(QMenu *menu, const char *name, const std::function<void()> &command);
-
-    AppSettings &m_settings;
-    WindowReturnService &m_returns;
-    const MenuCommands m_commands;
+    AppCommands &m_commands;
     QMenu *m_appMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
-    QAction *m_about = nullptr;
-    QAction *m_updates = nullptr;
-    QAction *m_settingsItem = nullptr;
-    QAction *m_chooseDisplay = nullptr;
-    QAction *m_return = nullptr;
-    QAction *m_help = nullptr;
-    QAction *m_quit = nullptr;
 };
 
 } // namespace vantrel

@@ -63,8 +63,8 @@ QWidget *instructionRow(const QString &number, InfoLabel *text)
 } // namespace
 
 PermissionSection::PermissionSection(const QString &name, int number, QString pane, PermissionService &permissions,
-                                     std::function<void()> request, QWidget *parent)
-    : QWidget(parent), m_pane(std::move(pane)), m_permissions(permissions), m_request(std::move(request))
+                                     QWidget *parent)
+    : QWidget(parent), m_pane(std::move(pane)), m_permissions(permissions)
 {
     setObjectName(name);
     auto *column = new QVBoxLayout(this);
@@ -139,10 +139,7 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
     missingColumn->addLayout(buttons);
     m_copiesNote = new InfoLabel(TextRole::caption, Tint::secondary, true);
     missingColumn->addWidget(m_copiesNote);
-    connect(m_requestButton, &QPushButton::clicked, this, [this] {
-        if (m_request)
-            m_request();
-    });
+    connect(m_requestButton, &QPushButton::clicked, this, &PermissionSection::requestClicked);
     connect(m_revealButton, &QPushButton::clicked, this, [this] { m_permissions.revealCurrentApp(); });
     m_missingGroup = new InfoDisclosureGroup(name + QStringLiteral(".missing"), missing);
     column->addWidget(m_missingGroup);

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QPushButton;
 
 namespace vantrel {
@@ -29,10 +27,9 @@ public:
 
     // `name` prefixes the object names ("permissions.accessibility"). The section compares `pane`
     // with the screen-capture anchor: that one gets the request-first button and the naming note,
-    // any other the generic texts. `request` runs for "Request to appear in the list". The
-    // service outlives the section.
+    // any other the generic texts. The service outlives the section.
     PermissionSection(const QString &name, int number, QString pane, PermissionService &permissions,
-                      std::function<void()> request, QWidget *parent = nullptr);
+                      QWidget *parent = nullptr);
 
     // Shows the texts and the state; the steps, buttons and notes only while not granted.
     void render(const Texts &texts, bool granted);
@@ -40,12 +37,15 @@ public:
     bool isScreenCapture() const;
     InfoDisclosureGroup &missingGroup() const { return *m_missingGroup; }
 
+signals:
+    // "Request to appear in the list".
+    void requestClicked();
+
 private:
     void pressMainButton();
 
     QString m_pane;
     PermissionService &m_permissions;
-    std::function<void()> m_request;
 
     InfoLabel *m_badge;
     InfoLabel *m_title;

@@ -37,23 +37,12 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 };
 
-void run(const std::function<void()> &action)
-{
-    if (action)
-        action();
-}
-
 } // namespace
 
-PermissionView::PermissionView(PermissionService &permissions, AppSettings &settings, std::function<void()> start,
-                               std::function<void()> later, QString shortcut, std::optional<double> visibleHeight,
-                               std::chrono::milliseconds refreshInterval, QWidget *parent)
-    : QWidget(parent),
-      m_permissions(permissions),
-      m_settings(settings),
-      m_start(std::move(start)),
-      m_later(std::move(later)),
-      m_shortcut(std::move(shortcut))
+PermissionView::PermissionView(PermissionService &permissions, AppSettings &settings, QString shortcut,
+                               std::optional<double> visibleHeight, std::chrono::milliseconds refreshInterval,
+                               QWidget *parent)
+    : QWidget(parent), m_permissions(permissions), m_settings(settings), m_shortcut(std::move(shortcut))
 {
     setObjectName(QStringLiteral("permissions.view"));
     setFixedSize(frameSize(visibleHeight));
@@ -69,14 +58,16 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
     column->setSpacing(22);
     column->setSizeConstraint(QLayout::SetNoConstraint);
     column->addWidget(makeHeader());
-    m_accessibility =
-        new PermissionSection(QStringLiteral("permissions.accessibility"), 1, PermissionService::accessibilityAnchor,
-                              m_permissions, [this] { m_permissions.requestAccessibility(); });
+    m_accessibility = new PermissionSection(QStringLiteral("permissions.accessibility"), 1,
+                                            PermissionService::accessibilityAnchor, m_permissions);
+    connect(m_accessibility, &PermissionSection::requestClicked, &m_permissions,
+            &PermissionService::requestAccessibility);
     column->addWidget(m_accessibility);
     column->addWidget(new InfoDivider);
-    m_screenCapture =
-        new PermissionSection(QStringLiteral("permissions.screenCapture"), 2, PermissionService::screenCaptureAnchor,
-                              m_permissions, [this] { m_permissions.requestScreenCapture(); });
+    m_screenCapture = new PermissionSection(QStringLiteral("permissions.screenCapture"), 2,
+                                            PermissionService::screenCaptureAnchor, m_permissions);
+    connect(m_screenCapture, &PermissionSection::requestClicked, &m_permissions,
+            &PermissionService::requestScreenCapture);
     column->addWidget(m_screenCapture);
     m_privacyNote = new InfoSymbolLabel(QStringLiteral("lock.shield"), TextRole::caption, Tint::secondary, true);
     m_privacyNote->setObjectName(QStringLiteral("permissions.privacyNote"));
@@ -223,10 +214,9 @@ QWidget *PermissionView::makeFooter()
     column->addLayout(row);
     stack->addWidget(m_setupActions);
 
-    const auto start = [this] { run(m_start); };
-    connect(m_showLauncher, &QPushButton::clicked, this, start);
-    connect(m_startButton, &QPushButton::clicked, this, start);
-    connect(m_laterButton, &QPushButton::clicked, this, [this] { run(m_later); });
+    connect(m_showLauncher, &QPushButton::clicked, this, &PermissionView::startRequested);
+    connect(m_startButton, &QPushButton::clicked, this, &PermissionView::startRequested);
+    connect(m_laterButton, &QPushButton::clicked, this, &PermissionView::laterRequested);
     connect(m_checkButton, &QPushButton::clicked, this, &PermissionView::checkSettings);
     return footer;
 }

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -31,13 +30,11 @@ public:
     static constexpr std::chrono::milliseconds defaultRefreshInterval{2000};
     static constexpr int width = 620;
 
-    // `start` runs for "Show launcher", "Get started" and "Continue without previews", `later` for
-    // "Set up later"; the view must not be deleted while they run (deleteLater).
     // `shortcut`: the shortcuts' registration problems, one line each; empty when both are
     // registered. `visibleHeight`: the height of the work area of the screen the window opens on,
     // none without a screen. The services outlive the view.
-    PermissionView(PermissionService &permissions, AppSettings &settings, std::function<void()> start,
-                   std::function<void()> later, QString shortcut, std::optional<double> visibleHeight,
+    PermissionView(PermissionService &permissions, AppSettings &settings, QString shortcut,
+                   std::optional<double> visibleHeight,
                    std::chrono::milliseconds refreshInterval = defaultRefreshInterval, QWidget *parent = nullptr);
 
     // The largest size: 620 wide; the work area's height less 100, kept within 400...760 (760
@@ -49,6 +46,13 @@ public:
     bool isComplete() const;
     bool checkedSettings() const { return m_checkedSettings; }
     const QTimer &refreshTimer() const { return m_timer; }
+
+signals:
+    // "Show launcher", "Get started" and "Continue without previews"; a receiver that replaces the
+    // view deletes it later (deleteLater).
+    void startRequested();
+    // "Set up later".
+    void laterRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,8 +71,6 @@ private:
 
     PermissionService &m_permissions;
     AppSettings &m_settings;
-    std::function<void()> m_start;
-    std::function<void()> m_later;
     const QString m_shortcut;
     bool m_checkedSettings = false;
     QTimer m_timer;

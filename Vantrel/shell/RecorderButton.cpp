@@ -40,8 +40,7 @@ void RecorderButton::beginRecording()
     if (m_recording)
         return;
     m_recording = true;
-    if (recordingChanged)
-        recordingChanged(true);
+    emit recordingChanged(true);
     if (!isVisible() || !isEnabled() || focusPolicy() == Qt::NoFocus) {
         finishRecording();
     } else {
@@ -65,8 +64,7 @@ void RecorderButton::finishRecording()
         qApp->removeEventFilter(this);
         m_watching = false;
     }
-    if (recordingChanged)
-        recordingChanged(false);
+    emit recordingChanged(false);
     updateTitle();
 }
 
@@ -118,8 +116,7 @@ void RecorderButton::recordKey(const QKeyEvent &event)
         return;
     }
     finishRecording();
-    if (submit)
-        submit(binding);
+    emit submitted(binding);
 }
 
 bool RecorderButton::eventFilter(QObject *watched, QEvent *event)

@@ -7,13 +7,12 @@
 #include <QPushButton>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace vantrel {
 
 // Idle or recording. Clicking starts recording; the next key press that is not a repeat or a
-// modifier alone is handed to `submit` with its modifiers, after recording ended. Esc, and Tab
+// modifier alone is told by `submitted` with its modifiers, after recording ended. Esc, and Tab
 // without Super, Alt or Ctrl, end recording without submitting (Tab moves the focus on); so do a
 // click outside the button, a menu opening, the window losing activation, the button losing focus
 // and the button being hidden or destroyed. `recordingChanged` hears true when recording starts
@@ -30,8 +29,6 @@ public:
     QString value;
     // What the shortcut is for, named in the accessible name.
     std::optional<QString> purpose;
-    std::function<void(bool recording)> recordingChanged;
-    std::function<void(const ShortcutBinding &)> submit;
     // Which key of the table a pressed physical key is; may be empty.
     KeyEventBinding::SystemKeyCode systemKeyCode;
 
@@ -43,6 +40,10 @@ public:
     void finishRecording();
     // Sets the title, tool tip and accessible texts for the current state and language.
     void updateTitle();
+
+signals:
+    void recordingChanged(bool recording);
+    void submitted(const ShortcutBinding &binding);
 
 protected:
     bool event(QEvent *event) override;

@@ -81,7 +81,7 @@ int percentage(double opacity)
 
 } // namespace
 
-SettingsView::SettingsView(Services services, Actions actions, QWidget *parent)
+SettingsView::SettingsView(Services services, QWidget *parent)
     : QWidget(parent),
       m_settings(services.settings),
       m_shortcut(&services.shortcut),
@@ -89,7 +89,6 @@ SettingsView::SettingsView(Services services, Actions actions, QWidget *parent)
       m_releaseInfo(std::move(services.releaseInfo)),
       m_displays(services.displays),
       m_hotKeys(services.hotKeys),
-      m_actions(std::move(actions)),
       m_screens(m_displays.screens())
 {
     setObjectName(QStringLiteral("settings.view"));
@@ -149,35 +148,29 @@ void SettingsView::build()
     m_languageCaption = FormText::caption(m_languageBox);
     layoutOf(m_languageBox)->addWidget(m_languageCaption);
 
-    const auto shortcutSection =
-        [&](GlobalShortcut &shortcut, const ShortcutBinding &current, const ShortcutBinding &standard,
-            std::function<void(const ShortcutBinding &)> Actions::*action, const char *objectName) {
-            auto *added = new ShortcutSettingsSection(
-                {QString(), shortcut, current, standard,
-                 [this, action](const ShortcutBinding &b) {
-                     if (m_actions.*action)
-                         (m_actions.*action)(b);
-                 },
-                 [this](bool started) { recordingChanged(started); },
-                 [&hotKeys = m_hotKeys](std::uint32_t key) { return hotKeys.keyCodeOfSystemKey(key); }},
-                content);
-            added->setObjectName(QString::fromLatin1(objectName));
-            form->addWidget(added);
-            return added;
-        };
+    const auto shortcutSection = [&](GlobalShortcut &shortcut, const ShortcutBinding &current,
+                                     const ShortcutBinding &standard,
+                                     void (SettingsView::*applied)(const ShortcutBinding &), const char *objectName) {
+        auto *added = new ShortcutSettingsSection(
+            {QString(), shortcut, current, standard,
+             [&hotKeys = m_hotKeys](std::uint32_t key) { return hotKeys.keyCodeOfSystemKey(key); }},
+            content);
+        connect(added, &ShortcutSettingsSection::applyRequested, this, applied);
+        connect(added, &ShortcutSettingsSection::recordingChanged, this, &SettingsView::recordingChanged);
+        added->setObjectName(QString::fromLatin1(objectName));
+        form->addWidget(added);
+        return added;
+    };
     m_launcherSection = shortcutSection(*m_shortcut, m_settings.preferences().shortcut, ShortcutBinding::standard,
-                                        &Actions::applyShortcut, "settings.launcherShortcut");
+                                        &SettingsView::shortcutApplied, "settings.launcherShortcut");
     m_displaySection = shortcutSection(*m_selectionShortcut, m_settings.cursorDestination().selectionShortcut,
-                                       ShortcutBinding::displaySelection, &Actions::applySelectionShortcut,
+                                       ShortcutBinding::displaySelection, &SettingsView::selectionShortcutApplied,
                                        "settings.displayShortcut");
 
     m_destinationBox = section(content, form, "settings.destinationSection");
     m_rememberedValue = valueRow(m_destinationBox, m_rememberedLabel, "settings.rememberedDisplay");
     m_chooseDisplayButton = leadingButton(m_destinationBox, "settings.chooseDisplayButton");
-    connect(m_chooseDisplayButton, &QPushButton::clicked, this, [this] {
-        if (m_actions.chooseDisplay)
-            m_actions.chooseDisplay();
-    });
+    connect(m_chooseDisplayButton, &QPushButton::clicked, this, &SettingsView::chooseDisplayRequested);
     m_destinationCaption = FormText::caption(m_destinationBox);
     m_switchCaption = FormText::caption(m_destinationBox);
     m_switchCaption->setObjectName(QStringLiteral("settings.switchDisplayCaption"));
@@ -222,10 +215,7 @@ void SettingsView::build()
 
     QGroupBox *permissionsBox = section(content, form, "settings.permissionsSection");
     m_permissionsButton = leadingButton(permissionsBox, "settings.permissionsButton");
-    connect(m_permissionsButton, &QPushButton::clicked, this, [this] {
-        if (m_actions.showPermissions)
-            m_actions.showPermissions();
-    });
+    connect(m_permissionsButton, &QPushButton::clicked, this, &SettingsView::permissionsRequested);
 
     m_versionBox = section(content, form, "settings.versionSection");
     m_versionText = FormText::body(m_versionBox);
@@ -233,10 +223,7 @@ void SettingsView::build()
     m_versionText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layoutOf(m_versionBox)->addWidget(m_versionText);
     m_versionButton = leadingButton(m_versionBox, "settings.versionButton");
-    connect(m_versionButton, &QPushButton::clicked, this, [this] {
-        if (m_actions.showAbout)
-            m_actions.showAbout();
-    });
+    connect(m_versionButton, &QPushButton::clicked, this, &SettingsView::aboutRequested);
     form->addStretch();
 }
 

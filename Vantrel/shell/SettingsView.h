@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,7 +25,7 @@ class GlobalShortcut;
 class HotKeys;
 class ShortcutSettingsSection;
 
-// Keeps no preference of its own: every change goes through AppSettings or the owner's actions, and
+// Keeps no preference of its own: every change goes through AppSettings or the signals, and
 // every text and value is read again when the settings, either shortcut's status or the displays
 // change (a new language shows at once). Recording a combination in either section pauses both
 // shortcuts until it ends; hiding the view ends it. Main thread only.
@@ -43,18 +42,9 @@ public:
         Displays &displays;
         HotKeys &hotKeys; // tells which key of the table a pressed key is
     };
-    // The owner's commands; each may be empty.
-    struct Actions {
-        std::function<void(const ShortcutBinding &)> applyShortcut;
-        std::function<void(const ShortcutBinding &)> applySelectionShortcut;
-        std::function<void()> chooseDisplay;
-        std::function<void()> showPermissions;
-        std::function<void()> showAbout;
-    };
-
     static constexpr int formWidth = 610;
 
-    SettingsView(Services services, Actions actions, QWidget *parent = nullptr);
+    explicit SettingsView(Services services, QWidget *parent = nullptr);
     ~SettingsView() override;
 
     // The work-area height (logical pixels) less 100, within 400...700 where the work area has
@@ -70,6 +60,14 @@ public:
 
     ShortcutSettingsSection &launcherSection() const { return *m_launcherSection; }
     ShortcutSettingsSection &displaySection() const { return *m_displaySection; }
+
+signals:
+    // A recorded combination to apply to the launcher or the display shortcut.
+    void shortcutApplied(const ShortcutBinding &binding);
+    void selectionShortcutApplied(const ShortcutBinding &binding);
+    void chooseDisplayRequested();
+    void permissionsRequested();
+    void aboutRequested();
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -88,7 +86,6 @@ private:
     const AppReleaseInfo m_releaseInfo;
     Displays &m_displays;
     HotKeys &m_hotKeys;
-    const Actions m_actions;
     std::vector<Screen> m_screens;
     Subscription m_displayChanges;
 

@@ -4,6 +4,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/launcher/DesktopCoordinates.h"
 #include "Vantrel/shell/AboutView.h"
+#include "Vantrel/shell/AppCommands.h"
 #include "Vantrel/shell/AppServices.h"
 #include "Vantrel/shell/ApplicationMenuBar.h"
 #include "Vantrel/shell/InfoWindow.h"
@@ -54,13 +55,8 @@ QRect ShellWindows::workingArea() const
     return screen ? screen->availableGeometry() : QRect();
 }
 
-ShellWindows::ShellWindows(AppServices &services, Platform platform, MenuCommands menuCommands, Actions actions,
-                           QObject *parent)
-    : QObject(parent),
-      m_services(services),
-      m_platform(platform),
-      m_menuCommands(std::move(menuCommands)),
-      m_actions(std::move(actions))
+ShellWindows::ShellWindows(AppServices &services, Platform platform, AppCommands &commands, QObject *parent)
+    : QObject(parent), m_services(services), m_platform(platform), m_commands(commands)
 {
 }
 
@@ -77,7 +73,7 @@ InfoWindow *ShellWindows::makeWindow(QString (*title)(), const char *name)
     window->setObjectName(QLatin1String(name));
     // The program's commands where a desktop program has them: a menu bar over the view.
     auto *layout = static_cast<QVBoxLayout *>(window->layout());
-    layout->setMenuBar(new ApplicationMenuBar(m_services.settings, m_services.windows.returns, m_menuCommands, window));
+    layout->setMenuBar(new ApplicationMenuBar(m_services.settings, m_commands, window));
     return window;
 }
 
@@ -96,8 +92,10 @@ void ShellWindows::showAbout()
     const bool made = !m_about;
     if (made) {
         m_about = makeWindow(&InfoWindow::aboutTitle, "window.about");
-        m_about->setView(
-            new AboutView(m_services.settings, m_services.updates, m_services.release, m_actions.checkForUpdates));
+        auto *view = new AboutView(m_services.settings, m_services.updates, m_services.release);
+        connect(view, &AboutView::checkForUpdatesRequested, this,
+                [this] { m_commands.run(AppCommands::Command::updates); });
+        m_about->setView(view);
     }
     bringForward(*m_about, made);
 }
@@ -107,12 +105,16 @@ void ShellWindows::showSettings()
     const bool made = !m_settings;
     if (made) {
         m_settings = makeWindow(&settingsTitle, "window.settings");
-        const Actions &a = m_actions;
-        m_settings->setView(new SettingsView(SettingsView::Services{m_services.settings, m_services.launcherShortcut,
-                                                                    m_services.displayShortcut, m_services.release,
-                                                                    m_platform.displays, m_platform.hotKeys},
-                                             SettingsView::Actions{a.applyShortcut, a.applySelectionShortcut,
-                                                                   a.chooseDisplay, a.showHelp, a.showAbout}));
+        auto *view = new SettingsView(SettingsView::Services{m_services.settings, m_services.launcherShortcut,
+                                                             m_services.displayShortcut, m_services.release,
+                                                             m_platform.displays, m_platform.hotKeys});
+        using Command = AppCommands::Command;
+        connect(view, &SettingsView::shortcutApplied, this, &ShellWindows::shortcutApplied);
+        connect(view, &SettingsView::selectionShortcutApplied, this, &ShellWindows::selectionShortcutApplied);
+        connect(view, &SettingsView::chooseDisplayRequested, this, [this] { m_commands.run(Command::chooseDisplay); });
+        connect(view, &SettingsView::permissionsRequested, this, [this] { m_commands.run(Command::help); });
+        connect(view, &SettingsView::aboutRequested, this, [this] { m_commands.run(Command::about); });
+        m_settings->setView(view);
     }
     bringForward(*m_settings, made);
 }
@@ -121,23 +123,15 @@ void ShellWindows::showHelp(const QString &shortcutStatus)
 {
     if (!m_help)
         m_help = makeWindow(&InfoWindow::permissionsTitle, "window.help");
-    const QPointer<ShellWindows> self(this);
-    const std::function<void()> startLauncher = m_actions.startLauncher;
     const QRect area = workingArea();
     const std::optional<double> visibleHeight = area.isValid() ? std::optional<double>(area.height()) : std::nullopt;
-    m_help->setView(new PermissionView(
-        m_services.permissions, m_services.settings,
-        [self, startLauncher] {
-            if (!self)
-                return;
-            self->hideHelp();
-            MenuCommands::run(startLauncher);
-        },
-        [self] {
-            if (self)
-                self->hideHelp();
-        },
-        shortcutStatus, visibleHeight));
+    auto *view = new PermissionView(m_services.permissions, m_services.settings, shortcutStatus, visibleHeight);
+    connect(view, &PermissionView::startRequested, this, [this] {
+        hideHelp();
+        emit launcherStartRequested();
+    });
+    connect(view, &PermissionView::laterRequested, this, &ShellWindows::hideHelp);
+    m_help->setView(view);
     bringForward(*m_help, true);
 }
 

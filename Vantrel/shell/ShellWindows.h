@@ -4,15 +4,13 @@
 #include "core/ShortcutBinding.h"
 #include "platform/Platform.h"
 #include "Vantrel/shell/InfoWindow.h"
-#include "Vantrel/shell/MenuCommands.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 namespace vantrel {
 
+class AppCommands;
 class AppServices;
 
 // Each window is made on first use with the menu bar of the program's commands, kept when closed
@@ -23,21 +21,9 @@ class ShellWindows final : public QObject {
     Q_OBJECT
 
 public:
-    // The owner's commands the windows' buttons run; each may be empty.
-    struct Actions {
-        std::function<void(const ShortcutBinding &)> applyShortcut;
-        std::function<void(const ShortcutBinding &)> applySelectionShortcut;
-        std::function<void()> chooseDisplay;
-        std::function<void()> showHelp;
-        std::function<void()> showAbout;
-        std::function<void()> checkForUpdates;
-        // The help window's "Show launcher" and "Get started" (after it went).
-        std::function<void()> startLauncher;
-    };
-
-    // The services and the platform's facilities outlive the object.
-    ShellWindows(AppServices &services, Platform platform, MenuCommands menuCommands, Actions actions,
-                 QObject *parent = nullptr);
+    // The services, the platform's facilities and the commands outlive the object. The windows'
+    // buttons run the shared commands; what is no command is told by the signals below.
+    ShellWindows(AppServices &services, Platform platform, AppCommands &commands, QObject *parent = nullptr);
     ~ShellWindows() override;
 
     void showAbout();
@@ -53,6 +39,13 @@ public:
     InfoWindow *settingsWindow() const { return m_settings; }
     InfoWindow *helpWindow() const { return m_help; }
 
+signals:
+    // A combination the Settings window applies to the launcher or the display shortcut.
+    void shortcutApplied(const ShortcutBinding &binding);
+    void selectionShortcutApplied(const ShortcutBinding &binding);
+    // The help window's "Show launcher" and "Get started", after it went.
+    void launcherStartRequested();
+
 private:
     // The work area (Qt's global coordinates, logical pixels) of the monitor the pointer is on.
     QRect workingArea() const;
@@ -61,8 +54,7 @@ private:
 
     AppServices &m_services;
     Platform m_platform;
-    const MenuCommands m_menuCommands;
-    const Actions m_actions;
+    AppCommands &m_commands;
     QPointer<InfoWindow> m_about;
     QPointer<InfoWindow> m_settings;
     QPointer<InfoWindow> m_help;

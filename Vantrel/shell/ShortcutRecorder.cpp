@@ -1,5 +1,5 @@
-// What the shortcut sections want the recorder button to show and whom it tells: applied to the
-// button on every refresh of its section.
+// What the shortcut sections want the recorder button to show: applied to the button on every
+// refresh of its section.
 #include "Vantrel/shell/ShortcutRecorder.h"
 
 #include "Vantrel/shell/RecorderButton.h"
@@ -18,8 +18,6 @@ void ShortcutRecorder::update(RecorderButton &button) const
 {
     button.value = value;
     button.purpose = purpose;
-    button.recordingChanged = recordingChanged;
-    button.submit = submit;
     button.systemKeyCode = systemKeyCode;
     button.updateTitle();
 }

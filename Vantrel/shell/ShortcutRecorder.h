@@ -1,5 +1,5 @@
-// What the shortcut sections want the recorder button to show and whom it tells: applied to the
-// button on every refresh of its section.
+// What the shortcut sections want the recorder button to show: applied to the button on every
+// refresh of its section.
 #pragma once
 
 #include "core/ShortcutBinding.h"
@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,8 +20,6 @@ struct ShortcutRecorder {
     QString value;
     // What the shortcut is for.
     std::optional<QString> purpose;
-    std::function<void(bool recording)> recordingChanged;
-    std::function<void(const ShortcutBinding &)> submit;
     KeyEventBinding::SystemKeyCode systemKeyCode;
 
     // A new idle button in `parent`, 32 points high; its width is left to the layout. Destroying or

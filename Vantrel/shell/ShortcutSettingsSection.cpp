@@ -45,8 +45,6 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
       m_shortcut(&fields.shortcut),
       m_current(fields.current),
       m_standard(fields.standard),
-      m_apply(std::move(fields.apply)),
-      m_recordingChanged(std::move(fields.recordingChanged)),
       m_systemKeyCode(std::move(fields.systemKeyCode))
 {
     auto *layout = new QVBoxLayout(this);
@@ -64,6 +62,8 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     layout->addLayout(currentRow);
 
     m_recorder = ShortcutRecorder::makeButton(this);
+    connect(m_recorder, &RecorderButton::recordingChanged, this, &ShortcutSettingsSection::recordingChanged);
+    connect(m_recorder, &RecorderButton::submitted, this, &ShortcutSettingsSection::applyAsDraft);
     m_recorder->setObjectName(QStringLiteral("shortcut.recorder"));
     layout->addWidget(m_recorder);
     m_recorderHint = FormText::caption(this);
@@ -108,10 +108,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
             [this](int index) { m_draft.keyCode = m_keyPicker->itemData(index).toUInt(); });
     m_applyButton = new QPushButton(m_keyList);
     m_applyButton->setObjectName(QStringLiteral("shortcut.applyButton"));
-    connect(m_applyButton, &QPushButton::clicked, this, [this] {
-        if (m_apply)
-            m_apply(m_draft);
-    });
+    connect(m_applyButton, &QPushButton::clicked, this, [this] { emit applyRequested(m_draft); });
     pickerRow->addWidget(m_keyLabel);
     pickerRow->addWidget(m_keyPicker, 1);
     pickerRow->addWidget(m_applyButton);
@@ -146,10 +143,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     connect(m_restoreButton, &QPushButton::clicked, this, [this] { applyAsDraft(m_standard); });
     m_retryButton = new QPushButton(this);
     m_retryButton->setObjectName(QStringLiteral("shortcut.retryButton"));
-    connect(m_retryButton, &QPushButton::clicked, this, [this] {
-        if (m_apply)
-            m_apply(m_current);
-    });
+    connect(m_retryButton, &QPushButton::clicked, this, [this] { emit applyRequested(m_current); });
     buttonRow->addWidget(m_restoreButton);
     buttonRow->addWidget(m_retryButton);
     buttonRow->addStretch();
@@ -195,8 +189,7 @@ void ShortcutSettingsSection::applyAsDraft(const ShortcutBinding &binding)
 {
     m_draft = binding;
     applyDraftToControls();
-    if (m_apply)
-        m_apply(binding);
+    emit applyRequested(binding);
 }
 
 void ShortcutSettingsSection::applyDraftToControls()
@@ -214,8 +207,6 @@ void ShortcutSettingsSection::refresh()
     ShortcutRecorder recorder;
     recorder.value = m_current.displayText();
     recorder.purpose = title();
-    recorder.recordingChanged = m_recordingChanged;
-    recorder.submit = [this](const ShortcutBinding &binding) { applyAsDraft(binding); };
     recorder.systemKeyCode = m_systemKeyCode;
     recorder.update(*m_recorder);
 

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +22,7 @@ namespace vantrel {
 class GlobalShortcut;
 class RecorderButton;
 
-// The section stores and registers nothing: every combination goes out through `apply`, and the
+// The section stores and registers nothing: every combination goes out through `applyRequested`, and the
 // result comes back as the shortcut's status and a new current binding (setCurrent). The draft,
 // which the check boxes and the key list edit, follows the current binding whenever that changes.
 // Main thread only.
@@ -36,10 +35,6 @@ public:
         GlobalShortcut &shortcut;
         ShortcutBinding current;
         ShortcutBinding standard;
-        // Asks the owner to register and store a combination.
-        std::function<void(const ShortcutBinding &)> apply;
-        // Told true when recording starts and false when it ends.
-        std::function<void(bool recording)> recordingChanged;
         // Which key of the table a pressed physical key is; may be empty.
         KeyEventBinding::SystemKeyCode systemKeyCode;
     };
@@ -58,13 +53,19 @@ public:
     void finishRecording();
     RecorderButton &recorder() const { return *m_recorder; }
 
+signals:
+    // Asks the owner to register and store a combination.
+    void applyRequested(const ShortcutBinding &binding);
+    // True when recording starts and false when it ends.
+    void recordingChanged(bool recording);
+
 protected:
     void changeEvent(QEvent *event) override;
     // Each time the window opens, the key list starts from the current combination again.
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The binding becomes the draft and goes to `apply`.
+    // The binding becomes the draft and goes to `applyRequested`.
     void applyAsDraft(const ShortcutBinding &binding);
     void applyDraftToControls();
     void setDraftModifier(ShortcutModifiers flag, bool on);
@@ -73,8 +74,6 @@ private:
     ShortcutBinding m_current;
     const ShortcutBinding m_standard;
     ShortcutBinding m_draft = ShortcutBinding::standard;
-    std::function<void(const ShortcutBinding &)> m_apply;
-    std::function<void(bool)> m_recordingChanged;
     KeyEventBinding::SystemKeyCode m_systemKeyCode;
 
     QLabel *m_currentLabel = nullptr;

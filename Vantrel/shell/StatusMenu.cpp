@@ -1,10 +1,10 @@
 // The tray icon with the status menu: every command of the program, with its shortcut and count.
 #include "Vantrel/shell/StatusMenu.h"
 
-#include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/launcher/BrandIcon.h"
+#include "Vantrel/shell/AppActivity.h"
 #include "Vantrel/shell/TrayIconImage.h"
 
 #include <QAction>
@@ -12,7 +12,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 namespace vantrel {
@@ -21,55 +20,10 @@ namespace {
 
 constexpr double trayIconSize = 22;
 
-const char *itemName(StatusMenu::Item item)
-{
-    switch (item) {
-    case StatusMenu::Item::toggleLauncher:
-        return "statusMenu.toggleLauncher";
-    case StatusMenu::Item::chooseDisplay:
-        return "statusMenu.chooseDisplay";
-    case StatusMenu::Item::returnWindows:
-        return "statusMenu.returnWindows";
-    case StatusMenu::Item::settings:
-        return "statusMenu.settings";
-    case StatusMenu::Item::help:
-        return "statusMenu.help";
-    case StatusMenu::Item::retryShortcut:
-        return "statusMenu.retryShortcut";
-    case StatusMenu::Item::about:
-        return "statusMenu.about";
-    case StatusMenu::Item::updates:
-        return "statusMenu.updates";
-    case StatusMenu::Item::quit:
-        return "statusMenu.quit";
-    }
-    return "";
-}
-
-// The title with its global shortcut in the menu's shortcut column, where Ctrl+, and Ctrl+Q
-// stand: QMenu puts what follows a tab there. Not a QAction shortcut: the desktop grabs the key.
-QString withShortcutColumn(const QString &key, const ShortcutBinding &shortcut)
-{
-    QString title = L10n::tr(key, {QStringLiteral("\t") + shortcut.displayText()});
-    title.replace(QRegularExpression(QStringLiteral("\\s*\t")), QStringLiteral("\t"));
-    return title;
-}
-
-QString launcherTitle(const AppSettings &settings)
-{
-    return withShortcutColumn(QStringLiteral("Show / hide launcher  %1$@"), settings.preferences().shortcut);
-}
-
-QString displayTitle(const AppSettings &settings)
-{
-    return withShortcutColumn(QStringLiteral("Choose destination display…  %1$@"),
-                              settings.cursorDestination().selectionShortcut);
-}
-
 } // namespace
 
-StatusMenu::StatusMenu(AppSettings &settings, WindowReturnService &returns, MenuCommands commands, QObject *parent)
-    : QObject(parent), m_settings(settings), m_returns(returns), m_commands(std::move(commands))
+StatusMenu::StatusMenu(WindowReturnService &returns, AppCommands &commands, QObject *parent)
+    : QObject(parent), m_returns(returns), m_commands(commands)
 {
 }
 
@@ -90,26 +44,20 @@ void StatusMenu::configure()
     m_trayIcon->setToolTip(L10n::tr("Vantrel — Bring windows here"));
 
     // The old menu may be the one that ran the command which got us here: it goes once control
-    // is back in the event loop.
+    // is back in the event loop. The actions are the commands', not the menu's.
     if (m_menu)
         m_menu.release()->deleteLater();
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName("statusMenu");
-    const MenuCommands &c = m_commands;
-    addItem(Item::toggleLauncher, launcherTitle(m_settings), c.toggleLauncher);
-    addItem(Item::chooseDisplay, displayTitle(m_settings), c.chooseDisplay);
-    addItem(Item::returnWindows, {}, c.returnWindows);
-    retitleReturnItem();
-    addItem(Item::settings, L10n::tr("Settings…"), c.showSettings)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    addItem(Item::help, L10n::tr("Permissions and help…"), c.showHelp);
-    addItem(Item::retryShortcut, L10n::tr("Register shortcut again"), c.retryShortcut);
+    m_commands.retitle();
+    for (Item item : {Item::toggleLauncher, Item::chooseDisplay, Item::returnWindows, Item::settings, Item::help,
+                      Item::retryShortcut})
+        m_menu->addAction(action(item));
     m_menu->addSeparator();
-    addItem(Item::about, L10n::tr("About Vantrel…"), c.showAbout);
-    addItem(Item::updates,
-            MenuCommands::read(c.updatesConfigured) ? L10n::tr("Check for Updates…") : L10n::tr("About updates…"),
-            c.checkForUpdates);
+    m_menu->addAction(action(Item::about));
+    m_menu->addAction(action(Item::updates));
     m_menu->addSeparator();
-    addItem(Item::quit, L10n::tr("Quit Vantrel"), c.quit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_menu->addAction(action(Item::quit));
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusMenu::validate);
     m_trayIcon->setContextMenu(m_menu.get());
 }
@@ -120,54 +68,17 @@ void StatusMenu::show()
         m_trayIcon->show();
 }
 
-QAction *StatusMenu::addItem(Item item, const QString &title, const std::function<void()> &command)
-{
-    QAction *action = m_menu->addAction(title);
-    action->setObjectName(itemName(item));
-    // Menu titles are plain text: no "&" mnemonics.
-    action->setIconVisibleInMenu(false);
-    connect(action, &QAction::triggered, this, [command] { MenuCommands::run(command); });
-    m_items[int(item)] = action;
-    return action;
-}
-
 QAction *StatusMenu::action(Item item) const
 {
-    return m_items[int(item)];
-}
-
-void StatusMenu::updateShortcutTitles()
-{
-    if (QAction *item = action(Item::toggleLauncher))
-        item->setText(launcherTitle(m_settings));
-    if (QAction *item = action(Item::chooseDisplay))
-        item->setText(displayTitle(m_settings));
-}
-
-void StatusMenu::retitleReturnItem()
-{
-    if (QAction *item = action(Item::returnWindows))
-        item->setText(L10n::tr("Return to original displays (%1$@)", {QString::number(m_returns.count())}));
+    return m_menu ? m_commands.action(item) : nullptr;
 }
 
 void StatusMenu::validate()
 {
-    const bool moving = MenuCommands::read(m_commands.isMoving);
-    const bool updating = MenuCommands::read(m_commands.isUpdating);
+    m_commands.refresh();
     // Pruning during a move could drop the window being moved.
-    if (!moving)
+    if (!m_commands.activity().isMoving())
         m_returns.prune();
-    retitleReturnItem();
-    const auto enable = [this](Item item, bool enabled) {
-        if (QAction *a = action(item))
-            a->setEnabled(enabled);
-    };
-    enable(Item::returnWindows, m_commands.canReturnWindows(m_returns.count()));
-    enable(Item::updates, m_commands.canRunUpdateCommand());
-    for (Item item : {Item::toggleLauncher, Item::chooseDisplay, Item::settings, Item::help})
-        enable(item, !moving && !updating);
-    for (Item item : {Item::retryShortcut, Item::about, Item::quit})
-        enable(item, true);
 }
 
 } // namespace vantrel

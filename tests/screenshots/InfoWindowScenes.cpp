@@ -58,8 +58,7 @@ void keepCentred(SceneContext &context, std::unique_ptr<QWidget> window)
 PermissionView &permissionWindow(SceneContext &context, PermissionService &permissions, QString shortcut)
 {
     auto window = std::make_unique<InfoWindow>(&InfoWindow::permissionsTitle);
-    auto *view = new PermissionView(
-        permissions, context.settings, [] {}, [] {}, std::move(shortcut), workArea(context).height());
+    auto *view = new PermissionView(permissions, context.settings, std::move(shortcut), workArea(context).height());
     window->setView(view);
     keepCentred(context, std::move(window));
     return *view;
@@ -69,7 +68,7 @@ PermissionView &permissionWindow(SceneContext &context, PermissionService &permi
 void aboutWindow(SceneContext &context, UpdateService &updates)
 {
     auto window = std::make_unique<InfoWindow>(&InfoWindow::aboutTitle);
-    window->setView(new AboutView(context.settings, updates, AppReleaseInfo(context.platform.bundle), [] {}));
+    window->setView(new AboutView(context.settings, updates, AppReleaseInfo(context.platform.bundle)));
     keepCentred(context, std::move(window));
 }
 

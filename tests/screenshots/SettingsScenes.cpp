@@ -33,8 +33,7 @@ SettingsView &settingsWindow(SceneContext &context, bool statuses = false)
         display->registerBinding(ShortcutBinding::standard, ShortcutBinding::standard, true);
     auto view = std::make_unique<SettingsView>(
         SettingsView::Services{context.settings, *launcher, *display, AppReleaseInfo(context.platform.bundle),
-                               context.platform.displays, context.platform.hotKeys},
-        SettingsView::Actions{});
+                               context.platform.displays, context.platform.hotKeys});
     launcher->setParent(view.get());
     display->setParent(view.get());
     SettingsView &kept = context.keep(std::move(view));

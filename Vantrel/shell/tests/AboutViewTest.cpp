@@ -51,8 +51,8 @@ protected:
 
     AboutView &make(QString notices = QString::fromLatin1(AboutView::builtInNotices))
     {
-        about = std::make_unique<AboutView>(
-            *settings, updates->service, AppReleaseInfo(bundle()), [this] { ++checks; }, std::move(notices));
+        about = std::make_unique<AboutView>(*settings, updates->service, AppReleaseInfo(bundle()), std::move(notices));
+        QObject::connect(about.get(), &AboutView::checkForUpdatesRequested, [this] { ++checks; });
         return *about;
     }
 

@@ -1,5 +1,7 @@
 // The delegate's commands against an update session, a moving window and each other: what each
 // refuses, what it hides first, and the update hooks, with a scripted updater and launcher.
+#include "Vantrel/shell/AppActivity.h"
+#include "Vantrel/shell/AppCommands.h"
 #include "Vantrel/shell/ApplicationMenuBar.h"
 #include "Vantrel/shell/InfoWindow.h"
 #include "Vantrel/shell/ShellWindows.h"
@@ -11,6 +13,8 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -234,17 +238,118 @@ TEST(AppDelegateCommandsTest, BothMenusEnableTheReturnAndUpdateItemsByOneRule)
         world->updater->setCanCheck(row.canCheck);
         world->updater->setSessionInProgress(row.updating);
         world->launcher.moving = row.moving;
-        ApplicationMenuBar bar(world->services->settings, world->services->windows.returns,
-                               world->delegate->menuCommands());
+        ApplicationMenuBar bar(world->services->settings, world->delegate->commands());
         emit bar.findChild<QMenu *>(QStringLiteral("appMenu.vantrel"))->aboutToShow();
         const StatusMenu &menu = world->delegate->statusMenu();
         emit menu.menu()->aboutToShow();
 
         EXPECT_EQ(menu.action(StatusMenu::Item::returnWindows)->isEnabled(), row.returnEnabled) << "status menu";
-        EXPECT_EQ(bar.findChild<QAction *>(QStringLiteral("appMenu.returnWindows"))->isEnabled(), row.returnEnabled)
-            << "menu bar";
+        EXPECT_EQ(bar.action(StatusMenu::Item::returnWindows)->isEnabled(), row.returnEnabled) << "menu bar";
         EXPECT_EQ(menu.action(StatusMenu::Item::updates)->isEnabled(), row.updateEnabled) << "status menu";
-        EXPECT_EQ(bar.findChild<QAction *>(QStringLiteral("appMenu.updates"))->isEnabled(), row.updateEnabled)
-            << "menu bar";
+        EXPECT_EQ(bar.action(StatusMenu::Item::updates)->isEnabled(), row.updateEnabled) << "menu bar";
+    }
+}
+
+// One action per command, held by the tray menu and every window's menu bar alike, so one change of
+// the activity enables or disables the item in all of them without a menu being opened.
+TEST(AppDelegateCommandsTest, TheTrayMenuAndTheMenuBarsShareOneActionPerCommandSetByOneStateChange)
+{
+    using Command = AppCommands::Command;
+    struct Row {
+        const char *name;
+        std::function<void(ShellTestWorld &)> enter;
+        // toggle, choose, return, settings, help, retry, about, updates, quit
+        const char *enabled;
+    };
+    // A move tells no change of its own: it is read again once; the updater tells its changes.
+    const auto moving = [](ShellTestWorld &w) {
+        w.launcher.moving = true;
+        w.delegate->commands().activity().refresh();
+    };
+    const std::vector<Row> rows{
+        {"idle", [](ShellTestWorld &) {}, "111111111"},
+        {"a move", moving, "000001101"},
+        {"an update session", [](ShellTestWorld &w) { w.updater->setSessionInProgress(true); }, "000001111"},
+        {"an update session, no check possible",
+         [](ShellTestWorld &w) {
+             w.updater->setCanCheck(false);
+             w.updater->setSessionInProgress(true);
+         },
+         "000001101"},
+        {"a move during an update session",
+         [&](ShellTestWorld &w) {
+             w.updater->setSessionInProgress(true);
+             moving(w);
+         },
+         "000001101"},
+        {"no check possible", [](ShellTestWorld &w) { w.updater->setCanCheck(false); }, "111111101"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
+        world->recallOneWindow();
+        world->updater->setCanCheck(true);
+        world->delegate->showSettings();
+        world->delegate->showAbout();
+        const StatusMenu &tray = world->delegate->statusMenu();
+        std::vector<const ApplicationMenuBar *> bars;
+        for (const InfoWindow *window :
+             {world->delegate->windows().settingsWindow(), world->delegate->windows().aboutWindow()}) {
+            ASSERT_NE(window, nullptr);
+            bars.push_back(window->findChild<ApplicationMenuBar *>());
+            ASSERT_NE(bars.back(), nullptr);
+        }
+        row.enter(*world);
+
+        for (int i = 0; i < AppCommands::commandCount; ++i) {
+            const auto command = Command(i);
+            SCOPED_TRACE(i);
+            QAction *shared = tray.action(command);
+            ASSERT_NE(shared, nullptr);
+            EXPECT_TRUE(tray.menu()->actions().contains(shared));
+            EXPECT_EQ(shared->isEnabled(), row.enabled[i] == '1');
+            const bool inBar = command != Command::toggleLauncher && command != Command::retryShortcut;
+            for (const ApplicationMenuBar *bar : bars)
+                EXPECT_EQ(bar->action(command), inBar ? shared : nullptr);
+        }
+    }
+}
+
+// The windows' buttons run the shared commands, so the commands' rules hold for them too.
+TEST(AppDelegateCommandsTest, TheWindowsButtonsRunTheSharedCommandsByTheirRules)
+{
+    struct Row {
+        const char *name;
+        const char *window; // "settings" or "about"
+        const char *button;
+        std::function<bool(ShellTestWorld &)> happened;
+    };
+    const std::vector<Row> rows{
+        {"choose display", "settings", "settings.chooseDisplayButton",
+         [](ShellTestWorld &w) { return w.launcher.calls.contains("show(1,1)"); }},
+        {"permissions and help", "settings", "settings.permissionsButton",
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().helpWindow()); }},
+        {"version information", "settings", "settings.versionButton",
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().aboutWindow()); }},
+        {"check for updates", "about", "about.checkButton",
+         [](ShellTestWorld &w) { return w.updater->userChecks == 1; }},
+    };
+    for (const Row &row : rows) {
+        for (const bool moving : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (moving ? ", during a move" : ""));
+            const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
+            world->updater->setCanCheck(true);
+            const bool settings = std::string_view(row.window) == "settings";
+            settings ? world->delegate->showSettings() : world->delegate->showAbout();
+            InfoWindow *window =
+                settings ? world->delegate->windows().settingsWindow() : world->delegate->windows().aboutWindow();
+            ASSERT_NE(window, nullptr);
+            auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(row.button));
+            ASSERT_NE(button, nullptr);
+            world->launcher.calls.clear();
+            world->launcher.moving = moving;
+            button->click();
+            EXPECT_EQ(row.happened(*world), !moving);
+        }
     }
 }

@@ -1,4 +1,5 @@
 // The delegate's commands and guards, its launch and its ending, with a scripted launcher.
+#include "Vantrel/shell/AppCommands.h"
 #include "Vantrel/shell/InfoWindow.h"
 #include "Vantrel/shell/ShellWindows.h"
 #include "Vantrel/shell/StatusMenu.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -107,11 +109,14 @@ TEST(AppDelegateTest, CommandsAfterTheDelegateWentAwayDoNothing)
 {
     ShellTestWorld world;
     world.delegate->launch();
-    const MenuCommands commands = world.delegate->menuCommands();
+    // The actions are the delegate's and go with it; the hooks it handed out hold it weakly.
+    const QPointer<QAction> toggle = world.delegate->commands().action(AppCommands::Command::toggleLauncher);
+    const QPointer<QAction> quit = world.delegate->commands().action(AppCommands::Command::quit);
     world.delegate.reset();
-    MenuCommands::run(commands.toggleLauncher);
-    MenuCommands::run(commands.quit);
-    EXPECT_FALSE(MenuCommands::read(commands.isMoving));
+    EXPECT_TRUE(toggle.isNull());
+    EXPECT_TRUE(quit.isNull());
+    world.services->launcherShortcut.onPress();
+    world.services->displayShortcut.onPress();
     EXPECT_TRUE(world.launcher.calls.isEmpty());
 }
 

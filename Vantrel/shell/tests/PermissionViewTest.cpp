@@ -41,8 +41,10 @@ protected:
                                          std::chrono::milliseconds interval = PermissionView::defaultRefreshInterval)
     {
         grant(accessibility, screenCapture);
-        return std::make_unique<PermissionView>(
-            *permissions, *settings, [this] { ++starts; }, [this] { ++laters; }, std::move(shortcut), 900.0, interval);
+        auto made = std::make_unique<PermissionView>(*permissions, *settings, std::move(shortcut), 900.0, interval);
+        QObject::connect(made.get(), &PermissionView::startRequested, [this] { ++starts; });
+        QObject::connect(made.get(), &PermissionView::laterRequested, [this] { ++laters; });
+        return made;
     }
     void grant(bool accessibility, bool screenCapture)
     {
@@ -366,8 +368,8 @@ TEST_F(PermissionViewTest, AWindowGetsANewViewEachOpening)
     part<QPushButton>(*first, "permissions.checkButton").click();
 
     grant(false, false);
-    auto replacement = std::make_unique<PermissionView>(
-        *permissions, *settings, [] {}, [&] { window.setView(new QWidget); }, QString(), 900.0);
+    auto replacement = std::make_unique<PermissionView>(*permissions, *settings, QString(), 900.0);
+    QObject::connect(replacement.get(), &PermissionView::laterRequested, [&] { window.setView(new QWidget); });
     window.setView(replacement.release());
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->isVisibleTo(&window));

@@ -35,15 +35,14 @@ struct RecorderButtonTest : ::testing::Test {
         layout->addWidget(before);
         layout->addWidget(button);
         layout->addWidget(after);
-        ShortcutRecorder recorder{QStringLiteral("Super+Shift+Space"),
-                                  QStringLiteral("Launcher shortcut"),
-                                  [this](bool recording) { log.push_back(recording ? "recording" : "idle"); },
-                                  [this](const ShortcutBinding &binding) {
-                                      submitted.push_back(binding);
-                                      log.push_back("submit");
-                                  },
-                                  {}};
+        ShortcutRecorder recorder{QStringLiteral("Super+Shift+Space"), QStringLiteral("Launcher shortcut"), {}};
         recorder.update(*button);
+        QObject::connect(button, &RecorderButton::recordingChanged,
+                         [this](bool recording) { log.push_back(recording ? "recording" : "idle"); });
+        QObject::connect(button, &RecorderButton::submitted, [this](const ShortcutBinding &binding) {
+            submitted.push_back(binding);
+            log.push_back("submit");
+        });
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -262,7 +261,7 @@ TEST_F(RecorderButtonTest, BeginningTwiceOrWithoutAPlaceReportsOnce)
     // A button that is not shown cannot take the keys: started and ended at once.
     RecorderButton hidden;
     std::vector<bool> reports;
-    hidden.recordingChanged = [&](bool recording) { reports.push_back(recording); };
+    QObject::connect(&hidden, &RecorderButton::recordingChanged, [&](bool recording) { reports.push_back(recording); });
     hidden.beginRecording();
     EXPECT_FALSE(hidden.isRecording());
     EXPECT_EQ(reports, (std::vector<bool>{true, false}));
@@ -271,7 +270,8 @@ TEST_F(RecorderButtonTest, BeginningTwiceOrWithoutAPlaceReportsOnce)
     auto gone = std::make_unique<RecorderButton>(&window);
     gone->show();
     std::vector<bool> goneReports;
-    gone->recordingChanged = [&](bool recording) { goneReports.push_back(recording); };
+    QObject::connect(gone.get(), &RecorderButton::recordingChanged,
+                     [&](bool recording) { goneReports.push_back(recording); });
     gone->beginRecording();
     ASSERT_TRUE(gone->isRecording());
     gone.reset();

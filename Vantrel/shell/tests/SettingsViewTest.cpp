@@ -31,14 +31,16 @@ struct SettingsViewTest : test::SettingsTestDesktop {
         bundle.version = QStringLiteral("1.4");
         bundle.build = QStringLiteral("27");
         view = std::make_unique<SettingsView>(
-            SettingsView::Services{settings, launcher, display, AppReleaseInfo(bundle), desktop.displays(), keys},
-            SettingsView::Actions{
-                [this](const ShortcutBinding &b) { commands.applyShortcut(b); },
-                [this](const ShortcutBinding &b) { commands.applySelectionShortcut(b); },
-                [this] { calls.push_back("chooseDisplay"); },
-                [this] { calls.push_back("showPermissions"); },
-                [this] { calls.push_back("showAbout"); },
-            });
+            SettingsView::Services{settings, launcher, display, AppReleaseInfo(bundle), desktop.displays(), keys});
+        QObject::connect(view.get(), &SettingsView::shortcutApplied,
+                         [this](const ShortcutBinding &b) { commands.applyShortcut(b); });
+        QObject::connect(view.get(), &SettingsView::selectionShortcutApplied,
+                         [this](const ShortcutBinding &b) { commands.applySelectionShortcut(b); });
+        QObject::connect(view.get(), &SettingsView::chooseDisplayRequested,
+                         [this] { calls.push_back("chooseDisplay"); });
+        QObject::connect(view.get(), &SettingsView::permissionsRequested,
+                         [this] { calls.push_back("showPermissions"); });
+        QObject::connect(view.get(), &SettingsView::aboutRequested, [this] { calls.push_back("showAbout"); });
         view->show();
         view->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));

@@ -56,14 +56,12 @@ protected:
         commands->registerAtLaunch();
         ASSERT_EQ(commands->shortcutStatus(), "");
 
-        view = std::make_unique<SettingsView>(
-            SettingsView::Services{*settings, *launcher, *display, AppReleaseInfo(BundleInfo{}), backend->displays(),
-                                   backend->hotKeys()},
-            SettingsView::Actions{[this](const ShortcutBinding &b) { commands->applyShortcut(b); },
-                                  [this](const ShortcutBinding &b) { commands->applySelectionShortcut(b); },
-                                  {},
-                                  {},
-                                  {}});
+        view = std::make_unique<SettingsView>(SettingsView::Services{
+            *settings, *launcher, *display, AppReleaseInfo(BundleInfo{}), backend->displays(), backend->hotKeys()});
+        QObject::connect(view.get(), &SettingsView::shortcutApplied,
+                         [this](const ShortcutBinding &b) { commands->applyShortcut(b); });
+        QObject::connect(view.get(), &SettingsView::selectionShortcutApplied,
+                         [this](const ShortcutBinding &b) { commands->applySelectionShortcut(b); });
         view->show();
         view->activateWindow();
         ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == view->windowHandle(); }));

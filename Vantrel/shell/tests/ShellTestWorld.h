@@ -92,8 +92,7 @@ struct ShellTestWorld {
         }
         services =
             assembleServices(desktop.platform(), defaults, nullptr, ReleaseFeed::ofBuild(), std::move(makeUpdater));
-        delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher);
-        delegate->trayAvailable = [this] { return hasTray; };
+        delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher, [this] { return hasTray; });
     }
     ~ShellTestWorld()
     {

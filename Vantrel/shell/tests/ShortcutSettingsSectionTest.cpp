@@ -30,17 +30,17 @@ struct SectionTest : test::SettingsTestDesktop {
                                             launcher,
                                             settings.preferences().shortcut,
                                             ShortcutBinding::standard,
-                                            [this](const ShortcutBinding &binding) {
-                                                applied.push_back(binding);
-                                                commands.applyShortcut(binding);
-                                                section->setCurrent(settings.preferences().shortcut);
-                                            },
-                                            [this](bool started) {
-                                                recording.push_back(started);
-                                                started ? launcher.beginRecording() : launcher.endRecording();
-                                                section->refresh();
-                                            },
                                             {}});
+        QObject::connect(section.get(), &ShortcutSettingsSection::applyRequested, [this](const ShortcutBinding &b) {
+            applied.push_back(b);
+            commands.applyShortcut(b);
+            section->setCurrent(settings.preferences().shortcut);
+        });
+        QObject::connect(section.get(), &ShortcutSettingsSection::recordingChanged, [this](bool started) {
+            recording.push_back(started);
+            started ? launcher.beginRecording() : launcher.endRecording();
+            section->refresh();
+        });
         section->show();
         section->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(section.get()));

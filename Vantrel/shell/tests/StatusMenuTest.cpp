@@ -1,4 +1,5 @@
 // The status menu's items, titles and enable rules, read through its QMenu, and the menu bar's.
+#include "Vantrel/shell/AppActivity.h"
 #include "Vantrel/shell/ApplicationMenuBar.h"
 #include "Vantrel/shell/StatusMenu.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
@@ -50,19 +51,25 @@ struct Guards {
     bool canCheck = false;
 };
 
-MenuCommands commandsReading(const Guards &guards, QStringList *ran = nullptr)
-{
-    MenuCommands commands;
-    commands.isMoving = [&guards] { return guards.moving; };
-    commands.isUpdating = [&guards] { return guards.updating; };
-    commands.updatesConfigured = [&guards] { return guards.configured; };
-    commands.canCheckForUpdates = [&guards] { return guards.canCheck; };
-    if (ran) {
-        commands.returnWindows = [ran] { ran->append("returnWindows"); };
-        commands.quit = [ran] { ran->append("quit"); };
+// Commands enabled by an activity that reads `guards`; the return and quit requests go to `ran`.
+struct CommandsReading {
+    CommandsReading(ShellTestWorld &world, const Guards &guards, QStringList *ran = nullptr)
+        : activity([&guards] {
+              return AppActivity::Readings{.moving = guards.moving,
+                                           .updating = guards.updating,
+                                           .updatesConfigured = guards.configured,
+                                           .canCheckForUpdates = guards.canCheck};
+          }),
+          commands(world.services->settings, world.services->windows.returns, activity)
+    {
+        if (ran) {
+            QObject::connect(&commands, &AppCommands::returnWindowsRequested, [ran] { ran->append("returnWindows"); });
+            QObject::connect(&commands, &AppCommands::quitRequested, [ran] { ran->append("quit"); });
+        }
     }
-    return commands;
-}
+    AppActivity activity;
+    AppCommands commands;
+};
 
 } // namespace
 
@@ -151,7 +158,8 @@ TEST(StatusMenuTest, EnableRulesFollowMovingUpdatingAndTheUpdater)
         if (row.recalled)
             world.recallOneWindow();
         Guards guards = row.guards;
-        StatusMenu menu(world.services->settings, world.services->windows.returns, commandsReading(guards));
+        CommandsReading reading(world, guards);
+        StatusMenu menu(world.services->windows.returns, reading.commands);
         menu.configure();
         open(*menu.menu());
         EXPECT_EQ(enabledStates(*menu.menu()), row.enabled);
@@ -165,7 +173,8 @@ TEST(StatusMenuTest, AWindowWhoseAppQuitIsDroppedWhenTheMenuOpensButNotDuringAMo
     sim::SimApp &app = world.recallOneWindow();
     Guards guards;
     QStringList ran;
-    StatusMenu menu(world.services->settings, world.services->windows.returns, commandsReading(guards, &ran));
+    CommandsReading reading(world, guards, &ran);
+    StatusMenu menu(world.services->windows.returns, reading.commands);
     menu.configure();
     app.terminate();
 
@@ -229,7 +238,7 @@ TEST(StatusMenuTest, ALanguageSwitchRetitlesTheMenuTheToolTipTheMenuBarAndTheLau
 {
     ShellTestWorld world;
     world.delegate->launch();
-    ApplicationMenuBar bar(world.services->settings, world.services->windows.returns, world.delegate->menuCommands());
+    ApplicationMenuBar bar(world.services->settings, world.delegate->commands());
     const QMenu *oldMenu = world.delegate->statusMenu().menu();
 
     world.services->settings.setLanguagePreference(AppLanguagePreference::japanese);
@@ -238,8 +247,8 @@ TEST(StatusMenuTest, ALanguageSwitchRetitlesTheMenuTheToolTipTheMenuBarAndTheLau
     EXPECT_EQ(menu.action(Item::toggleLauncher)->text(), "ランチャーを表示／非表示\tSuper+Shift+Space");
     EXPECT_EQ(menu.action(Item::quit)->text(), "Vantrel を終了");
     EXPECT_EQ(menu.trayIcon()->toolTip(), "Vantrel — ウインドウをここへ");
-    EXPECT_EQ(bar.findChild<QAction *>("appMenu.quit")->text(), "Vantrel を終了");
-    EXPECT_EQ(bar.findChild<QAction *>("appMenu.help")->text(), "権限とヘルプ…");
+    EXPECT_EQ(bar.action(Item::quit)->text(), "Vantrel を終了");
+    EXPECT_EQ(bar.action(Item::help)->text(), "権限とヘルプ…");
     EXPECT_EQ(bar.findChild<QMenu *>("appMenu.vantrel")->title(), "Vantrel");
     EXPECT_TRUE(world.launcher.calls.contains("refreshLanguage"));
 }
@@ -249,9 +258,10 @@ TEST(StatusMenuTest, TheMenuBarsReturnAndUpdateItems)
     ShellTestWorld world;
     QStringList ran;
     Guards guards;
-    ApplicationMenuBar bar(world.services->settings, world.services->windows.returns, commandsReading(guards, &ran));
-    QAction *returnItem = bar.findChild<QAction *>("appMenu.returnWindows");
-    QAction *updates = bar.findChild<QAction *>("appMenu.updates");
+    CommandsReading reading(world, guards, &ran);
+    ApplicationMenuBar bar(world.services->settings, reading.commands);
+    QAction *returnItem = bar.action(Item::returnWindows);
+    QAction *updates = bar.action(Item::updates);
     EXPECT_EQ(returnItem->text(), "Return to original displays (0)");
     EXPECT_FALSE(returnItem->isEnabled());
     EXPECT_EQ(updates->text(), "About updates…");
@@ -263,7 +273,11 @@ TEST(StatusMenuTest, TheMenuBarsReturnAndUpdateItems)
     guards.updating = true;
     returnItem->trigger();
     EXPECT_TRUE(ran.isEmpty()) << "the return does nothing while an update is in progress";
+    // The refused return read the update and disabled the item; the update's end is told, as the
+    // updater tells it.
+    EXPECT_FALSE(returnItem->isEnabled());
     guards.updating = false;
+    reading.activity.refresh();
     returnItem->trigger();
     EXPECT_EQ(ran, QStringList{"returnWindows"});
 }

@@ -52,8 +52,7 @@ protected:
         services = assembleServices(desktop.platform(), defaults, &dialogs,
                                     ReleaseFeed{m_server->url(QStringLiteral("/feed.xml")).toString(),
                                                 QString::fromLatin1(keys.publicKey.toBase64())});
-        delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher);
-        delegate->trayAvailable = [] { return true; };
+        delegate = std::make_unique<AppDelegate>(*services, desktop.platform(), &launcher, [] { return true; });
     }
     void TearDown() override
     {
