@@ -23,6 +23,12 @@ public:
     // saw, which window managers that prevent focus stealing ask for. Nothing for a window that
     // does not accept focus.
     virtual void activate(QWindow &window) = 0;
+    // Whether windows can have see-through pixels: the screen offers a 32-bit visual. Fixed for the
+    // program's life; a window must be made translucent before its native window exists.
+    virtual bool hasTranslucentVisual() = 0;
+    // Whether a compositing manager runs now, so see-through pixels blend with what lies behind
+    // (without one they show black). Asks the window system each time; false when it cannot tell.
+    virtual bool isCompositing() = 0;
     // 0 (invisible) to 1 (opaque); shown only where a compositor runs. Out-of-range values clamp.
     virtual void setOpacity(QWindow &window, double opacity) = 0;
     // Sends the window's geometry (root coordinates, pixels) to the server unconditionally. Qt

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QWindow>
@@ -37,6 +39,10 @@ LauncherPanel::LauncherPanel(PanelWindows &windows, Style style)
     setAttribute(Qt::WA_QuitOnClose, false);
     if (style == Style::nonActivating)
         setAttribute(Qt::WA_ShowWithoutActivating);
+    // The visual is chosen when the native window is made; with an alpha channel the panel can
+    // follow a compositing manager that starts or stops, at its next showing.
+    if (windows.hasTranslucentVisual())
+        setAttribute(Qt::WA_TranslucentBackground);
     // The native window exists from now on, so every hint below lands on the window that shows.
     winId();
     m_edge = new PanelEdge(this);
@@ -135,9 +141,23 @@ void LauncherPanel::setContent(QWidget *content, double cornerRadius)
 void LauncherPanel::showEvent(QShowEvent *event)
 {
     // Sent before the native window is mapped: the window manager reads the states when it maps.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_windows.makeFloating(*windowHandle());
+        m_translucent = testAttribute(Qt::WA_TranslucentBackground) && m_windows.isCompositing();
+        updateShape();
+    }
     QWidget::showEvent(event);
+}
+
+void LauncherPanel::paintEvent(QPaintEvent *event)
+{
+    // A window with an alpha channel starts each paint see-through: fill it as Qt fills an opaque
+    // one, and let the edge cut the corners where a compositor shows them.
+    if (testAttribute(Qt::WA_TranslucentBackground)) {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(event->rect(), palette().window());
+    }
 }
 
 void LauncherPanel::resizeEvent(QResizeEvent *event)
@@ -152,10 +172,11 @@ void LauncherPanel::updateShape(bool screenChanged)
 {
     m_edge->setGeometry(rect());
     m_edge->setCornerRadius(m_cornerRadius);
+    m_edge->setCutsCorners(m_translucent);
     // Qt skips a mask equal to the one it has, though the screen's scale changed.
     if (screenChanged)
         clearMask();
-    if (m_cornerRadius > 0)
+    if (m_cornerRadius > 0 && !m_translucent)
         setMask(LauncherIconAppearance::mask(size(), m_cornerRadius));
     else
         clearMask();

@@ -59,9 +59,14 @@ public:
     void setContent(QWidget *content, double cornerRadius);
     QWidget *content() const { return m_content; }
     double cornerRadius() const { return m_cornerRadius; }
+    // Whether the corners are painted anti-aliased on a see-through window rather than cut by a
+    // mask: decided at each showing, true while a compositing manager runs and the screen has a
+    // 32-bit visual.
+    bool isTranslucent() const { return m_translucent; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -76,6 +81,7 @@ private:
     QRect m_requested; // the last geometry asked of Qt
     QPointer<QWidget> m_content;
     double m_cornerRadius = 0;
+    bool m_translucent = false;
     PanelEdge *m_edge = nullptr; // a child: above the content, below nothing
 };
 

@@ -25,10 +25,29 @@ void PanelEdge::setCornerRadius(double radius)
     update();
 }
 
+void PanelEdge::setCutsCorners(bool cuts)
+{
+    if (cuts == m_cutsCorners)
+        return;
+    m_cutsCorners = cuts;
+    update();
+}
+
 void PanelEdge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_cutsCorners && m_radius > 0) {
+        // Painted last over the panel's pixels: everything outside the rounded shape loses its
+        // alpha by how much of the pixel lies outside, which leaves soft corners.
+        QPainterPath outside;
+        outside.addRect(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        painter.fillPath(outside.subtracted(shape), Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     QPen pen(LauncherListAppearance::separator(palette()));
     pen.setWidthF(1.0);
     painter.setPen(pen);

@@ -33,10 +33,15 @@ public:
     void makeFloating(QWindow &window) override;
     void setAcceptsFocus(QWindow &window, bool accepts) override;
     void activate(QWindow &window) override;
+    bool hasTranslucentVisual() override { return translucentVisual; }
+    bool isCompositing() override { return compositing; }
     void setOpacity(QWindow &window, double opacity) override;
     void requestGeometry(QWindow &window, const Rect &rootGeometry) override;
     Rect primaryRootFrame() override;
 
+    // The simulated screen: no 32-bit visual and no compositing manager unless a test sets them.
+    bool translucentVisual = false;
+    bool compositing = false;
     // Called when a window that accepts focus is activated: this program becomes the frontmost.
     std::function<void()> onActivate;
     // The window last activated while it accepted focus; null when none or gone.

@@ -28,7 +28,7 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
       m_permissions(std::move(bus)),
       m_capture(*m_connection, m_windows, m_displays),
       m_hotKeys(*m_connection),
-      m_panelWindows(*m_connection, m_displays, m_windows, m_control)
+      m_panelWindows(*m_connection, m_displays, m_windows, m_control, m_capture)
 {
     m_connection->onLost = [this] {
         m_executor.post([this] {

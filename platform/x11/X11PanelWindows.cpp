@@ -2,6 +2,7 @@
 #include "platform/x11/X11PanelWindows.h"
 
 #include "platform/x11/X11Displays.h"
+#include "platform/x11/X11ScreenCapture.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
 #include "platform/x11/XcbConnection.h"
@@ -42,8 +43,8 @@ bool mayFocusDirectly(xcb_connection_t *c, xcb_window_t window, bool windowManag
 } // namespace
 
 X11PanelWindows::X11PanelWindows(XcbConnection &connection, X11Displays &displays, X11WindowCache &windows,
-                                 X11WindowControl &control)
-    : m_connection(connection), m_displays(displays), m_windows(windows), m_control(control)
+                                 X11WindowControl &control, X11ScreenCapture &capture)
+    : m_connection(connection), m_displays(displays), m_windows(windows), m_control(control), m_capture(capture)
 {
 }
 
@@ -118,6 +119,26 @@ void X11PanelWindows::activate(QWindow &window)
     if (time == XCB_CURRENT_TIME)
         time = m_connection.serverTime();
     m_control.activateOwn(id, time);
+}
+
+bool X11PanelWindows::hasTranslucentVisual()
+{
+    // Qt picks a 32-bit TrueColor visual for a window with an alpha channel; it needs one to exist.
+    const xcb_screen_t *screen = m_connection.screen();
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
+        if (depths.data->depth != 32)
+            continue;
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool X11PanelWindows::isCompositing()
+{
+    return m_capture.compositingManagerRuns();
 }
 
 void X11PanelWindows::setOpacity(QWindow &window, double opacity)

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <xcb/composite.h>
+#include <xcb/shape.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,6 +93,20 @@ bool X11Probe::isRedirected(xcb_window_t client)
     xcb_free_pixmap(m_connection, pixmap);
     xcb_flush(m_connection);
     return true;
+}
+
+bool X11Probe::hasBoundingMask(xcb_window_t window)
+{
+    Freed<xcb_shape_query_extents_reply_t> extents{
+        xcb_shape_query_extents_reply(m_connection, xcb_shape_query_extents(m_connection, window), nullptr)};
+    return extents && extents.p->bounding_shaped;
+}
+
+int X11Probe::depth(xcb_window_t window)
+{
+    Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr)};
+    return geometry ? geometry.p->depth : 0;
 }
 
 std::vector<xcb_window_t> X11Probe::clientList()

@@ -34,6 +34,10 @@ public:
     // Whether some client keeps the client's frame redirected through Composite: only then does
     // the server name the frame's off-screen image.
     bool isRedirected(xcb_window_t client);
+    // Whether the window's own shape is cut by a bounding mask (Shape extension); false when gone.
+    bool hasBoundingMask(xcb_window_t window);
+    // The window's depth in bits (32 for a window with an alpha channel); 0 when gone.
+    int depth(xcb_window_t window);
     std::vector<xcb_atom_t> states(xcb_window_t client);
     bool hasState(xcb_window_t client, const char *state);
     // WM_STATE: 1 normal, 3 iconic; 0 when absent.

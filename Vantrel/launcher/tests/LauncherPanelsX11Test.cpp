@@ -7,6 +7,7 @@
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/launcher/LauncherPanel.h"
 #include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "tests/x11support/ChildProcess.h"
 #include "tests/x11support/X11Picture.h"
 #include "tests/x11support/X11WidgetsTest.h"
 
@@ -18,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -195,6 +197,70 @@ TEST_F(PanelsX11Test, ShownWindowIsMadeFloatingThroughTheWindowManager)
         const Hints h = hints(window);
         return h.above && h.sticky && h.skipTaskbar && h.skipPager && h.desktop == 0xFFFFFFFFu;
     }));
+}
+
+// With a compositing manager a panel is a 32-bit window without a mask, its corners painted soft;
+// without one the mask cuts them. Decided at each showing, so a manager that starts or stops
+// later is followed. Either way a corner shows the window behind the panel, never black.
+TEST_F(PanelsX11Test, CornersFollowTheCompositingManagerAtEachShowing)
+{
+    ASSERT_TRUE(backend->panelWindows().hasTranslucentVisual()); // Xvfb offers one
+    const Screen screen = backend->displays().screens().at(0);
+    LauncherPanel panel(backend->panelWindows(), LauncherPanel::Style::nonActivating);
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    const auto window = xcb_window_t(panel.winId());
+    probe->watch(window);
+    EXPECT_EQ(probe->depth(window), 32);
+    // A red window behind the place the panel shows at.
+    panel.show();
+    ASSERT_TRUE(waitFor([&] { return probe->wmState(window) == 1 && probe->frame(window); }));
+    const Rect place = *probe->frame(window);
+    panel.hide();
+    const std::string redWindow = "open red size=" + std::to_string(int(place.width) + 200) + "x"
+                                  + std::to_string(int(place.height) + 200)
+                                  + " pos=" + std::to_string(std::max(0, int(place.x) - 100)) + ","
+                                  + std::to_string(std::max(0, int(place.y) - 100)) + " colour=ff0000 title=Behind";
+    const std::unique_ptr<test::TestClient> behind = s_desktop->startClient({redWindow});
+    ASSERT_TRUE(probe->syncWindowManager());
+
+    const auto red = [](QRgb pixel) { return qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16; };
+    const auto showOnce = [&](bool compositing) {
+        SCOPED_TRACE(compositing ? "with a compositing manager" : "without one");
+        panel.show();
+        ASSERT_TRUE(waitFor([&] { return probe->wmState(window) == 1 && probe->frame(window); }));
+        EXPECT_EQ(panel.isTranslucent(), compositing);
+        EXPECT_EQ(probe->hasBoundingMask(window), !compositing);
+        // The corner pixel is the red window behind; the middle is the panel.
+        const Rect frame = *probe->frame(window);
+        const QRect area(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+        QImage image;
+        EXPECT_TRUE(waitFor([&] {
+            image = grabRoot(*probe, area);
+            return !image.isNull() && red(image.pixel(0, 0)) && red(image.pixel(area.width() - 1, area.height() - 1))
+                   && !red(image.pixel(area.width() / 2, area.height() / 2));
+        })) << std::hex
+            << (image.isNull() ? 0u : image.pixel(0, 0));
+        panel.hide();
+        ASSERT_TRUE(waitFor([&] { return probe->wmState(window) != 1; }));
+    };
+
+    showOnce(false);
+    test::ChildProcess::Options options;
+    options.environment = {"DISPLAY=" + s_desktop->display()};
+    auto manager = std::make_unique<test::ChildProcess>("xcompmgr", std::vector<std::string>{}, options);
+    // The manager takes or drops its selection soon after it starts or ends; nothing tells another
+    // client when, so the answer is polled.
+    const auto compositingBecomes = [&](bool wanted) {
+        const auto holds = [&] { return backend->panelWindows().isCompositing() == wanted; };
+        for (int i = 0; i < 100 && !holds(); ++i)
+            probe->waitFor(holds, std::chrono::milliseconds(50));
+        return holds();
+    };
+    ASSERT_TRUE(compositingBecomes(true));
+    showOnce(true);
+    manager->terminate();
+    ASSERT_TRUE(compositingBecomes(false));
+    showOnce(false);
 }
 
 // M2 scaled by 2 (QT_SCREEN_SCALE_FACTORS), M1 not: a suite of its own, with its own desktop and
