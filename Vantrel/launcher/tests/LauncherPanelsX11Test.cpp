@@ -207,7 +207,7 @@ TEST_F(PanelsX11Test, CornersFollowTheCompositingManagerAtEachShowing)
     ASSERT_TRUE(backend->panelWindows().hasTranslucentVisual()); // Xvfb offers one
     const Screen screen = backend->displays().screens().at(0);
     LauncherPanel panel(backend->panelWindows(), LauncherPanel::Style::nonActivating);
-    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays(), {});
+    LauncherPanelKinds::collapse(panel, screen, *settings, backend->displays());
     const auto window = xcb_window_t(panel.winId());
     probe->watch(window);
     EXPECT_EQ(probe->depth(window), 32);
