@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <memory>
@@ -83,16 +84,32 @@ struct LauncherViewScene : LauncherScene {
     QStringList details() const
     {
         QStringList list;
-        for (const LauncherAppRow *row : appList().shownRows())
-            list << row->content().detail;
+        for (int index = 0; index < appList().shownCount(); ++index)
+            list << appList().shownRow(index)->detail;
         return list;
     }
     QStringList rowNames() const
     {
         QStringList list;
-        for (const LauncherAppRow *row : appList().shownRows())
-            list << row->content().name;
+        for (int index = 0; index < appList().shownCount(); ++index)
+            list << appList().shownRow(index)->name;
         return list;
+    }
+    // A left click at a point of the application list, as the pointer makes it on the rows' viewport.
+    void clickList(const QPoint &inList) const
+    {
+        QWidget &viewport = appList().rowsViewport();
+        const QPointF point = viewport.mapFrom(&appList(), inList);
+        const QPointF global = viewport.mapToGlobal(point);
+        QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport, &release);
+    }
+    void clickRow(int index) const { clickList(appList().shownRowRect(index).topLeft() + QPoint(20, 20)); }
+    void clickStar(std::int32_t processID) const
+    {
+        clickList(appList().starRect(appList().indexOf(processID)).center());
     }
 };
 
