@@ -160,6 +160,54 @@ TEST(LauncherListViewTest, GroupHeadersStandWhereTheFavoritesAndTheOthersBegin)
     EXPECT_FALSE(list.secondHeader().isVisible());
 }
 
+TEST(LauncherListViewTest, APressAndReleaseOnTheSamePartOfARowClickIt)
+{
+    // Where the pointer goes down and up, in the list's coordinates, for the rows of Alpha, Beta, Plain.
+    enum class Spot { label0, star0, label1, gap, star2 };
+    const auto at = [](const LauncherAppList &list, Spot spot) {
+        switch (spot) {
+        case Spot::label0:
+            return list.shownRowRect(0).topLeft() + QPoint(60, 20);
+        case Spot::star0:
+            return list.starRect(0).center();
+        case Spot::label1:
+            return list.shownRowRect(1).topLeft() + QPoint(60, 20);
+        case Spot::gap:
+            return QPoint(list.shownRowRect(0).center().x(), list.shownRowRect(0).bottom() + 2);
+        case Spot::star2:
+            return list.starRect(2).center();
+        }
+        return QPoint();
+    };
+    struct Case {
+        const char *name;
+        Spot press, release;
+        std::optional<std::int32_t> entered;
+        QSet<QString> favorites;
+    };
+    const QSet<QString> none;
+    const std::vector<Case> cases{
+        {"a click on the label enters", Spot::label0, Spot::label0, 601, none},
+        {"a click on the star toggles", Spot::star0, Spot::star0, std::nullopt, {"bundle:org.example.601"}},
+        {"released over the star: no click", Spot::label0, Spot::star0, std::nullopt, none},
+        {"released over another row: no click", Spot::star0, Spot::label1, std::nullopt, none},
+        {"the gap between rows is no row", Spot::gap, Spot::gap, std::nullopt, none},
+        {"a star without identity takes no click", Spot::star2, Spot::star2, std::nullopt, none},
+    };
+    for (const Case &c : cases) {
+        LauncherViewScene scene;
+        favoriteCapable(scene, 601, "Alpha");
+        favoriteCapable(scene, 602, "Beta");
+        scene.app(603, "Plain");
+        scene.show();
+        scene.listShown();
+        scene.pressAndRelease(at(scene.appList(), c.press), at(scene.appList(), c.release));
+        scene.settle();
+        EXPECT_EQ(scene.model->selectedAppID(), c.entered) << c.name;
+        EXPECT_EQ(scene.settings.favoriteAppIDs(), c.favorites) << c.name;
+    }
+}
+
 TEST(LauncherListViewTest, TypingFiltersInPlaceAndKeepsFocusCursorAndComposition)
 {
     LauncherViewScene scene;

@@ -95,17 +95,21 @@ struct LauncherViewScene : LauncherScene {
             list << appList().shownRow(index)->name;
         return list;
     }
-    // A left click at a point of the application list, as the pointer makes it on the rows' viewport.
-    void clickList(const QPoint &inList) const
+    // The left button pressed and released at points of the application list, as the pointer
+    // makes it on the rows' viewport.
+    void pressAndRelease(const QPoint &pressAt, const QPoint &releaseAt) const
     {
         QWidget &viewport = appList().rowsViewport();
-        const QPointF point = viewport.mapFrom(&appList(), inList);
-        const QPointF global = viewport.mapToGlobal(point);
-        QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        const QPointF down = viewport.mapFrom(&appList(), pressAt);
+        QMouseEvent press(QEvent::MouseButtonPress, down, viewport.mapToGlobal(down), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        const QPointF up = viewport.mapFrom(&appList(), releaseAt);
+        QMouseEvent release(QEvent::MouseButtonRelease, up, viewport.mapToGlobal(up), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(&viewport, &release);
     }
+    void clickList(const QPoint &inList) const { pressAndRelease(inList, inList); }
     void clickRow(int index) const { clickList(appList().shownRowRect(index).topLeft() + QPoint(20, 20)); }
     void clickStar(std::int32_t processID) const
     {
