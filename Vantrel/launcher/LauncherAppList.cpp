@@ -280,6 +280,7 @@ bool LauncherAppList::eventFilter(QObject *watched, QEvent *event)
             const int entry = entryAt(mouse.position().toPoint());
             pointer.pressedPart = partAt(mouse.position().toPoint(), entry);
             pointer.pressedEntry = pointer.pressedPart == Part::none ? -1 : entry;
+            m_pressedProcess = pointer.pressedEntry < 0 ? 0 : m_model->entry(entry).row.processID;
             showPointer(pointer);
         }
         return true;
@@ -305,7 +306,10 @@ bool LauncherAppList::eventFilter(QObject *watched, QEvent *event)
         const QPoint point = mouse.position().toPoint();
         if (entryAt(point) != pressed || partAt(point, pressed) != part)
             return true;
+        // The list may have changed under the pointer while the button was down.
         const std::int32_t processID = m_model->entry(pressed).row.processID;
+        if (processID != m_pressedProcess)
+            return true;
         if (part == Part::star)
             emit favoriteToggled(processID);
         else

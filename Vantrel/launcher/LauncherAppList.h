@@ -84,6 +84,7 @@ private:
     std::vector<int> m_rowEntries; // the model entry of each shown row
     std::vector<int> m_entryTops;  // in the view, one more than there are entries
     int m_rowWidth = 0;
+    std::int32_t m_pressedProcess = 0; // whose row the button went down on
     ElidedLabel *m_headers[2];
     LauncherEmptyState *m_empty;
     std::map<std::size_t, QString> m_countTexts;

@@ -184,15 +184,18 @@ TEST(LauncherListViewTest, APressAndReleaseOnTheSamePartOfARowClickIt)
         Spot press, release;
         std::optional<std::int32_t> entered;
         QSet<QString> favorites;
+        QString typedWhileDown; // typed between the press and the release
     };
     const QSet<QString> none;
     const std::vector<Case> cases{
-        {"a click on the label enters", Spot::label0, Spot::label0, 601, none},
-        {"a click on the star toggles", Spot::star0, Spot::star0, std::nullopt, {"bundle:org.example.601"}},
-        {"released over the star: no click", Spot::label0, Spot::star0, std::nullopt, none},
-        {"released over another row: no click", Spot::star0, Spot::label1, std::nullopt, none},
-        {"the gap between rows is no row", Spot::gap, Spot::gap, std::nullopt, none},
-        {"a star without identity takes no click", Spot::star2, Spot::star2, std::nullopt, none},
+        {"a click on the label enters", Spot::label0, Spot::label0, 601, none, {}},
+        {"a click on the star toggles", Spot::star0, Spot::star0, std::nullopt, {"bundle:org.example.601"}, {}},
+        {"released over the star: no click", Spot::label0, Spot::star0, std::nullopt, none, {}},
+        {"released over another row: no click", Spot::star0, Spot::label1, std::nullopt, none, {}},
+        {"the gap between rows is no row", Spot::gap, Spot::gap, std::nullopt, none, {}},
+        {"a star without identity takes no click", Spot::star2, Spot::star2, std::nullopt, none, {}},
+        {"another row under the pointer at the release: no click", Spot::label0, Spot::label0, std::nullopt, none,
+         "Be"},
     };
     for (const Case &c : cases) {
         LauncherViewScene scene;
@@ -201,7 +204,10 @@ TEST(LauncherListViewTest, APressAndReleaseOnTheSamePartOfARowClickIt)
         scene.app(603, "Plain");
         scene.show();
         scene.listShown();
-        scene.pressAndRelease(at(scene.appList(), c.press), at(scene.appList(), c.release));
+        scene.mouseButton(QEvent::MouseButtonPress, at(scene.appList(), c.press));
+        if (!c.typedWhileDown.isEmpty())
+            scene.type(c.typedWhileDown);
+        scene.mouseButton(QEvent::MouseButtonRelease, at(scene.appList(), c.release));
         scene.settle();
         EXPECT_EQ(scene.model->selectedAppID(), c.entered) << c.name;
         EXPECT_EQ(scene.settings.favoriteAppIDs(), c.favorites) << c.name;

@@ -95,19 +95,20 @@ struct LauncherViewScene : LauncherScene {
             list << appList().shownRow(index)->name;
         return list;
     }
-    // The left button pressed and released at points of the application list, as the pointer
+    // The left button pressed or released at a point of the application list, as the pointer
     // makes it on the rows' viewport.
-    void pressAndRelease(const QPoint &pressAt, const QPoint &releaseAt) const
+    void mouseButton(QEvent::Type type, const QPoint &inList) const
     {
         QWidget &viewport = appList().rowsViewport();
-        const QPointF down = viewport.mapFrom(&appList(), pressAt);
-        QMouseEvent press(QEvent::MouseButtonPress, down, viewport.mapToGlobal(down), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&viewport, &press);
-        const QPointF up = viewport.mapFrom(&appList(), releaseAt);
-        QMouseEvent release(QEvent::MouseButtonRelease, up, viewport.mapToGlobal(up), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(&viewport, &release);
+        const QPointF point = viewport.mapFrom(&appList(), inList);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, point, viewport.mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport, &event);
+    }
+    void pressAndRelease(const QPoint &pressAt, const QPoint &releaseAt) const
+    {
+        mouseButton(QEvent::MouseButtonPress, pressAt);
+        mouseButton(QEvent::MouseButtonRelease, releaseAt);
     }
     void clickList(const QPoint &inList) const { pressAndRelease(inList, inList); }
     void clickRow(int index) const { clickList(appList().shownRowRect(index).topLeft() + QPoint(20, 20)); }
