@@ -138,9 +138,18 @@ void LauncherAppList::setApps(const std::vector<RunningApp> &apps, const QSet<QS
         m_rowEntries.push_back(int(entries.size()));
         entries.push_back(std::move(entry));
     }
-    m_entryTops.assign(1, 0);
+    std::vector<int> tops{0};
+    tops.reserve(entries.size() + 1);
     for (const LauncherAppListModel::Entry &entry : entries)
-        m_entryTops.push_back(m_entryTops.back() + entry.gapAbove + entry.height);
+        tops.push_back(tops.back() + entry.gapAbove + entry.height);
+    // Entries moved: the hover shown belonged to what was under the pointer before.
+    if (tops != m_entryTops) {
+        LauncherAppRowDelegate::Pointer pointer = m_delegate->pointer();
+        pointer.hoveredEntry = -1;
+        pointer.hoveredPart = Part::none;
+        m_delegate->setPointer(pointer);
+    }
+    m_entryTops = std::move(tops);
     for (std::size_t h = headers; h < 2; ++h)
         m_headers[h]->hide();
     m_model->setEntries(std::move(entries));
