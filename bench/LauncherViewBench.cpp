@@ -117,7 +117,7 @@ struct ListedView : test::SimLauncherWorld {
     bool upToDate() const
     {
         return !view->isRefreshPending() && model->query().size() == 1
-               && view->content().appList().shownRows().size() == model->filteredApps().size();
+               && view->content().appList().shownCount() == int(model->filteredApps().size());
     }
     ~ListedView() { view.reset(); }
 };
@@ -174,10 +174,11 @@ int main(int argc, char **argv)
                     median(list) / median(floor));
         std::printf("%-44s | %8.2f | %8.2f | <= 4 ms\n", "launcher list view, one name of 100 kB", median(huge),
                     median(huge) / median(floor));
-        std::printf("\nEach run empties the field (not timed), then times one key press: the text field's own\n"
-                    "handling, the model's filter, the view's one deferred update in place (rows reused by\n"
-                    "application) and a synchronous paint of the whole window. The last query left %zu rows.\n",
-                    shownAfterLast);
+        std::printf(
+            "\nEach run empties the field (not timed), then times one key press: the text field's own\n"
+            "handling, the model's filter, the view's one deferred update (one item model update, rows\n"
+            "painted by a delegate) and a synchronous paint of the whole window. The last query left %zu rows.\n",
+            shownAfterLast);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "Launcher view benchmark: %s\n", error.what());

@@ -1,39 +1,40 @@
-// The launcher's application list: one reused row per application, "Favorites" and "Other apps"
+// The launcher's application list: a Qt item view over the rows, "Favorites" and "Other apps"
 // headers where the groups begin, and an empty state when nothing matches.
 #pragma once
 
 #include "Vantrel/services/RunningApp.h"
-#include "Vantrel/launcher/KeyedWidgets.h"
 #include "Vantrel/launcher/LauncherAppRow.h"
+#include "Vantrel/launcher/LauncherAppRowDelegate.h"
 
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <vector>
+
+class QListView;
 
 namespace vantrel {
 
 class ElidedLabel;
+class LauncherAppListModel;
 class LauncherEmptyState;
 
-// A row belongs to its process for the list's life: typing or reordering moves and hides rows,
-// it never makes them anew. Laid out by the scroll container through layoutFor().
+// Rows are painted by a delegate, so only the rows in sight cost anything at a showing, however
+// many applications run. Laid out by the scroll container through layoutFor().
 class LauncherAppList final : public QWidget {
     Q_OBJECT
 
 public:
     explicit LauncherAppList(QWidget *parent = nullptr);
-
-    std::function<void(std::int32_t processID)> activate;
-    std::function<void(std::int32_t processID)> toggleFavorite;
+    ~LauncherAppList() override;
 
     // The rows to show, in order; `favorites` are the favorite identities; `selection` the
-    // highlighted index. Rows stay where they are until layoutFor() is called.
+    // highlighted index.
     void setApps(const std::vector<RunningApp> &apps, const QSet<QString> &favorites, int selection);
-    // Releases the rows of processes that are no longer listed at all.
+    // Lets go of what was kept for processes that are no longer listed at all (their scaled icons).
     void keepOnly(const std::vector<RunningApp> &listed);
     // Texts in the current language (takes effect at the next setApps()).
     void refreshLanguage();
@@ -42,25 +43,48 @@ public:
     int layoutFor(int width);
 
     // The shown rows in order; the row at a filtered index, or none.
-    const std::vector<LauncherAppRow *> &shownRows() const { return m_rows.shown(); }
-    LauncherAppRow *shownRow(int index) const;
-    // The row of a process, shown or not; none when there is none.
-    LauncherAppRow *row(std::int32_t processID) const;
+    int shownCount() const { return int(m_rowEntries.size()); }
+    const LauncherAppRow *shownRow(int index) const;
+    // The shown index of a process's row, or -1.
+    int indexOf(std::int32_t processID) const;
+    // The row of a shown process; none when it is not shown.
+    const LauncherAppRow *row(std::int32_t processID) const;
+    // Where a shown row's label and star are, in this widget's coordinates (empty for no row).
+    QRect shownRowRect(int index) const;
+    QRect starRect(int index) const;
+    // Whether a click on the row's star toggles the favorite now.
+    bool starReacts(int index) const;
+    // The widget the rows are drawn on, which takes the pointer's events.
+    QWidget &rowsViewport() const;
+
     // The group headers' labels: the one above the first row, the one where the groups change.
     ElidedLabel &firstHeader() const { return *m_headers[0]; }
     ElidedLabel &secondHeader() const { return *m_headers[1]; }
     LauncherEmptyState &emptyState() const { return *m_empty; }
 
+signals:
+    // A click on a row, and on its star.
+    void appActivated(std::int32_t processID);
+    void favoriteToggled(std::int32_t processID);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    struct Header {
-        std::size_t beforeRow; // the shown row it stands above
-        bool favorites;
-    };
-
     QString windowCountText(std::size_t count);
+    // The entry under a point of the rows' viewport, or -1.
+    int entryAt(const QPoint &point) const;
+    QRect entryRect(int entry) const;
+    void pointerMoved(const QPoint &point);
+    void showPointer(const LauncherAppRowDelegate::Pointer &pointer);
 
-    KeyedWidgets<std::int32_t, LauncherAppRow> m_rows;
-    std::vector<Header> m_headerPlaces;
+    LauncherAppListModel *m_model;
+    LauncherAppRowDelegate *m_delegate;
+    QListView *m_view;
+    std::vector<int> m_rowEntries; // the model entry of each shown row
+    std::vector<int> m_entryTops;  // in the view, one more than there are entries
+    int m_rowWidth = 0;
+    std::int32_t m_pressedProcess = 0; // whose row the button went down on
     ElidedLabel *m_headers[2];
     LauncherEmptyState *m_empty;
     std::map<std::size_t, QString> m_countTexts;

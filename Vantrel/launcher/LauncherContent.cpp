@@ -92,10 +92,26 @@ void LauncherContent::relayout()
 
 void LauncherContent::scrollToIndex(int index)
 {
-    QWidget *target =
-        m_gridMode ? static_cast<QWidget *>(m_grid->shownCard(index)) : static_cast<QWidget *>(m_list->shownRow(index));
-    if (target)
-        ensureWidgetVisible(target, 0, 0);
+    if (m_gridMode) {
+        if (QWidget *card = m_grid->shownCard(index))
+            ensureWidgetVisible(card, 0, 0);
+        return;
+    }
+    // Rows are painted, not widgets: their rectangle is scrolled to as a widget's would be.
+    const QRect row = m_list->shownRowRect(index).translated(m_list->pos());
+    if (row.isEmpty())
+        return;
+    QScrollBar &bar = *verticalScrollBar();
+    const int height = viewport()->height();
+    const int top = bar.value();
+    if (row.top() >= top && row.bottom() < top + height)
+        return;
+    if (row.height() > height)
+        bar.setValue(row.center().y() - height / 2);
+    else if (row.bottom() >= top + height)
+        bar.setValue(row.bottom() - height + 1);
+    else
+        bar.setValue(row.top());
 }
 
 void LauncherContent::resizeEvent(QResizeEvent *event)

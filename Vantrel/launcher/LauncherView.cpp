@@ -161,14 +161,14 @@ void LauncherView::connectActions()
     });
 
     LauncherAppList &list = m_content->appList();
-    list.activate = [this](std::int32_t processID) {
+    connect(&list, &LauncherAppList::appActivated, this, [this](std::int32_t processID) {
         if (const std::optional<RunningApp> app = listedApp(processID))
             m_model->selectApp(*app);
-    };
-    list.toggleFavorite = [this](std::int32_t processID) {
+    });
+    connect(&list, &LauncherAppList::favoriteToggled, this, [this](std::int32_t processID) {
         if (const std::optional<RunningApp> app = listedApp(processID))
             m_model->toggleFavorite(*app);
-    };
+    });
     connect(&m_content->windowGrid(), &LauncherWindowGrid::cardActivated, this, [this](const QUuid &windowID) {
         if (!m_model)
             return;

@@ -46,17 +46,21 @@ void SymbolButton::setHelp(const QString &text)
         setToolTip(tip);
 }
 
+QColor SymbolButton::symbolColour(LauncherStyle::Tone tone, const QPalette &palette, bool enabled, bool pressed)
+{
+    // Faded from the enabled colour: the disabled text colour faded again would all but vanish.
+    QPalette active = palette;
+    active.setCurrentColorGroup(QPalette::Active);
+    const QColor colour = LauncherStyle::colour(tone, active);
+    if (!enabled)
+        return LauncherStyle::faded(colour, disabledAlpha);
+    return pressed ? LauncherStyle::faded(colour, pressedAlpha) : colour;
+}
+
 void SymbolButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // Faded from the enabled colour: the disabled text colour faded again would all but vanish.
-    QPalette enabled = palette();
-    enabled.setCurrentColorGroup(QPalette::Active);
-    QColor colour = LauncherStyle::colour(m_tone, enabled);
-    if (!isEnabled())
-        colour = LauncherStyle::faded(colour, disabledAlpha);
-    else if (isDown())
-        colour = LauncherStyle::faded(colour, pressedAlpha);
+    const QColor colour = symbolColour(m_tone, palette(), isEnabled(), isDown());
     const QRectF box((width() - m_symbolSide) / 2.0, (height() - m_symbolSide) / 2.0, m_symbolSide, m_symbolSide);
     m_symbol.paint(painter, box, colour);
 }

@@ -26,6 +26,10 @@ public:
 
     QSize sizeHint() const override { return m_frame; }
 
+    // The symbol's colour for a tone: faded when disabled, less so while pressed. Also for stars
+    // painted without a button.
+    static QColor symbolColour(LauncherStyle::Tone tone, const QPalette &palette, bool enabled, bool pressed);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,7 +1,7 @@
 // The launcher window grid view: column count for the width, cards with previews or placeholders,
 // titles, empty states, scrolling to the highlighted card, and clicks that move a window.
 #include "Vantrel/launcher/DisplayText.h"
-#include "Vantrel/launcher/LauncherAppRow.h"
+#include "Vantrel/launcher/LauncherAppList.h"
 #include "Vantrel/launcher/LauncherEmptyState.h"
 #include "Vantrel/launcher/LauncherWindowCard.h"
 #include "Vantrel/launcher/PlainToolTip.h"
@@ -38,12 +38,13 @@ QStringList cardTitles(const LauncherWindowGrid &grid)
 TEST(LauncherGridViewTest, ACutTitleShowsWholeAsAToolTip)
 {
     widgetsApplication();
-    const auto toolTipOf = [](QWidget &widget) {
+    const auto toolTipAt = [](QWidget &widget, const QPoint &point) {
         // A request left unanswered is ignored; Qt hides a shown tip only after a moment.
-        QHelpEvent event(QEvent::ToolTip, widget.rect().center(), widget.mapToGlobal(widget.rect().center()));
+        QHelpEvent event(QEvent::ToolTip, point, widget.mapToGlobal(point));
         QCoreApplication::sendEvent(&widget, &event);
         return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
     };
+    const auto toolTipOf = [&](QWidget &widget) { return toolTipAt(widget, widget.rect().center()); };
     const QString longTitle = QStringLiteral("<b>Quarterly report</b> — draft & notes ").repeated(6);
     LauncherWindowCard card;
     card.resize(200, card.cardHeight());
@@ -55,18 +56,21 @@ TEST(LauncherGridViewTest, ACutTitleShowsWholeAsAToolTip)
     EXPECT_FALSE(card.titleIsCut());
     EXPECT_EQ(toolTipOf(card), QString());
 
-    LauncherAppRow row;
-    row.resize(300, 60);
-    row.show();
-    LauncherAppRow::Content content;
-    content.processID = 501;
-    content.name = longTitle;
-    content.detail = QStringLiteral("1 window");
-    row.setContent(content);
-    EXPECT_EQ(toolTipOf(row.rowButton()), plainToolTip(DisplayText::singleLine(longTitle)));
-    content.name = QStringLiteral("Files");
-    row.setContent(content);
-    EXPECT_EQ(toolTipOf(row.rowButton()), QString());
+    // A row 300 wide in the application list, the pointer over the middle of its label.
+    LauncherAppList list;
+    list.show();
+    const auto rowToolTip = [&](const QString &name) {
+        RunningApp app;
+        app.processID = 501;
+        app.name = name;
+        list.setApps({app}, {}, 0);
+        list.resize(320, list.layoutFor(320));
+        QWidget &viewport = list.rowsViewport();
+        const QRect row = list.shownRowRect(0);
+        return toolTipAt(viewport, viewport.mapFrom(&list, QPoint(row.left() + 150, row.center().y())));
+    };
+    EXPECT_EQ(rowToolTip(longTitle), plainToolTip(DisplayText::singleLine(longTitle)));
+    EXPECT_EQ(rowToolTip(QStringLiteral("Files")), QString());
     QToolTip::hideText();
 }
 

@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolTip>
 
 #include <set>
 
@@ -31,6 +33,19 @@ namespace {
 const QString listHints = QStringLiteral("↑↓ Select   Enter Show windows   Esc Close");
 const QString gridHints = QStringLiteral("↑↓←→ Select   Enter Bring here   Esc Back");
 const QString filteredGridHints = QStringLiteral("↑↓ Select   Enter Bring here   Esc Back");
+
+// The tool tip the list answers over the star of a process's row; empty when it answers none.
+QString starToolTip(LauncherViewScene &scene, std::int32_t processID)
+{
+    LauncherAppList &list = scene.appList();
+    QWidget &viewport = list.rowsViewport();
+    const QPoint point = viewport.mapFrom(&list, list.starRect(list.indexOf(processID)).center());
+    QHelpEvent event(QEvent::ToolTip, point, viewport.mapToGlobal(point));
+    QCoreApplication::sendEvent(&viewport, &event);
+    const QString text = event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
 
 // An application that can be a favorite.
 SimApp &favoriteCapable(LauncherViewScene &scene, std::int32_t pid, const QString &name, int windows = 1)
@@ -54,7 +69,7 @@ TEST(LauncherListViewTest, HeaderShowsTheLogoOrTheBackButtonWithTitleAndDestinat
     EXPECT_EQ(header.destination().text(), "Destination: Side");
     EXPECT_EQ(header.mark().markSize(), 28);
 
-    scene.appList().shownRow(0)->findChild<QAbstractButton *>("launcher.appRowButton")->click();
+    scene.clickRow(0);
     scene.settle();
     EXPECT_EQ(scene.model->selectedAppID(), 601) << "a click on a row enters the application";
     EXPECT_FALSE(header.mark().isVisible());
@@ -93,7 +108,7 @@ TEST(LauncherListViewTest, RowsSayHowManyWindowsOrThatTheyCouldNotBeRead)
     scene.listShown();
     EXPECT_EQ(scene.rowNames(), QStringList({"A one", "B none", "C three", "D broken"}));
     EXPECT_EQ(scene.details(), QStringList({"1 window", "0 windows", "3 windows", "Information unavailable"}));
-    EXPECT_EQ(scene.appList().shownRow(2)->rowButton().accessibleName(), "C three, 3 windows");
+    EXPECT_EQ(scene.appList().shownRow(2)->accessibleName(), "C three, 3 windows");
 }
 
 TEST(LauncherListViewTest, GroupHeadersStandWhereTheFavoritesAndTheOthersBegin)
@@ -108,22 +123,22 @@ TEST(LauncherListViewTest, GroupHeadersStandWhereTheFavoritesAndTheOthersBegin)
     LauncherAppList &list = scene.appList();
     EXPECT_FALSE(list.firstHeader().isVisible()) << "no favorites, no headers";
     EXPECT_FALSE(list.secondHeader().isVisible());
-    EXPECT_EQ(list.shownRow(0)->y(), 10);
+    EXPECT_EQ(list.shownRowRect(0).y(), 10);
 
     // The star of Gamma makes it the one favorite, listed first.
-    LauncherAppRow &gamma = *list.row(603);
-    EXPECT_EQ(gamma.starButton().accessibleName(), "Add Gamma to favorites");
-    EXPECT_EQ(gamma.starButton().toolTip(), "<qt>Add to favorites</qt>");
-    gamma.starButton().click();
+    EXPECT_EQ(list.row(603)->starLabel, "Add Gamma to favorites");
+    EXPECT_EQ(starToolTip(scene, 603), "<qt>Add to favorites</qt>");
+    scene.clickStar(603);
     scene.settle();
     EXPECT_EQ(scene.rowNames(), QStringList({"Gamma", "Alpha", "Beta", "Plain"}));
     EXPECT_EQ(scene.model->selection(), 0) << "the highlight follows the toggled row";
-    EXPECT_TRUE(gamma.content().selected);
-    EXPECT_EQ(gamma.starButton().symbol(), "star.fill");
-    EXPECT_EQ(gamma.starButton().tone(), LauncherStyle::Tone::accent);
-    EXPECT_EQ(gamma.starButton().accessibleName(), "Remove Gamma from favorites");
-    EXPECT_EQ(list.row(601)->starButton().tone(), LauncherStyle::Tone::secondary);
-    EXPECT_FALSE(list.row(604)->starButton().isEnabled()) << "no favorite identity";
+    const LauncherAppRow &gamma = *list.row(603);
+    EXPECT_TRUE(gamma.selected);
+    EXPECT_EQ(gamma.starSymbol(), "star.fill");
+    EXPECT_EQ(gamma.starTone(), LauncherStyle::Tone::accent);
+    EXPECT_EQ(gamma.starLabel, "Remove Gamma from favorites");
+    EXPECT_EQ(list.row(601)->starTone(), LauncherStyle::Tone::secondary);
+    EXPECT_FALSE(list.starReacts(list.indexOf(604))) << "no favorite identity";
 
     ASSERT_TRUE(list.firstHeader().isVisible());
     ASSERT_TRUE(list.secondHeader().isVisible());
@@ -131,9 +146,10 @@ TEST(LauncherListViewTest, GroupHeadersStandWhereTheFavoritesAndTheOthersBegin)
     EXPECT_EQ(list.secondHeader().text(), "Other apps");
     // Padded 10 at the list's edge, then 2 above the first header and 10 above a later one; 4 between entries.
     EXPECT_EQ(list.firstHeader().geometry().topLeft(), QPoint(20, 12));
-    EXPECT_EQ(gamma.y(), list.firstHeader().geometry().bottom() + 1 + 4);
-    EXPECT_EQ(list.secondHeader().y(), gamma.geometry().bottom() + 1 + 4 + 10);
-    EXPECT_EQ(list.row(601)->y(), list.secondHeader().geometry().bottom() + 1 + 4);
+    const QRect gammaRect = list.shownRowRect(list.indexOf(603));
+    EXPECT_EQ(gammaRect.y(), list.firstHeader().geometry().bottom() + 1 + 4);
+    EXPECT_EQ(list.secondHeader().y(), gammaRect.bottom() + 1 + 4 + 10);
+    EXPECT_EQ(list.shownRowRect(list.indexOf(601)).y(), list.secondHeader().geometry().bottom() + 1 + 4);
 
     // A query that matches only the others: their header stands above the first row.
     scene.type("Be");
@@ -142,6 +158,60 @@ TEST(LauncherListViewTest, GroupHeadersStandWhereTheFavoritesAndTheOthersBegin)
     EXPECT_EQ(list.firstHeader().text(), "Other apps");
     EXPECT_EQ(list.firstHeader().y(), 12);
     EXPECT_FALSE(list.secondHeader().isVisible());
+}
+
+TEST(LauncherListViewTest, APressAndReleaseOnTheSamePartOfARowClickIt)
+{
+    // Where the pointer goes down and up, in the list's coordinates, for the rows of Alpha, Beta, Plain.
+    enum class Spot { label0, star0, label1, gap, star2 };
+    const auto at = [](const LauncherAppList &list, Spot spot) {
+        switch (spot) {
+        case Spot::label0:
+            return list.shownRowRect(0).topLeft() + QPoint(60, 20);
+        case Spot::star0:
+            return list.starRect(0).center();
+        case Spot::label1:
+            return list.shownRowRect(1).topLeft() + QPoint(60, 20);
+        case Spot::gap:
+            return QPoint(list.shownRowRect(0).center().x(), list.shownRowRect(0).bottom() + 2);
+        case Spot::star2:
+            return list.starRect(2).center();
+        }
+        return QPoint();
+    };
+    struct Case {
+        const char *name;
+        Spot press, release;
+        std::optional<std::int32_t> entered;
+        QSet<QString> favorites;
+        QString typedWhileDown; // typed between the press and the release
+    };
+    const QSet<QString> none;
+    const std::vector<Case> cases{
+        {"a click on the label enters", Spot::label0, Spot::label0, 601, none, {}},
+        {"a click on the star toggles", Spot::star0, Spot::star0, std::nullopt, {"bundle:org.example.601"}, {}},
+        {"released over the star: no click", Spot::label0, Spot::star0, std::nullopt, none, {}},
+        {"released over another row: no click", Spot::star0, Spot::label1, std::nullopt, none, {}},
+        {"the gap between rows is no row", Spot::gap, Spot::gap, std::nullopt, none, {}},
+        {"a star without identity takes no click", Spot::star2, Spot::star2, std::nullopt, none, {}},
+        {"another row under the pointer at the release: no click", Spot::label0, Spot::label0, std::nullopt, none,
+         "Be"},
+    };
+    for (const Case &c : cases) {
+        LauncherViewScene scene;
+        favoriteCapable(scene, 601, "Alpha");
+        favoriteCapable(scene, 602, "Beta");
+        scene.app(603, "Plain");
+        scene.show();
+        scene.listShown();
+        scene.mouseButton(QEvent::MouseButtonPress, at(scene.appList(), c.press));
+        if (!c.typedWhileDown.isEmpty())
+            scene.type(c.typedWhileDown);
+        scene.mouseButton(QEvent::MouseButtonRelease, at(scene.appList(), c.release));
+        scene.settle();
+        EXPECT_EQ(scene.model->selectedAppID(), c.entered) << c.name;
+        EXPECT_EQ(scene.settings.favoriteAppIDs(), c.favorites) << c.name;
+    }
 }
 
 TEST(LauncherListViewTest, TypingFiltersInPlaceAndKeepsFocusCursorAndComposition)
@@ -154,12 +224,15 @@ TEST(LauncherListViewTest, TypingFiltersInPlaceAndKeepsFocusCursorAndComposition
     scene.listShown();
     SearchField &field = scene.view->searchField();
     ASSERT_TRUE(field.hasFocus()) << "the search field takes the keyboard when the view is shown";
-    LauncherAppRow *calendar = scene.appList().row(700);
+    // Rows are painted by the list's delegate: the list has a few widgets, however many rows it shows.
+    const auto widgetCount = [&] { return scene.appList().findChildren<QWidget *>().size(); };
+    const qsizetype widgets = widgetCount();
+    EXPECT_LT(widgets, 31) << "no widget per row";
 
     scene.type("cal");
     EXPECT_EQ(scene.model->query(), "cal");
     EXPECT_EQ(scene.rowNames(), QStringList({"Calendar"}));
-    EXPECT_EQ(scene.appList().row(700), calendar) << "rows are reused, not made anew";
+    EXPECT_EQ(widgetCount(), widgets) << "typing makes no widgets";
     EXPECT_TRUE(field.hasFocus());
     EXPECT_EQ(field.cursorPosition(), 3);
 
@@ -235,7 +308,7 @@ TEST(LauncherListViewTest, ClearButtonShowsOnlyWithAQueryAndReturnsTheHighlightT
     EXPECT_EQ(scene.model->query(), "");
     EXPECT_EQ(scene.view->searchField().text(), "");
     EXPECT_EQ(scene.model->selection(), 0);
-    EXPECT_TRUE(scene.appList().shownRow(0)->content().selected);
+    EXPECT_TRUE(scene.appList().shownRow(0)->selected);
     EXPECT_FALSE(clear.isVisible());
     EXPECT_TRUE(scene.view->searchField().hasFocus()) << "the button never takes the keyboard";
 
@@ -316,11 +389,10 @@ TEST(LauncherListViewTest, WhileAMoveRunsOnlyTheSearchAndTheNoticeStayUsable)
     EXPECT_TRUE(view.returnRow().isVisible());
     EXPECT_EQ(view.returnButton().text(), "Return to original displays (1)");
     EXPECT_TRUE(view.returnButton().isEnabled());
-    LauncherAppRow &row = *scene.appList().shownRow(0);
     view.returnButton().click();
     scene.settle();
     EXPECT_FALSE(view.returnButton().isEnabled());
-    EXPECT_FALSE(row.starButton().isEnabled()) << "no star reacts";
+    EXPECT_FALSE(scene.appList().starReacts(0)) << "no star reacts";
     scene.finishMoving();
     scene.settle();
     EXPECT_EQ(view.returnBanner().text(), "Returned 1 window to its original display. 0 remaining.");
@@ -432,7 +504,7 @@ TEST(LauncherListViewTest, BannersShowTheModelsTextsLiterally)
 
     // An application that quit leaves its error; the banner takes the text as it stands.
     app.terminate();
-    scene.appList().shownRow(0)->findChild<QAbstractButton *>("launcher.appRowButton")->click();
+    scene.clickRow(0);
     scene.settle();
     LauncherBanner &error = scene.view->errorBanner();
     ASSERT_TRUE(error.isVisible());
@@ -456,15 +528,15 @@ TEST(LauncherListViewTest, NamesWithMarkupHugeOrBrokenShowAsLiteralElidedText)
     scene.show();
     scene.listShown();
 
-    LauncherAppRow &markupRow = *scene.appList().row(601);
-    EXPECT_EQ(markupRow.content().name, markup) << "kept character for character";
-    EXPECT_EQ(markupRow.rowButton().accessibleName(), markup + ", 1 window");
-    EXPECT_EQ(markupRow.starButton().accessibleName(), "Add " + markup + " to favorites");
+    const LauncherAppRow &markupRow = *scene.appList().row(601);
+    EXPECT_EQ(markupRow.name, markup) << "kept character for character";
+    EXPECT_EQ(markupRow.accessibleName(), markup + ", 1 window");
+    EXPECT_EQ(markupRow.starLabel, "Add " + markup + " to favorites");
 
-    LauncherAppRow &hugeRow = *scene.appList().row(602);
-    EXPECT_EQ(hugeRow.content().name.size(), DisplayText::displayedLength) << "cut before any layout";
-    EXPECT_TRUE(scene.appList().row(603)->content().name.contains(QChar::ReplacementCharacter));
-    EXPECT_EQ(scene.appList().row(604)->content().name, "two lines tab");
+    const LauncherAppRow &hugeRow = *scene.appList().row(602);
+    EXPECT_EQ(hugeRow.name.size(), DisplayText::displayedLength) << "cut before any layout";
+    EXPECT_TRUE(scene.appList().row(603)->name.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(scene.appList().row(604)->name, "two lines tab");
 
     // Entered, the header's title is the same plain text, elided to its width.
     scene.enterShown(601);
@@ -491,8 +563,8 @@ TEST(LauncherListViewTest, TheHighlightedRowIsScrolledIntoView)
     scene.model->step(-1); // wraps to the last row
     scene.settle();
     EXPECT_EQ(bar.value(), bar.maximum() - 10) << "just far enough: the list's bottom padding stays below";
-    const QWidget &last = *scene.appList().shownRow(39);
-    const QPoint lastInViewport = last.mapTo(scene.view->content().viewport(), QPoint(0, 0));
+    const QRect last = scene.appList().shownRowRect(39);
+    const QPoint lastInViewport = scene.appList().mapTo(scene.view->content().viewport(), last.topLeft());
     EXPECT_GE(lastInViewport.y(), 0);
     EXPECT_LE(lastInViewport.y() + last.height(), scene.view->content().viewport()->height());
 
@@ -537,9 +609,8 @@ TEST(LauncherListViewTest, AnotherModelKeepsTheRowsOfTheApplicationsItListsAgain
     scene.show();
     scene.listShown();
     scene.type("a");
-    const QPointer<LauncherAppRow> alpha = scene.appList().shownRow(0);
-    const QPointer<LauncherAppRow> gone = scene.appList().shownRow(1);
-    ASSERT_TRUE(alpha && gone);
+    const QStringList before = scene.rowNames();
+    ASSERT_EQ(before, QStringList({"Alpha", "Beta"}));
 
     beta.terminate();
     const std::unique_ptr<LauncherModel> next = scene.makeModel(sideDisplay);
@@ -547,15 +618,14 @@ TEST(LauncherListViewTest, AnotherModelKeepsTheRowsOfTheApplicationsItListsAgain
     scene.view->setModel(*next);
     scene.settle();
     EXPECT_EQ(scene.view->mainArea().currentWidget(), &scene.view->loadingState());
-    EXPECT_EQ(scene.appList().shownRow(0), alpha.data()) << "the loading state leaves the rows as they are";
+    EXPECT_EQ(scene.rowNames(), before) << "the loading state leaves the rows as they are";
     EXPECT_EQ(scene.view->searchField().text(), "") << "the new model's query";
     ASSERT_TRUE(scene.desktop.clock().runUntil([&] { return !next->isLoading(); }, 60));
     scene.settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(scene.rowNames(), QStringList({"Alpha"}));
-    EXPECT_EQ(scene.appList().shownRow(0), alpha.data()) << "the same row serves again";
-    EXPECT_TRUE(gone.isNull()) << "the row of an application no longer listed is released";
+    EXPECT_EQ(scene.appList().row(602), nullptr) << "the row of an application no longer listed is gone";
     scene.view->searchField().insert("x");
     EXPECT_EQ(next->query(), "x") << "typing reaches the new model";
 }

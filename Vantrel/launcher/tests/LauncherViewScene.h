@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <memory>
@@ -84,16 +85,37 @@ struct LauncherViewScene : LauncherScene {
     QStringList details() const
     {
         QStringList list;
-        for (const LauncherAppRow *row : appList().shownRows())
-            list << row->content().detail;
+        for (int index = 0; index < appList().shownCount(); ++index)
+            list << appList().shownRow(index)->detail;
         return list;
     }
     QStringList rowNames() const
     {
         QStringList list;
-        for (const LauncherAppRow *row : appList().shownRows())
-            list << row->content().name;
+        for (int index = 0; index < appList().shownCount(); ++index)
+            list << appList().shownRow(index)->name;
         return list;
+    }
+    // The left button pressed or released at a point of the application list, as the pointer
+    // makes it on the rows' viewport.
+    void mouseButton(QEvent::Type type, const QPoint &inList) const
+    {
+        QWidget &viewport = appList().rowsViewport();
+        const QPointF point = viewport.mapFrom(&appList(), inList);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, point, viewport.mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport, &event);
+    }
+    void pressAndRelease(const QPoint &pressAt, const QPoint &releaseAt) const
+    {
+        mouseButton(QEvent::MouseButtonPress, pressAt);
+        mouseButton(QEvent::MouseButtonRelease, releaseAt);
+    }
+    void clickList(const QPoint &inList) const { pressAndRelease(inList, inList); }
+    void clickRow(int index) const { clickList(appList().shownRowRect(index).topLeft() + QPoint(20, 20)); }
+    void clickStar(std::int32_t processID) const
+    {
+        clickList(appList().starRect(appList().indexOf(processID)).center());
     }
 };
 
