@@ -9,6 +9,7 @@
 #include "Vantrel/launcher/tests/SimLauncherWorld.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
+#include "tests/support/TwoDisplayDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@
 
 namespace vantrel::test {
 
-inline constexpr std::uint32_t mainID = 1;
-inline constexpr std::uint32_t sideID = 2;
+inline constexpr std::uint32_t mainID = mainDisplayID;
+inline constexpr std::uint32_t sideID = sideDisplayID;
 inline constexpr std::int32_t editorPid = 501;
 inline constexpr std::int32_t terminalPid = 502;
 
@@ -34,9 +35,7 @@ class CoordinatorScene : public ::testing::Test, protected CoordinatorTexts, pro
 protected:
     CoordinatorScene() : SimLauncherWorld(texts.defaults)
     {
-        // The primary display's work area leaves 25 points at the top; the second stands to its right.
-        desktop.displays().add({mainID, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
-        desktop.displays().add({sideID, "Side", {1920, 0, 1280, 800}, {1920, 0, 1280, 800}, QUuid::createUuid()});
+        addTwoDisplays(desktop, SideDisplay::small);
         desktop.workspace().addApp(editorPid, QStringLiteral("Editor")).addWindow({100, 100, 640, 480}, "Notes");
         desktop.workspace().addApp(terminalPid, QStringLiteral("Terminal")).addWindow({200, 200, 640, 480}, "Shell");
         desktop.workspace().setFrontmost(terminalPid);

@@ -5,6 +5,7 @@
 #include "Vantrel/launcher/tests/SimLauncherWorld.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TwoDisplayDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 
 namespace vantrel::test {
 
-inline constexpr std::uint32_t mainDisplay = 1;
-inline constexpr std::uint32_t sideDisplay = 2;
+inline constexpr std::uint32_t mainDisplay = mainDisplayID;
+inline constexpr std::uint32_t sideDisplay = sideDisplayID;
 // The side display's work area in accessibility coordinates (primary top 1080, 25-point panel).
 inline const Rect sideArea{1920, 205, 1440, 875};
 
@@ -37,8 +38,7 @@ struct LauncherScene : WithEnglishTexts, SimLauncherWorld {
 
     LauncherScene() : SimLauncherWorld(texts.defaults)
     {
-        desktop.displays().add({mainDisplay, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
-        desktop.displays().add({sideDisplay, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
+        addTwoDisplays(desktop, SideDisplay::paneled);
         model = makeModel(sideDisplay);
         LauncherModel *m = model.get();
         QObject::connect(m, &LauncherModel::moveSucceeded, m, [this] { hooks << QStringLiteral("success"); });

@@ -1,37 +1,27 @@
-// A simulated desktop with two displays, settings over it, and English texts, for the panel tests.
+// The shared two-display simulated desktop with settings and English texts, for the panel tests.
 #pragma once
 
 #include "core/LanguagePreference.h"
-#include "platform/sim/SimDesktop.h"
-#include "Vantrel/services/AppSettings.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
-#include "tests/support/EnglishTexts.h"
+#include "tests/support/TwoDisplayDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
 
-#include <memory>
-
 namespace vantrel::test {
 
 class LauncherTestDesktop : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        widgetsApplication();
-        // The primary display's work area leaves 25 points at the top; the second stands to its right.
-        desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
-        desktop.displays().add({2, "Side", {1920, 0, 1280, 800}, {1920, 0, 1280, 800}, QUuid::createUuid()});
-        settings = std::make_unique<AppSettings>(texts.defaults, desktop.displays());
-    }
+    void SetUp() override { widgetsApplication(); }
 
     Screen screen(std::size_t index) { return desktop.displays().screens().at(index); }
     void useLanguage(AppLanguagePreference preference) { texts.setLanguage(preference); }
 
-    EnglishTexts texts;
-    sim::SimDesktop desktop;
-    std::unique_ptr<AppSettings> settings;
+    TwoDisplayDesktop world{SideDisplay::small};
+    EnglishTexts &texts = world.texts;
+    sim::SimDesktop &desktop = world.desktop;
+    AppSettings *const settings = &world.settings;
 };
 
 // Qt's global coordinates of a screen point on this desktop (the primary display is 1080 high).

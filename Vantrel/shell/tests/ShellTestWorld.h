@@ -11,6 +11,7 @@
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "Vantrel/shell/tests/ScriptedUpdater.h"
 #include "tests/support/RunSync.h"
+#include "tests/support/TwoDisplayDesktop.h"
 
 #include <QStringList>
 
@@ -75,8 +76,7 @@ struct ShellTestWorld {
     explicit ShellTestWorld(const std::function<void(ShellTestWorld &)> &beforeAssembly = {})
     {
         widgetsApplication();
-        desktop.displays().add({1, "Main", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, QUuid::createUuid()});
-        desktop.displays().add({2, "Side", {1920, 0, 1440, 900}, {1920, 0, 1440, 875}, QUuid::createUuid()});
+        addTwoDisplays(desktop, SideDisplay::paneled);
         // The displays' own notices are delivered before anyone listens.
         desktop.clock().runUntilIdle();
         AppLanguageStore(defaults).save(AppLanguagePreference::english);
