@@ -3,11 +3,11 @@
 // the same size typed into and painted the same way (Qt's own floor for a keystroke there).
 // Runs on a private Xvfb desktop through Qt's X11 platform; the list model is fed by the
 // simulated desktop, as typing reads nothing from the window system.
-#include "Vantrel/launcher/LauncherAppList.h"
-#include "Vantrel/launcher/LauncherContent.h"
-#include "Vantrel/launcher/LauncherModel.h"
-#include "Vantrel/launcher/LauncherView.h"
-#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/list/LauncherAppList.h"
+#include "Vantrel/launcher/list/LauncherContent.h"
+#include "Vantrel/launcher/list/LauncherView.h"
+#include "Vantrel/launcher/list/SearchField.h"
+#include "Vantrel/launcher/model/LauncherModel.h"
 #include "Vantrel/launcher/tests/SimLauncherWorld.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/x11support/X11TestDesktop.h"

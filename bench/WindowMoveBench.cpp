@@ -8,7 +8,7 @@
 #include "platform/x11/XcbReply.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/WindowMove.h"
-#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/x11support/RunOnEventLoop.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"

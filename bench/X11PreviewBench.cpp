@@ -7,7 +7,7 @@
 #include "platform/x11/XcbReply.h"
 #include "Vantrel/services/AccessibilityService.h"
 #include "Vantrel/services/PreviewService.h"
-#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/support/RunSync.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"

@@ -1,9 +1,9 @@
 // Scenes of the display chooser: one chooser panel on every display over the launcher icons.
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/launcher/DisplayChooser.h"
-#include "Vantrel/launcher/DisplayChooserView.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/LauncherPanelKinds.h"
+#include "Vantrel/launcher/model/DisplayChooser.h"
+#include "Vantrel/launcher/panels/DisplayChooserView.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanelKinds.h"
 #include "tests/screenshots/Scene.h"
 
 namespace vantrel::screenshots {

@@ -1,9 +1,9 @@
 // Scenes of the expanded launcher list: the application list, the window grid at one, two and three
 // columns, the permission notice, and the error and return-summary banners. The list model is fed by
 // the simulated desktop; the panel around it is a real one on the private desktop.
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/LauncherPanelKinds.h"
-#include "Vantrel/launcher/LauncherView.h"
+#include "Vantrel/launcher/list/LauncherView.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanelKinds.h"
 #include "Vantrel/launcher/tests/SimLauncherWorld.h"
 #include "tests/screenshots/Scene.h"
 

@@ -1,14 +1,14 @@
 // Scenes of the launcher's panels: the icon on every display, and the list panel's appearance.
 #include "Vantrel/services/AppSettings.h"
-#include "Vantrel/launcher/LauncherListAppearance.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/LauncherPanelKinds.h"
-#include "Vantrel/launcher/LauncherScrollStyle.h"
-#include "Vantrel/launcher/SelectionButtonStyle.h"
-#include "Vantrel/launcher/SymbolImage.h"
-#include "Vantrel/launcher/TitleDragView.h"
-#include "Vantrel/launcher/VantrelMark.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanelKinds.h"
+#include "Vantrel/launcher/panels/TitleDragView.h"
 #include "tests/screenshots/Scene.h"
+#include "Vantrel/ui/LauncherListAppearance.h"
+#include "Vantrel/ui/LauncherScrollStyle.h"
+#include "Vantrel/ui/SelectionButtonStyle.h"
+#include "Vantrel/ui/SymbolImage.h"
+#include "Vantrel/ui/VantrelMark.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

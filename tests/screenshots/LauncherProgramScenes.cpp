@@ -1,11 +1,11 @@
 // The launcher list over real Debian programs on the private desktop, as the real backend lists
 // them: two xterms as one application, the GTK widget factory named and drawn by its desktop file,
 // and xcalc, which names no icon of its own.
-#include "Vantrel/launcher/LauncherModel.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/LauncherPanelKinds.h"
-#include "Vantrel/launcher/LauncherView.h"
-#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/launcher/list/LauncherView.h"
+#include "Vantrel/launcher/model/LauncherModel.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanelKinds.h"
+#include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/screenshots/Scene.h"
 #include "tests/x11support/ChildProcess.h"
 

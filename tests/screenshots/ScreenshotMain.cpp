@@ -4,7 +4,7 @@
 #include "core/MemoryUserDefaults.h"
 #include "platform/desktop/DesktopEntries.h"
 #include "platform/x11/X11Backend.h"
-#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/screenshots/Scene.h"
 #include "tests/x11support/X11Picture.h"
 #include "tests/x11support/X11Probe.h"

@@ -3,9 +3,9 @@
 #include "Vantrel/services/AppReleaseInfo.h"
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/GlobalShortcut.h"
-#include "Vantrel/shell/RecorderButton.h"
-#include "Vantrel/shell/SettingsView.h"
-#include "Vantrel/shell/ShortcutSettingsSection.h"
+#include "Vantrel/shell/settings/RecorderButton.h"
+#include "Vantrel/shell/settings/SettingsView.h"
+#include "Vantrel/shell/settings/ShortcutSettingsSection.h"
 #include "tests/screenshots/Scene.h"
 
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 // A sheet of the logo and every symbol drawing at the sizes the views use.
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/SymbolImage.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "tests/screenshots/Scene.h"
+#include "Vantrel/ui/SymbolImage.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 // Scenes of the software-update dialogs: the offer with and without notes, the download, and the
 // outcome messages (verified and opened, a refused signature, nothing newer).
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/launcher/DesktopCoordinates.h"
-#include "Vantrel/shell/UpdateMessageDialog.h"
-#include "Vantrel/shell/UpdateOfferDialog.h"
-#include "Vantrel/shell/UpdateProgressDialog.h"
+#include "Vantrel/launcher/panels/DesktopCoordinates.h"
+#include "Vantrel/shell/info/UpdateMessageDialog.h"
+#include "Vantrel/shell/info/UpdateOfferDialog.h"
+#include "Vantrel/shell/info/UpdateProgressDialog.h"
 #include "tests/screenshots/Scene.h"
 
 namespace vantrel::screenshots {

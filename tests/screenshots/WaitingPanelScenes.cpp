@@ -2,8 +2,8 @@
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowServices.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/WindowOpeningPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/WindowOpeningPanel.h"
 #include "tests/screenshots/Scene.h"
 
 namespace vantrel::screenshots {

@@ -2,7 +2,7 @@
 #include "tests/support/EnglishTexts.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/shell/Translations.h"
+#include "Vantrel/shell/assembly/Translations.h"
 
 namespace vantrel::test {
 

@@ -2,10 +2,10 @@
 // its tests share: run the clock and the event loop, read the panels, remember a display.
 #pragma once
 
-#include "Vantrel/launcher/DisplayChooser.h"
-#include "Vantrel/launcher/LauncherCoordinator.h"
-#include "Vantrel/launcher/LauncherModel.h"
-#include "Vantrel/launcher/LauncherPanel.h"
+#include "Vantrel/launcher/coordinator/LauncherCoordinator.h"
+#include "Vantrel/launcher/model/DisplayChooser.h"
+#include "Vantrel/launcher/model/LauncherModel.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "Vantrel/launcher/tests/SimLauncherWorld.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"

@@ -1,6 +1,6 @@
 // Screen coordinates to Qt's and back on two screens, the second scaled by Qt to twice the size
 // (as QT_SCREEN_SCALE_FACTORS or Xft.dpi scale an X11 screen): points stay root pixels.
-#include "Vantrel/launcher/DesktopCoordinates.h"
+#include "Vantrel/launcher/panels/DesktopCoordinates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The display chooser's model (stepping, digits, confirming) and its view (rows, numbers, the
 // local display, the error line), offscreen.
-#include "Vantrel/launcher/DisplayChooser.h"
-#include "Vantrel/launcher/DisplayChooserRow.h"
-#include "Vantrel/launcher/DisplayChooserView.h"
-#include "Vantrel/launcher/SymbolButton.h"
+#include "Vantrel/launcher/model/DisplayChooser.h"
+#include "Vantrel/launcher/panels/DisplayChooserRow.h"
+#include "Vantrel/launcher/panels/DisplayChooserView.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
+#include "Vantrel/ui/SymbolButton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The list's colours in light and dark, the scroll bar's track, line and knob at pixel level,
 // the scroll style on a scroll area, and the selection highlight.
-#include "Vantrel/launcher/LauncherListAppearance.h"
-#include "Vantrel/launcher/LauncherScrollBar.h"
-#include "Vantrel/launcher/LauncherScrollStyle.h"
-#include "Vantrel/launcher/SelectionButtonStyle.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "Vantrel/ui/LauncherListAppearance.h"
+#include "Vantrel/ui/LauncherScrollBar.h"
+#include "Vantrel/ui/LauncherScrollStyle.h"
+#include "Vantrel/ui/SelectionButtonStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // display changes, guards while a window moves, and objects released from their own callbacks.
 #include "platform/sim/SimPointer.h"
 #include "Vantrel/services/WindowOpeningModel.h"
-#include "Vantrel/launcher/DisplayChooserRow.h"
-#include "Vantrel/launcher/DisplayChooserView.h"
-#include "Vantrel/launcher/LauncherAppList.h"
-#include "Vantrel/launcher/LauncherContent.h"
-#include "Vantrel/launcher/LauncherIconButton.h"
-#include "Vantrel/launcher/LauncherView.h"
-#include "Vantrel/launcher/LauncherViewHeader.h"
-#include "Vantrel/launcher/SearchField.h"
-#include "Vantrel/launcher/SymbolButton.h"
+#include "Vantrel/launcher/list/LauncherAppList.h"
+#include "Vantrel/launcher/list/LauncherContent.h"
+#include "Vantrel/launcher/list/LauncherView.h"
+#include "Vantrel/launcher/list/LauncherViewHeader.h"
+#include "Vantrel/launcher/list/SearchField.h"
+#include "Vantrel/launcher/panels/DisplayChooserRow.h"
+#include "Vantrel/launcher/panels/DisplayChooserView.h"
+#include "Vantrel/launcher/panels/LauncherIconButton.h"
 #include "Vantrel/launcher/tests/CoordinatorScene.h"
 #include "tests/support/QtPrinters.h"
+#include "Vantrel/ui/SymbolButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>

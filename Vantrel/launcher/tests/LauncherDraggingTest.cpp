@@ -1,12 +1,12 @@
 // The icon button and the title drag handle: click or drag by the 4-point rule, every moveOrigin
 // and finishMove, a lost press, and the texts in the current language with names kept plain.
-#include "Vantrel/launcher/BrandIcon.h"
-#include "Vantrel/launcher/DragTracker.h"
-#include "Vantrel/launcher/LauncherIconButton.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/LauncherPanelKinds.h"
-#include "Vantrel/launcher/TitleDragView.h"
+#include "Vantrel/launcher/panels/DragTracker.h"
+#include "Vantrel/launcher/panels/LauncherIconButton.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanelKinds.h"
+#include "Vantrel/launcher/panels/TitleDragView.h"
 #include "Vantrel/launcher/tests/LauncherTestDesktop.h"
+#include "Vantrel/ui/BrandIcon.h"
 
 #include <QPainter>
 #include <QTextDocument>

@@ -1,11 +1,11 @@
 // The launcher window grid view: column count for the width, cards with previews or placeholders,
 // titles, empty states, scrolling to the highlighted card, and clicks that move a window.
-#include "Vantrel/launcher/DisplayText.h"
-#include "Vantrel/launcher/LauncherAppList.h"
-#include "Vantrel/launcher/LauncherEmptyState.h"
-#include "Vantrel/launcher/LauncherWindowCard.h"
-#include "Vantrel/launcher/PlainToolTip.h"
+#include "Vantrel/launcher/list/LauncherAppList.h"
+#include "Vantrel/launcher/list/LauncherEmptyState.h"
+#include "Vantrel/launcher/list/LauncherWindowCard.h"
 #include "Vantrel/launcher/tests/LauncherViewScene.h"
+#include "Vantrel/ui/DisplayText.h"
+#include "Vantrel/ui/PlainToolTip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The logo and the symbol drawings: looked up by name, tinted, drawn at the device pixel ratio,
 // the logo shifted down by its offset.
-#include "Vantrel/launcher/BrandIcon.h"
-#include "Vantrel/launcher/SymbolImage.h"
-#include "Vantrel/launcher/VantrelMark.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "Vantrel/ui/BrandIcon.h"
+#include "Vantrel/ui/SymbolImage.h"
+#include "Vantrel/ui/VantrelMark.h"
 
 #include <gtest/gtest.h>
 

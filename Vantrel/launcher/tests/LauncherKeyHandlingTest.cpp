@@ -1,6 +1,6 @@
 // The launcher's key table in chooser mode and list mode: repeats, modifiers, composition, digits, Escape during a
 // move.
-#include "Vantrel/launcher/LauncherKeyHandling.h"
+#include "Vantrel/launcher/model/LauncherKeyHandling.h"
 
 #include <gtest/gtest.h>
 

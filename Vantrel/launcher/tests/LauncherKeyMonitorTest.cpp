@@ -1,6 +1,6 @@
 // The launcher's key monitor: Qt key presses as the key table reads them, consumed or passed before the focused widget.
-#include "Vantrel/launcher/LauncherKeyMonitor.h"
-#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/coordinator/LauncherKeyMonitor.h"
+#include "Vantrel/launcher/list/SearchField.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 // The key router over a shown launcher: what each press does to the chooser, the list or the launcher.
-#include "Vantrel/launcher/LauncherKeyHandling.h"
-#include "Vantrel/launcher/LauncherKeyRouter.h"
+#include "Vantrel/launcher/coordinator/LauncherKeyRouter.h"
+#include "Vantrel/launcher/model/LauncherKeyHandling.h"
 #include "Vantrel/launcher/tests/CoordinatorScene.h"
 
 #include <functional>

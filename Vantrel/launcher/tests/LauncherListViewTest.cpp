@@ -1,15 +1,15 @@
 // The launcher list view: header, search row, application list, permission notice, banners,
 // return row and footer, over the list model on the simulated desktop.
-#include "Vantrel/launcher/DisplayText.h"
-#include "Vantrel/launcher/LauncherAppRow.h"
-#include "Vantrel/launcher/LauncherBanner.h"
-#include "Vantrel/launcher/LauncherEmptyState.h"
-#include "Vantrel/launcher/LauncherPermissionNotice.h"
-#include "Vantrel/launcher/LauncherWindowCard.h"
-#include "Vantrel/launcher/SymbolButton.h"
-#include "Vantrel/launcher/TitleDragView.h"
-#include "Vantrel/launcher/VantrelMark.h"
+#include "Vantrel/launcher/list/LauncherAppRow.h"
+#include "Vantrel/launcher/list/LauncherBanner.h"
+#include "Vantrel/launcher/list/LauncherEmptyState.h"
+#include "Vantrel/launcher/list/LauncherPermissionNotice.h"
+#include "Vantrel/launcher/list/LauncherWindowCard.h"
+#include "Vantrel/launcher/panels/TitleDragView.h"
 #include "Vantrel/launcher/tests/LauncherViewScene.h"
+#include "Vantrel/ui/DisplayText.h"
+#include "Vantrel/ui/SymbolButton.h"
+#include "Vantrel/ui/VantrelMark.h"
 
 #include <gtest/gtest.h>
 

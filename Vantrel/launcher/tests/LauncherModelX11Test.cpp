@@ -1,5 +1,5 @@
 // The launcher list model on a private X11 desktop: applications listed, one entered, real previews, a move to M2.
-#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/model/LauncherModel.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
 

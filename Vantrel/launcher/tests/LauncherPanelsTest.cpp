@@ -1,11 +1,11 @@
 // The panel kinds' sizes, origins and radii; one panel object turned from icon to list and back;
 // its hints as the window system records them; content released only after its callbacks return.
 #include "Vantrel/services/DisplayKey.h"
-#include "Vantrel/launcher/LauncherIconAppearance.h"
-#include "Vantrel/launcher/LauncherIconButton.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/LauncherPanelKinds.h"
-#include "Vantrel/launcher/LauncherPanelLayout.h"
+#include "Vantrel/launcher/panels/LauncherIconAppearance.h"
+#include "Vantrel/launcher/panels/LauncherIconButton.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/LauncherPanelKinds.h"
+#include "Vantrel/launcher/panels/LauncherPanelLayout.h"
 #include "Vantrel/launcher/tests/LauncherTestDesktop.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The launcher's panels on two displays that Qt scales differently (1x and 2x, as
 // QT_SCREEN_SCALE_FACTORS, QT_SCALE_FACTOR or Xft.dpi scale X11 screens), in English and Japanese:
 // each display gets panels of its own scale, inside its work area, with every label whole.
-#include "Vantrel/launcher/DesktopCoordinates.h"
+#include "Vantrel/launcher/panels/DesktopCoordinates.h"
 #include "Vantrel/launcher/tests/CoordinatorScene.h"
 #include "Vantrel/launcher/tests/PanelFit.h"
 #include "tests/support/QtPrinters.h"

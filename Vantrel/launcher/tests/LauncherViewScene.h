@@ -2,18 +2,18 @@
 // callbacks recorded and helpers to type, settle and read what it shows.
 #pragma once
 
-#include "Vantrel/launcher/ActivityIndicator.h"
-#include "Vantrel/launcher/ElidedLabel.h"
-#include "Vantrel/launcher/LauncherAppList.h"
-#include "Vantrel/launcher/LauncherContent.h"
-#include "Vantrel/launcher/LauncherFooter.h"
-#include "Vantrel/launcher/LauncherSearchRow.h"
-#include "Vantrel/launcher/LauncherView.h"
-#include "Vantrel/launcher/LauncherViewHeader.h"
-#include "Vantrel/launcher/LauncherWindowGrid.h"
-#include "Vantrel/launcher/SearchField.h"
+#include "Vantrel/launcher/list/LauncherAppList.h"
+#include "Vantrel/launcher/list/LauncherContent.h"
+#include "Vantrel/launcher/list/LauncherFooter.h"
+#include "Vantrel/launcher/list/LauncherSearchRow.h"
+#include "Vantrel/launcher/list/LauncherView.h"
+#include "Vantrel/launcher/list/LauncherViewHeader.h"
+#include "Vantrel/launcher/list/LauncherWindowGrid.h"
+#include "Vantrel/launcher/list/SearchField.h"
 #include "Vantrel/launcher/tests/LauncherScene.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "Vantrel/ui/ActivityIndicator.h"
+#include "Vantrel/ui/ElidedLabel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

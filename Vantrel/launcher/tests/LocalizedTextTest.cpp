@@ -1,5 +1,5 @@
 // Order and containment of names as a person reads them.
-#include "Vantrel/launcher/LocalizedText.h"
+#include "Vantrel/launcher/model/LocalizedText.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

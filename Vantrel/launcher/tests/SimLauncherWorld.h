@@ -9,7 +9,7 @@
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
-#include "Vantrel/launcher/LauncherModel.h"
+#include "Vantrel/launcher/model/LauncherModel.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,13 @@
 // The waiting panel on the simulated desktop: waiting, success, time-out, back to the list, cancel, replaced requests.
 #include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowServices.h"
-#include "Vantrel/launcher/ActivityIndicator.h"
-#include "Vantrel/launcher/ElidedLabel.h"
-#include "Vantrel/launcher/LauncherPanel.h"
-#include "Vantrel/launcher/SymbolView.h"
-#include "Vantrel/launcher/WindowOpeningPanel.h"
-#include "Vantrel/launcher/WindowOpeningView.h"
+#include "Vantrel/launcher/panels/LauncherPanel.h"
+#include "Vantrel/launcher/panels/WindowOpeningPanel.h"
+#include "Vantrel/launcher/panels/WindowOpeningView.h"
 #include "Vantrel/launcher/tests/LauncherTestDesktop.h"
+#include "Vantrel/ui/ActivityIndicator.h"
+#include "Vantrel/ui/ElidedLabel.h"
+#include "Vantrel/ui/SymbolView.h"
 
 #include <QLabel>
 #include <QPointer>

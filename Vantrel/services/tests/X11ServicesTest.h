@@ -5,7 +5,7 @@
 
 #include "platform/desktop/DesktopEntries.h"
 #include "platform/x11/X11Backend.h"
-#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/x11support/X11DesktopTest.h"
 

@@ -1,11 +1,11 @@
 // The delegate's commands against an update session, a moving window and each other: what each
 // refuses, what it hides first, and the update hooks, with a scripted updater and launcher.
-#include "Vantrel/shell/AppActivity.h"
-#include "Vantrel/shell/AppCommands.h"
-#include "Vantrel/shell/ApplicationMenuBar.h"
-#include "Vantrel/shell/InfoWindow.h"
-#include "Vantrel/shell/ShellWindows.h"
-#include "Vantrel/shell/StatusMenu.h"
+#include "Vantrel/shell/app/AppActivity.h"
+#include "Vantrel/shell/app/AppCommands.h"
+#include "Vantrel/shell/app/ApplicationMenuBar.h"
+#include "Vantrel/shell/app/ShellWindows.h"
+#include "Vantrel/shell/app/StatusMenu.h"
+#include "Vantrel/shell/info/InfoWindow.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,8 +1,8 @@
 // The delegate's commands and guards, its launch and its ending, with a scripted launcher.
-#include "Vantrel/shell/AppCommands.h"
-#include "Vantrel/shell/InfoWindow.h"
-#include "Vantrel/shell/ShellWindows.h"
-#include "Vantrel/shell/StatusMenu.h"
+#include "Vantrel/shell/app/AppCommands.h"
+#include "Vantrel/shell/app/ShellWindows.h"
+#include "Vantrel/shell/app/StatusMenu.h"
+#include "Vantrel/shell/info/InfoWindow.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 #include "tests/support/QtPrinters.h"
 

@@ -3,7 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/updater/UpdateBuildSettings.h"
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/shell/AppServices.h"
+#include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 

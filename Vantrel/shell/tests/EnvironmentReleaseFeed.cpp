@@ -1,6 +1,6 @@
 // The test build's release feed: the address, key and server certificate a test gives in its
 // environment, so the program reads updates from that test's own loopback HTTPS server.
-#include "Vantrel/shell/ProgramReleaseFeed.h"
+#include "Vantrel/shell/app/ProgramReleaseFeed.h"
 
 #include <QSslConfiguration>
 

@@ -1,7 +1,7 @@
 // The project's own updater as the program makes it for the update service.
 #include "core/UpdateConfiguration.h"
 #include "core/runtime/VirtualClock.h"
-#include "Vantrel/shell/FeedUpdaterFactory.h"
+#include "Vantrel/shell/assembly/FeedUpdaterFactory.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,8 +1,8 @@
 // The program's fixed-size windows on a real X11 desktop (Xvfb and a window manager): the window
 // manager offers no maximising for them, as read back from _NET_WM_ALLOWED_ACTIONS.
-#include "Vantrel/shell/AboutView.h"
-#include "Vantrel/shell/InfoWindow.h"
-#include "Vantrel/shell/ShellWindows.h"
+#include "Vantrel/shell/app/ShellWindows.h"
+#include "Vantrel/shell/info/AboutView.h"
+#include "Vantrel/shell/info/InfoWindow.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 #include "tests/x11support/X11WidgetsTest.h"
 

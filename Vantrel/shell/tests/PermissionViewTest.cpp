@@ -3,14 +3,14 @@
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
-#include "Vantrel/shell/InfoDisclosureGroup.h"
-#include "Vantrel/shell/InfoProminentButton.h"
-#include "Vantrel/shell/InfoSymbolLabel.h"
-#include "Vantrel/shell/InfoText.h"
-#include "Vantrel/shell/InfoWindow.h"
-#include "Vantrel/shell/PermissionView.h"
+#include "Vantrel/shell/info/InfoDisclosureGroup.h"
+#include "Vantrel/shell/info/InfoWindow.h"
+#include "Vantrel/shell/info/PermissionView.h"
 #include "Vantrel/shell/tests/InfoWindowsTestDesktop.h"
 #include "tests/support/QtPrinters.h"
+#include "Vantrel/ui/InfoProminentButton.h"
+#include "Vantrel/ui/InfoSymbolLabel.h"
+#include "Vantrel/ui/InfoText.h"
 
 #include <QApplication>
 #include <QPushButton>

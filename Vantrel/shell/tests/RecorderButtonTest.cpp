@@ -1,7 +1,7 @@
 // The key recorder offscreen: which presses are recorded, which end recording, and every way a
 // recording ends, each reported once.
-#include "Vantrel/shell/RecorderButton.h"
-#include "Vantrel/shell/ShortcutRecorder.h"
+#include "Vantrel/shell/settings/RecorderButton.h"
+#include "Vantrel/shell/settings/ShortcutRecorder.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Vantrel/services/GlobalShortcut.h"
-#include "Vantrel/shell/ShortcutCommands.h"
+#include "Vantrel/shell/assembly/ShortcutCommands.h"
 #include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/TwoDisplayDesktop.h"
 

@@ -2,9 +2,9 @@
 // pausing both shortcuts while recording, and the buttons that reach the owner.
 #include "core/CursorDestination.h"
 #include "Vantrel/services/DisplayKey.h"
-#include "Vantrel/shell/RecorderButton.h"
-#include "Vantrel/shell/SettingsView.h"
-#include "Vantrel/shell/ShortcutSettingsSection.h"
+#include "Vantrel/shell/settings/RecorderButton.h"
+#include "Vantrel/shell/settings/SettingsView.h"
+#include "Vantrel/shell/settings/ShortcutSettingsSection.h"
 #include "Vantrel/shell/tests/SettingsTestDesktop.h"
 #include "tests/support/QtPrinters.h"
 

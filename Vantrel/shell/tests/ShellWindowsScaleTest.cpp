@@ -1,7 +1,7 @@
 // The program's windows on two displays that Qt scales differently (1x and 2x), in English and
 // Japanese: each opens inside the work area of the monitor the pointer is on, labels whole.
-#include "Vantrel/launcher/DesktopCoordinates.h"
-#include "Vantrel/shell/ShellWindows.h"
+#include "Vantrel/launcher/panels/DesktopCoordinates.h"
+#include "Vantrel/shell/app/ShellWindows.h"
 #include "Vantrel/launcher/tests/PanelFit.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 

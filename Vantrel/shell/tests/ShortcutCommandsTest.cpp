@@ -3,7 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/GlobalShortcut.h"
-#include "Vantrel/shell/ShortcutCommands.h"
+#include "Vantrel/shell/assembly/ShortcutCommands.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,10 +1,10 @@
 // One shortcut section offscreen: the composed combination, what goes to `apply`, the status row
 // and the registration retry.
-#include "Vantrel/shell/FormText.h"
-#include "Vantrel/shell/RecorderButton.h"
-#include "Vantrel/shell/ShortcutSettingsSection.h"
+#include "Vantrel/shell/settings/RecorderButton.h"
+#include "Vantrel/shell/settings/ShortcutSettingsSection.h"
 #include "Vantrel/shell/tests/SettingsTestDesktop.h"
 #include "tests/support/QtPrinters.h"
+#include "Vantrel/ui/FormText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The status menu's items, titles and enable rules, read through its QMenu, and the menu bar's.
-#include "Vantrel/shell/AppActivity.h"
-#include "Vantrel/shell/ApplicationMenuBar.h"
-#include "Vantrel/shell/StatusMenu.h"
+#include "Vantrel/shell/app/AppActivity.h"
+#include "Vantrel/shell/app/ApplicationMenuBar.h"
+#include "Vantrel/shell/app/StatusMenu.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 #include "tests/support/QtPrinters.h"
 

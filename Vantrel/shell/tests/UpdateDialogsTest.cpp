@@ -1,9 +1,9 @@
 // The software-update dialogs: the offer with its notes and its one answer, the download with
 // Cancel, the outcome messages, and what the end of a session takes away.
-#include "Vantrel/shell/UpdateDialogs.h"
-#include "Vantrel/shell/UpdateMessageDialog.h"
-#include "Vantrel/shell/UpdateOfferDialog.h"
-#include "Vantrel/shell/UpdateProgressDialog.h"
+#include "Vantrel/shell/info/UpdateDialogs.h"
+#include "Vantrel/shell/info/UpdateMessageDialog.h"
+#include "Vantrel/shell/info/UpdateOfferDialog.h"
+#include "Vantrel/shell/info/UpdateProgressDialog.h"
 #include "Vantrel/shell/tests/InfoWindowsTestDesktop.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 // check that falls due while a window is moved waits for the move; its offer comes after it.
 #include "core/MemoryUserDefaults.h"
 #include "platform/updater/UpdaterDefaults.h"
-#include "Vantrel/shell/ShellWindows.h"
-#include "Vantrel/shell/UpdateDialogs.h"
-#include "Vantrel/shell/UpdateOfferDialog.h"
+#include "Vantrel/shell/app/ShellWindows.h"
+#include "Vantrel/shell/info/UpdateDialogs.h"
+#include "Vantrel/shell/info/UpdateOfferDialog.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 #include "platform/updater/tests/TestHttpsServer.h"
 #include "platform/updater/tests/UpdaterTestSupport.h"

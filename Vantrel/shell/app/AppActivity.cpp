@@ -1,0 +1,28 @@
+// What the program is busy with (idle, moving, returning, updating), read in one place.
+#include "Vantrel/shell/app/AppActivity.h"
+
+namespace vantrel {
+
+AppActivity::AppActivity(std::function<Readings()> read, QObject *parent) : QObject(parent), m_read(std::move(read))
+{
+    if (m_read)
+        m_readings = m_read();
+}
+
+void AppActivity::refresh()
+{
+    const Readings now = m_read ? m_read() : Readings{};
+    if (now == m_readings)
+        return;
+    m_readings = now;
+    emit changed();
+}
+
+AppActivity::State AppActivity::state() const
+{
+    if (m_readings.moving)
+        return m_readings.returning ? State::returning : State::moving;
+    return m_readings.updating ? State::updating : State::idle;
+}
+
+} // namespace vantrel
