@@ -109,6 +109,44 @@ int X11Probe::depth(xcb_window_t window)
     return geometry ? geometry.p->depth : 0;
 }
 
+std::vector<Rect> X11Probe::titleButtons(xcb_window_t client)
+{
+    const xcb_window_t frameWindow = topLevel(client);
+    Freed<xcb_translate_coordinates_reply_t> clientTop{xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, client, m_root, 0, 0), nullptr)};
+    if (frameWindow == XCB_WINDOW_NONE || frameWindow == client || !clientTop)
+        return {};
+    std::vector<Rect> buttons;
+    std::vector<xcb_window_t> pending{frameWindow};
+    while (!pending.empty()) {
+        const xcb_window_t window = pending.back();
+        pending.pop_back();
+        Freed<xcb_query_tree_reply_t> tree{
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)};
+        if (!tree)
+            continue;
+        const xcb_window_t *children = xcb_query_tree_children(tree.p);
+        for (int i = 0; i < xcb_query_tree_children_length(tree.p); ++i) {
+            const xcb_window_t child = children[i];
+            Freed<xcb_get_window_attributes_reply_t> attributes{
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, child), nullptr)};
+            Freed<xcb_get_geometry_reply_t> g{
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, child), nullptr)};
+            Freed<xcb_translate_coordinates_reply_t> origin{xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, child, m_root, 0, 0), nullptr)};
+            if (child == client || !attributes || !g || !origin || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            pending.push_back(child);
+            // Buttons are small squares; the title, label and edges are not.
+            const bool square = g->width == g->height && g->width >= 8 && g->width <= 48;
+            if (square && origin->dst_y + g->height <= clientTop->dst_y)
+                buttons.emplace_back(origin->dst_x, origin->dst_y, g->width, g->height);
+        }
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const Rect &a, const Rect &b) { return a.x < b.x; });
+    return buttons;
+}
+
 std::vector<xcb_window_t> X11Probe::clientList()
 {
     Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(

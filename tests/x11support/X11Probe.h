@@ -31,6 +31,9 @@ public:
     // The client's top-level ancestor (the window manager's frame); none when gone.
     xcb_window_t topLevel(xcb_window_t client);
     std::vector<xcb_window_t> clientList();
+    // The mapped square windows of the client's frame above the client (the title bar's icon and
+    // buttons), left to right, in root coordinates. Empty when gone or undecorated.
+    std::vector<Rect> titleButtons(xcb_window_t client);
     // Whether some client keeps the client's frame redirected through Composite: only then does
     // the server name the frame's off-screen image.
     bool isRedirected(xcb_window_t client);

@@ -25,7 +25,8 @@ namespace {
 
 // Each window manager is set up alike for tests: the desktops asked for, no key bindings (no grabs
 // that tests could collide with), no animations (geometry reads wrong around minimize and restore
-// while one runs), and its own panel only when asked for.
+// while one runs), and its own panel only when asked for. openbox keeps one mouse binding of its
+// default set, a click on the title bar's maximise button, which grabs only that button.
 std::string openboxConfig(int desktops, bool animations)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -39,7 +40,7 @@ std::string openboxConfig(int desktops, bool animations)
            + std::to_string(desktops) + R"(</number><firstdesk>1</firstdesk></desktops>
   <resize><drawContents>yes</drawContents></resize>
   <keyboard></keyboard>
-  <mouse></mouse>
+  <mouse><context name="Maximize"><mousebind button="Left" action="Click"><action name="ToggleMaximize"/></mousebind></context></mouse>
   <applications></applications>
 </openbox_config>
 )";
