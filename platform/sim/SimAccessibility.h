@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/WindowControl.h"
 
 namespace vantrel::sim {
 
@@ -9,6 +10,10 @@ class SimApp;
 class SimPermissions;
 class SimWindow;
 class SimWorkspace;
+
+// The script element of a window-control handle, and back (a button has no handle).
+AXElement elementOf(const WindowHandle &handle);
+WindowHandle handleOf(const AXElement &element);
 
 // Without the accessibility permission every request answers apiDisabled.
 class SimAccessibility final : public AccessibilityApi {
