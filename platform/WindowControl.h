@@ -73,7 +73,9 @@ private:
 };
 
 // A handle to an application or to one of its windows. A plain value; two handles are equal when
-// they name the same thing. `pid` is the owner seen when the handle was made.
+// they name the same thing. `pid` is the owner seen when the handle was made. On X11 an application
+// is a process (pid plus start time) and a window a managed top-level X window of that process
+// (its XRes owner).
 struct WindowHandle {
     enum class Kind : std::uint8_t { none, application, window };
 

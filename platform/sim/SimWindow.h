@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/Geometry.h"
-#include "platform/Accessibility.h"
 #include "platform/WindowControl.h"
+#include "platform/sim/SimScriptNames.h"
 
 #include <QString>
 #include <QStringList>

@@ -23,7 +23,7 @@ WindowResult<void> resultOf(int code)
 
 // A scripted read; a value of another type than asked fails like an unreadable one.
 template<typename T>
-WindowResult<T> read(AccessibilityApi &ax, const AXElement &element, QLatin1String attribute)
+WindowResult<T> read(SimAccessibility &ax, const AXElement &element, QLatin1String attribute)
 {
     AXValue value;
     if (const int code = ax.copyAttribute(element, attribute, value))

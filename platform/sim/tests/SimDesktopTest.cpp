@@ -13,7 +13,7 @@ struct Desk : ::testing::Test {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({100, 50, 800, 600}, "Notes");
-    AccessibilityApi &ax = desktop.accessibility();
+    SimAccessibility &ax = desktop.accessibility();
 
     Desk()
     {
