@@ -5,7 +5,6 @@
 #include "platform/x11/X11Backend.h"
 
 #include <cstddef>
-#include <variant>
 #include <vector>
 
 namespace vantrel::bench {
@@ -18,18 +17,20 @@ struct Listing {
 inline Listing listEverything(x11::X11Backend &backend)
 {
     Listing listing;
-    AccessibilityApi &ax = backend.accessibility();
+    WindowControl &control = backend.windowControl();
     for (const auto &app : backend.workspace().runningApplications()) {
         ++listing.applications;
         (void)app->localizedName();
         (void)app->icon();
-        AXValue value;
-        if (ax.copyAttribute(ax.applicationElement(app->processIdentifier()), AX::windows, value) != AXError::success)
+        const auto windows = control.windows(control.application(app->processIdentifier()));
+        if (!windows.ok())
             continue;
-        for (const AXElement &window : std::get<std::vector<AXElement>>(value)) {
-            AXValue attribute;
-            for (QLatin1String name : {AX::title, AX::position, AX::size, AX::minimized, AX::fullScreen})
-                ax.copyAttribute(window, name, attribute);
+        for (const WindowHandle &window : windows.value()) {
+            (void)control.title(window);
+            (void)control.position(window);
+            (void)control.size(window);
+            (void)control.isMinimized(window);
+            (void)control.isFullScreen(window);
             ++listing.windows;
         }
     }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/runtime/Executor.h"
-#include "platform/Accessibility.h"
 #include "platform/BundleInfo.h"
 #include "platform/Displays.h"
 #include "platform/HotKeys.h"
@@ -10,13 +9,14 @@
 #include "platform/Permissions.h"
 #include "platform/Pointer.h"
 #include "platform/ScreenCapture.h"
+#include "platform/WindowControl.h"
 #include "platform/Workspace.h"
 
 namespace vantrel {
 
 // Non-owning; the real backend or the simulated desktop owns the objects.
 struct Platform {
-    AccessibilityApi &accessibility;
+    WindowControl &windowControl;
     Displays &displays;
     Workspace &workspace;
     Pointer &pointer;

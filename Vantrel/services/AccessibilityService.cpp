@@ -1,8 +1,7 @@
-// The accessibility adapter: other applications' windows listed, read and written attribute by attribute.
+// The window-control adapter: other applications' windows listed, read and driven for the services.
 #include "Vantrel/services/AccessibilityService.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/services/VantrelError.h"
 
 #include "core/runtime/Sleep.h"
 
@@ -18,37 +17,35 @@ AccessibilityService::AccessibilityService(Platform platform) : m_platform(std::
 
 AccessibilityService::WindowList AccessibilityService::windows(const RunningApplication &app)
 {
-    AccessibilityApi &ax = m_platform.accessibility;
+    WindowControl &control = m_platform.windowControl;
     const std::int32_t pid = app.processIdentifier();
-    const AXElement appElement = ax.applicationElement(pid);
-    ax.setMessagingTimeout(appElement, messagingTimeout);
+    const WindowHandle application = control.application(pid);
+    control.setMessagingTimeout(application, messagingTimeout);
 
-    AXValue value;
-    const int code = ax.copyAttribute(appElement, AX::windows, value);
-    if (code == AXError::noValue)
+    const auto handles = control.windows(application);
+    if (handles.error() == WindowControlError::noValue)
         return {};
-    const auto *elements = std::get_if<std::vector<AXElement>>(&value);
-    if (code != AXError::success || !elements)
+    if (!handles.ok())
         return {{}, L10n::tr("Could not get window information. Check that the app is responding."), false};
-    if (elements->empty())
+    if (handles.value().empty())
         return {{}, std::nullopt, true};
 
     WindowList list;
     const QString preparing = L10n::tr("Preparing preview…");
-    for (const AXElement &element : *elements) {
-        ax.setMessagingTimeout(element, messagingTimeout);
-        const std::optional<Rect> windowFrame = frame(element);
+    for (const WindowHandle &window : handles.value()) {
+        control.setMessagingTimeout(window, messagingTimeout);
+        const std::optional<Rect> windowFrame = frame(window);
         if (!windowFrame)
             continue;
         WindowRecord record;
         record.id = QUuid::createUuid();
-        record.element = element;
+        record.element = window;
         // A window may belong to another of the application's processes.
-        record.processID = element.pid != 0 ? element.pid : pid;
-        record.title = stringValue(element, AX::title).value_or(QString());
+        record.processID = window.pid != 0 ? window.pid : pid;
+        record.title = control.title(window).valueOr().value_or(QString());
         record.frame = *windowFrame;
-        record.isMinimized = boolValue(element, AX::minimized);
-        record.isFullscreen = boolValue(element, AX::fullScreen);
+        record.isMinimized = isMinimized(window);
+        record.isFullscreen = isFullScreen(window);
         record.previewMessage = preparing;
         list.windows.push_back(std::move(record));
     }
@@ -57,114 +54,77 @@ AccessibilityService::WindowList AccessibilityService::windows(const RunningAppl
 
 bool AccessibilityService::isStandardWindow(const WindowRecord &record)
 {
-    if (stringValue(record.element, AX::role) != QString(AX::windowRole))
-        return false;
-    return stringValue(record.element, AX::subrole) == QString(AX::standardWindowSubrole);
+    const auto role = m_platform.windowControl.role(record.element);
+    return role.ok() && role.value() == WindowRole::standard;
 }
 
-bool AccessibilityService::boolValue(const AXElement &element, QLatin1String attribute)
+bool AccessibilityService::isMinimized(const WindowHandle &window)
 {
-    AXValue value;
-    if (m_platform.accessibility.copyAttribute(element, attribute, value) != AXError::success)
-        return false;
-    const bool *flag = std::get_if<bool>(&value);
-    return flag && *flag;
+    return m_platform.windowControl.isMinimized(window).valueOr().value_or(false);
 }
 
-std::optional<QString> AccessibilityService::stringValue(const AXElement &element, QLatin1String attribute)
+bool AccessibilityService::isFullScreen(const WindowHandle &window)
 {
-    AXValue value;
-    if (m_platform.accessibility.copyAttribute(element, attribute, value) != AXError::success)
-        return std::nullopt;
-    if (const QString *text = std::get_if<QString>(&value))
-        return *text;
-    return std::nullopt;
+    return m_platform.windowControl.isFullScreen(window).valueOr().value_or(false);
 }
 
-std::optional<Rect> AccessibilityService::frame(const AXElement &element)
+std::optional<Rect> AccessibilityService::frame(const WindowHandle &window)
 {
-    AccessibilityApi &ax = m_platform.accessibility;
-    AXValue position;
-    if (ax.copyAttribute(element, AX::position, position) != AXError::success)
+    WindowControl &control = m_platform.windowControl;
+    const auto position = control.position(window);
+    if (!position.ok())
         return std::nullopt;
-    AXValue size;
-    if (ax.copyAttribute(element, AX::size, size) != AXError::success)
+    const auto size = control.size(window);
+    if (!size.ok())
         return std::nullopt;
-    const Point *p = std::get_if<Point>(&position);
-    const Size *s = std::get_if<Size>(&size);
-    if (!p || !s)
-        return std::nullopt;
-    const Rect rect(*p, *s);
+    const Rect rect(position.value(), size.value());
     if (!rect.isFinite() || !(rect.width > 0) || !(rect.height > 0))
         return std::nullopt;
     return rect;
 }
 
-void AccessibilityService::set(const AXElement &element, QLatin1String attribute, const AXValue &value)
+VantrelError AccessibilityService::controlFailure(WindowControlError error)
 {
-    const int code = m_platform.accessibility.setAttribute(element, attribute, value);
-    if (code != AXError::success)
-        throw VantrelError(L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.",
-                                    {QString::number(code)}));
+    return VantrelError(L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.",
+                                 {QString::number(windowControlErrorNumber(error))}));
 }
 
-bool AccessibilityService::hasAction(const AXElement &element, QLatin1String action)
+void AccessibilityService::move(const WindowHandle &window, Point position)
 {
-    QStringList names;
-    if (m_platform.accessibility.copyActionNames(element, names) != AXError::success)
-        return false;
-    return names.contains(QString(action));
+    if (const auto error = m_platform.windowControl.move(window, position).error())
+        throw controlFailure(*error);
 }
 
-Task<bool> AccessibilityService::unminimize(AXElement element, std::function<void()> check, std::stop_token stop)
+void AccessibilityService::resize(const WindowHandle &window, Size size)
 {
-    if (!boolValue(element, AX::minimized))
+    if (const auto error = m_platform.windowControl.resize(window, size).error())
+        throw controlFailure(*error);
+}
+
+Task<bool> AccessibilityService::unminimize(WindowHandle window, std::function<void()> check, std::stop_token stop)
+{
+    if (!isMinimized(window))
         co_return false;
-    set(element, AX::minimized, false);
+    if (const auto error = m_platform.windowControl.setMinimized(window, false).error())
+        throw controlFailure(*error);
     for (int checks = 0; checks < unminimizeChecks; ++checks) {
         if (check)
             check();
-        if (!boolValue(element, AX::minimized))
+        if (!isMinimized(window))
             break;
         co_await sleepFor(m_platform.executor, unminimizeInterval, stop);
     }
-    co_return boolValue(element, AX::minimized);
+    co_return isMinimized(window);
 }
 
-bool AccessibilityService::requestFullscreenExit(const AXElement &element)
+bool AccessibilityService::requestFullscreenExit(const WindowHandle &window)
 {
-    AccessibilityApi &ax = m_platform.accessibility;
-    bool settable = false;
-    if (ax.isAttributeSettable(element, AX::fullScreen, settable) == AXError::success && settable)
-        return ax.setAttribute(element, AX::fullScreen, false) == AXError::success;
-    if (!boolValue(element, AX::fullScreen))
-        return false;
-    AXValue value;
-    if (ax.copyAttribute(element, AX::fullScreenButton, value) != AXError::success)
-        return false;
-    const AXElement *button = std::get_if<AXElement>(&value);
-    if (!button || !hasAction(*button, AX::press))
-        return false;
-    return ax.performAction(*button, AX::press) == AXError::success;
+    return m_platform.windowControl.leaveFullScreen(window).ok();
 }
 
-bool AccessibilityService::maximizeWithoutFullScreen(const AXElement &element)
+bool AccessibilityService::maximizeWithoutFullScreen(const WindowHandle &window)
 {
-    AccessibilityApi &ax = m_platform.accessibility;
-    AXValue value;
-    if (ax.copyAttribute(element, AX::zoomButton, value) != AXError::success)
-        return false;
-    const AXElement *button = std::get_if<AXElement>(&value);
-    if (!button)
-        return false;
-    QStringList actions;
-    if (ax.copyActionNames(*button, actions) != AXError::success)
-        return false;
-    if (actions.contains(QString(AX::zoomWindow)))
-        return ax.performAction(*button, AX::zoomWindow) == AXError::success;
-    if (stringValue(*button, AX::subrole) == QString(AX::zoomButtonSubrole) && actions.contains(QString(AX::press)))
-        return ax.performAction(*button, AX::press) == AXError::success;
-    return false;
+    return m_platform.windowControl.maximize(window).ok();
 }
 
 } // namespace vantrel

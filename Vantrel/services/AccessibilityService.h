@@ -1,9 +1,10 @@
-// The accessibility adapter: other applications' windows listed, read and written attribute by attribute.
+// The window-control adapter: other applications' windows listed, read and driven for the services.
 #pragma once
 
 #include "core/runtime/Task.h"
-#include "platform/Accessibility.h"
 #include "platform/Platform.h"
+#include "platform/WindowControl.h"
+#include "Vantrel/services/VantrelError.h"
 #include "Vantrel/services/WindowRecord.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
         bool canReopen = false;
     };
 
-    // Every listed element gives up on an unresponsive application after this long per call.
+    // Every listed window gives up on an unresponsive application after this long per call.
     static constexpr float messagingTimeout = 0.3f;
     // Moves and restores poll a window leaving full screen every 0.1 s, and one being
     // un-minimized (unminimize()) up to 12 times, 80 ms apart.
@@ -51,28 +52,29 @@ public:
 
     // Never fails: problems become `issue` or an empty list; windows without a frame are left out.
     WindowList windows(const RunningApplication &app);
-    // Role "AXWindow" and subrole "AXStandardWindow"; false when either read fails.
+    // A normal window (not a dialog or a floating one); false when the read fails.
     bool isStandardWindow(const WindowRecord &record);
 
-    // True only for a successful read of a Boolean true.
-    bool boolValue(const AXElement &element, QLatin1String attribute);
+    // True only for a successful read of true.
+    bool isMinimized(const WindowHandle &window);
+    bool isFullScreen(const WindowHandle &window);
     // Position and size, both finite with a positive size; none on any failure.
-    std::optional<Rect> frame(const AXElement &element);
-    // Writes an attribute; throws VantrelError with the code in its text when the window refuses.
-    void set(const AXElement &element, QLatin1String attribute, const AXValue &value);
-    // Asks a minimized window to come back (a refused write throws its VantrelError) and reads it
+    std::optional<Rect> frame(const WindowHandle &window);
+    // Move and resize; throw controlFailure() when the window refuses.
+    void move(const WindowHandle &window, Point position);
+    void resize(const WindowHandle &window, Size size);
+    // The error the user sees when a window refuses a request, its number in the text.
+    static VantrelError controlFailure(WindowControlError error);
+    // Asks a minimized window to come back (a refused request throws controlFailure()) and reads it
     // again until it is back or the checks run out, running `check` (when set) before each read.
     // Answers whether it still reads minimized; false at once for a window that is not minimized.
-    Task<bool> unminimize(AXElement element, std::function<void()> check, std::stop_token stop);
+    Task<bool> unminimize(WindowHandle window, std::function<void()> check, std::stop_token stop);
     // Asks a full-screen window to leave full screen; answers whether the request was accepted.
-    bool requestFullscreenExit(const AXElement &element);
-    // Presses the zoom button; answers whether the request was accepted.
-    bool maximizeWithoutFullScreen(const AXElement &element);
+    bool requestFullscreenExit(const WindowHandle &window);
+    // Maximizes the window without making it full screen; answers whether the request was accepted.
+    bool maximizeWithoutFullScreen(const WindowHandle &window);
 
 private:
-    bool hasAction(const AXElement &element, QLatin1String action);
-    std::optional<QString> stringValue(const AXElement &element, QLatin1String attribute);
-
     Platform m_platform;
 };
 

@@ -104,16 +104,12 @@ Task<void> PreviewService::prepareCaptures(std::vector<std::int32_t> processIDs,
 bool PreviewService::isCurrent(const WindowRecord &record)
 {
     AccessibilityService accessibility(m_platform);
-    if (accessibility.boolValue(record.element, AX::minimized))
+    if (accessibility.isMinimized(record.element))
         return false;
     const std::optional<Rect> frame = accessibility.frame(record.element);
     if (!frame || !WindowGeometry::approximatelyEqual(*frame, record.frame, currentTolerance))
         return false;
-    AXValue title;
-    if (m_platform.accessibility.copyAttribute(record.element, AX::title, title) != AXError::success)
-        return false;
-    const QString *text = std::get_if<QString>(&title);
-    return text && *text == record.title;
+    return m_platform.windowControl.title(record.element).valueOr() == record.title;
 }
 
 Task<std::optional<QImage>> PreviewService::image(WindowRecord record, std::vector<WindowRecord> among,

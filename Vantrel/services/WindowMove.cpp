@@ -19,6 +19,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -47,9 +48,10 @@ QString displayUnavailableText()
     return L10n::tr("The destination display is unavailable. Reopen the launcher.");
 }
 
-QString code(int value)
+// A request's number in the trace: 0 for success, else its error's number.
+QString code(const std::optional<WindowControlError> &error)
 {
-    return QString::number(value);
+    return QString::number(windowControlErrorNumber(error));
 }
 
 QString boolean(bool value)
@@ -69,8 +71,8 @@ QString rectangle(const Rect &rect)
 
 // One move: its steps, the state it keeps while it runs, and its trace. Lives in the frame of the
 // move that made it; run() is awaited once. The window's frame, minimized state, full-screen exit
-// and maximize go through `service`; the full-screen read, the position and size writes, raise,
-// activation and the owner check are asked of the platform directly.
+// and maximize go through `service`; the full-screen read, the position and size requests, raise,
+// activation and the owner check are asked of the platform's window control directly.
 class MoveRun final {
 public:
     using MoveResult = WindowMove::MoveResult;
@@ -239,22 +241,19 @@ Task<void> MoveRun::exitFullScreen()
 
 std::optional<bool> MoveRun::readFullScreenState()
 {
-    AXValue value;
-    const int result = m_platform.accessibility.copyAttribute(m_record.element, AX::fullScreen, value);
-    if (result == AXError::invalidUIElement)
+    const auto fullScreen = m_platform.windowControl.isFullScreen(m_record.element);
+    if (fullScreen.error() == WindowControlError::windowGone)
         throw VantrelError(windowClosedText());
-    if (result != AXError::success) {
-        // Windows without the attribute are not in full screen, unless one was seen in it.
-        if (!m_fullScreen && (result == AXError::attributeUnsupported || result == AXError::noValue))
+    if (!fullScreen.ok()) {
+        // Windows without the state are not in full screen, unless one was seen in it.
+        const auto error = *fullScreen.error();
+        if (!m_fullScreen && (error == WindowControlError::unsupported || error == WindowControlError::noValue))
             return false;
         return std::nullopt;
     }
-    const bool *flag = std::get_if<bool>(&value);
-    if (!flag)
-        return std::nullopt;
-    if (*flag)
+    if (fullScreen.value())
         m_fullScreen = true;
-    return *flag;
+    return fullScreen.value();
 }
 
 bool MoveRun::requestFullScreenExit()
@@ -268,7 +267,7 @@ Task<void> MoveRun::unminimize()
 {
     // A window manager may animate the restore, the frame travelling in from elsewhere (openbox:
     // from below the monitor): the place the window came from is where it rests while minimized.
-    if (m_service.boolValue(m_record.element, AX::minimized))
+    if (m_service.isMinimized(m_record.element))
         m_restingFrame = m_service.frame(m_record.element);
     const bool stillMinimized = co_await m_service.unminimize(m_record.element, {}, m_stop);
     if (stillMinimized)
@@ -377,9 +376,7 @@ Task<WindowFitting::Result> MoveRun::fitCurrentWindow()
     validateTarget();
     const Rect area = currentVisibleFrame();
     trace(QStringLiteral("Fit work area: ") + rectangle(area));
-    bool settable = false;
-    if (m_platform.accessibility.isAttributeSettable(m_record.element, AX::position, settable) != AXError::success
-        || !settable)
+    if (!m_platform.windowControl.allows(m_record.element, WindowChange::move).valueOr().value_or(false))
         throw VantrelError(L10n::tr("This app does not allow its windows to be repositioned."));
 
     WindowFitting::Operations operations{
@@ -414,38 +411,35 @@ Rect MoveRun::readFittingFrame()
 
 void MoveRun::setPosition(Point position)
 {
-    const std::optional<AXValue> value = makePointValue(position);
-    if (!value)
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
         throw VantrelError(L10n::tr("Could not calculate the window position."));
-    const int result = m_platform.accessibility.setAttribute(m_record.element, AX::position, *value);
+    const auto error = m_platform.windowControl.move(m_record.element, position).error();
     trace(QStringLiteral("Position request x=") + number(position.x) + QStringLiteral(" y=") + number(position.y)
-          + QStringLiteral(" AX=") + code(result));
-    if (result != AXError::success)
-        throw VantrelError(
-            L10n::tr("Could not control this window (AX: %1$@). Refresh the list and try again.", {code(result)}));
+          + QStringLiteral(" AX=") + code(error));
+    if (error)
+        throw AccessibilityService::controlFailure(*error);
 }
 
 bool MoveRun::setSize(Size size)
 {
-    bool settable = false;
-    const int query = m_platform.accessibility.isAttributeSettable(m_record.element, AX::size, settable);
-    if (query != AXError::success || !settable) {
-        m_resizeFailure = query != AXError::success ? ResizeFailure::rejected : ResizeFailure::notWritable;
-        trace(QStringLiteral("Size capability writable=") + boolean(query == AXError::success && settable)
-              + QStringLiteral(" AX=") + code(query));
+    const auto query = m_platform.windowControl.allows(m_record.element, WindowChange::resize);
+    const bool settable = query.ok() && query.value();
+    if (!settable) {
+        m_resizeFailure = query.ok() ? ResizeFailure::notWritable : ResizeFailure::rejected;
+        trace(QStringLiteral("Size capability writable=") + boolean(settable) + QStringLiteral(" AX=")
+              + code(query.error()));
         return false;
     }
-    const std::optional<AXValue> value = makeSizeValue(size);
-    if (!value)
+    if (!std::isfinite(size.width) || !std::isfinite(size.height))
         return false;
-    const int result = m_platform.accessibility.setAttribute(m_record.element, AX::size, *value);
-    if (result == AXError::success)
-        m_resizeFailure.reset();
-    else
+    const auto error = m_platform.windowControl.resize(m_record.element, size).error();
+    if (error)
         m_resizeFailure = ResizeFailure::rejected;
+    else
+        m_resizeFailure.reset();
     trace(QStringLiteral("Size request w=") + number(size.width) + QStringLiteral(" h=") + number(size.height)
-          + QStringLiteral(" AX=") + code(result));
-    return result == AXError::success;
+          + QStringLiteral(" AX=") + code(error));
+    return !error;
 }
 
 bool MoveRun::maximize()
@@ -460,11 +454,11 @@ void MoveRun::prepareForResize()
     m_app->unhide();
     if (!m_app->activate())
         throw VantrelError(L10n::tr("The window moved, but the app could not be brought to the front."));
-    const int result = m_platform.accessibility.performAction(m_record.element, AX::raise);
-    trace(QStringLiteral("Activate/raise AX=") + code(result));
-    if (result != AXError::success)
+    const auto error = m_platform.windowControl.raise(m_record.element).error();
+    trace(QStringLiteral("Activate/raise AX=") + code(error));
+    if (error)
         throw VantrelError(L10n::tr("The window moved, but could not be brought to the front. Check it in its app."));
-    m_platform.accessibility.setAttribute(m_record.element, AX::main, true); // a hint; its answer does not matter
+    (void)m_platform.windowControl.activate(m_record.element); // a hint; its answer does not matter
 }
 
 void MoveRun::requireTrusted()
@@ -475,8 +469,7 @@ void MoveRun::requireTrusted()
 
 bool MoveRun::ownerMatches()
 {
-    std::int32_t owner = 0;
-    return m_platform.accessibility.pid(m_record.element, owner) == AXError::success && owner == m_record.processID;
+    return m_platform.windowControl.owner(m_record.element).valueOr() == m_record.processID;
 }
 
 bool MoveRun::destinationConnected()

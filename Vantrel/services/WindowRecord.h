@@ -1,8 +1,8 @@
-// One window of another application as the accessibility interface reported it at listing time.
+// One window of another application as window control reported it at listing time.
 #pragma once
 
 #include "core/Geometry.h"
-#include "platform/Accessibility.h"
+#include "platform/WindowControl.h"
 
 #include <QImage>
 #include <QString>
@@ -16,7 +16,7 @@ namespace vantrel {
 // A plain value. `id` names this record, not the window: two listings of one window give two ids.
 struct WindowRecord {
     QUuid id;
-    AXElement element;
+    WindowHandle element;
     std::int32_t processID = 0;
     QString title;
     Rect frame; // accessibility coordinates

@@ -6,6 +6,7 @@
 #include "core/WindowReturnVerification.h"
 #include "core/runtime/Sleep.h"
 
+#include <cmath>
 #include <optional>
 
 namespace vantrel {
@@ -28,11 +29,13 @@ public:
     Task<void> run();
 
 private:
-    // The caller's validation, then: the application runs, the element is still its window and
+    // The caller's validation, then: the application runs, the handle is still its window and
     // the frame reads. Throws unavailable otherwise.
     void check();
     std::optional<bool> readFullScreenState();
-    void write(QLatin1String attribute, const std::optional<AXValue> &value);
+    // Throw unavailable for coordinates that are not finite, the window's refusal as it comes.
+    void move(Point position);
+    void resize(Size size);
     Task<void> sleep(double seconds);
 
     AccessibilityService &m_service;
@@ -60,7 +63,7 @@ RestoreRun::RestoreRun(AccessibilityService &service, Platform platform, WindowR
 Task<void> RestoreRun::run()
 {
     check();
-    m_wasFullScreen = m_service.boolValue(m_record.element, AX::fullScreen);
+    m_wasFullScreen = m_service.isFullScreen(m_record.element);
     FullscreenExit::Operations exit{
         [this] { return readFullScreenState(); },
         [this] { return m_service.requestFullscreenExit(m_record.element); },
@@ -79,12 +82,12 @@ Task<void> RestoreRun::run()
     if (!m_app->activate())
         throw unavailable();
     // Raising is a courtesy: a window that stays behind others still goes back.
-    m_platform.accessibility.performAction(m_record.element, AX::raise);
+    (void)m_platform.windowControl.raise(m_record.element);
 
     WindowReturnVerification::RestoreOperations place{
         [this] { return m_service.frame(m_record.element); },
-        [this](Point position) { write(AX::position, makePointValue(position)); },
-        [this](Size size) { write(AX::size, makeSizeValue(size)); },
+        [this](Point position) { move(position); },
+        [this](Size size) { resize(size); },
         [this] { check(); },
         [this] { return sleep(WindowRestore::positionInterval); },
     };
@@ -95,30 +98,34 @@ void RestoreRun::check()
 {
     if (m_validate)
         m_validate();
-    std::int32_t owner = 0;
-    if (!m_app || m_app->isTerminated() || m_platform.accessibility.pid(m_record.element, owner) != AXError::success
-        || owner != m_record.processID || !m_service.frame(m_record.element))
+    if (!m_app || m_app->isTerminated()
+        || m_platform.windowControl.owner(m_record.element).valueOr() != m_record.processID
+        || !m_service.frame(m_record.element))
         throw unavailable();
 }
 
 std::optional<bool> RestoreRun::readFullScreenState()
 {
-    AXValue value;
-    if (m_platform.accessibility.copyAttribute(m_record.element, AX::fullScreen, value) == AXError::success) {
-        if (const bool *flag = std::get_if<bool>(&value))
-            return *flag;
-    }
+    if (const auto fullScreen = m_platform.windowControl.isFullScreen(m_record.element); fullScreen.ok())
+        return fullScreen.value();
     // Unreadable: a window that started in full screen is not taken to have left it.
     if (m_wasFullScreen)
         return std::nullopt;
     return false;
 }
 
-void RestoreRun::write(QLatin1String attribute, const std::optional<AXValue> &value)
+void RestoreRun::move(Point position)
 {
-    if (!value)
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
         throw unavailable();
-    m_service.set(m_record.element, attribute, *value);
+    m_service.move(m_record.element, position);
+}
+
+void RestoreRun::resize(Size size)
+{
+    if (!std::isfinite(size.width) || !std::isfinite(size.height))
+        throw unavailable();
+    m_service.resize(m_record.element, size);
 }
 
 Task<void> RestoreRun::sleep(double seconds)

@@ -69,9 +69,8 @@ bool WindowReturnService::isGone(const Entry *entry)
 {
     if (!entry || !entry->app || entry->app->isTerminated())
         return true;
-    // Only a vanished element counts: other errors (no permission, a busy app) keep the window.
-    AXValue role;
-    return m_platform.accessibility.copyAttribute(entry->window.element, AX::role, role) == AXError::invalidUIElement;
+    // Only a vanished window counts: other errors (no permission, a busy app) keep the window.
+    return m_platform.windowControl.role(entry->window.element).error() == WindowControlError::windowGone;
 }
 
 int WindowReturnService::prune()

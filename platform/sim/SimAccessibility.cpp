@@ -6,6 +6,23 @@
 
 namespace vantrel::sim {
 
+AXElement elementOf(const WindowHandle &handle)
+{
+    return AXElement{static_cast<AXElement::Kind>(handle.kind), handle.pid, handle.window};
+}
+
+WindowHandle handleOf(const AXElement &element)
+{
+    switch (element.kind) {
+    case AXElement::Kind::application:
+        return WindowHandle{WindowHandle::Kind::application, element.pid, 0};
+    case AXElement::Kind::window:
+        return WindowHandle{WindowHandle::Kind::window, element.pid, element.window};
+    default:
+        return WindowHandle{};
+    }
+}
+
 SimAccessibility::SimAccessibility(SimWorkspace &workspace, SimPermissions &permissions)
     : m_workspace(workspace), m_permissions(permissions)
 {
@@ -67,7 +84,7 @@ int SimAccessibility::copyAttribute(const AXElement &element, QLatin1String attr
             }
             std::vector<AXElement> elements;
             for (const SimWindow *w : app->windows())
-                elements.push_back(w->element());
+                elements.push_back(elementOf(w->element()));
             value = std::move(elements);
             return AXError::success;
         }

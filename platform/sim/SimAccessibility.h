@@ -1,7 +1,8 @@
 // Accessibility requests answered by the simulated applications and windows.
 #pragma once
 
-#include "platform/Accessibility.h"
+#include "platform/WindowControl.h"
+#include "platform/sim/SimScriptNames.h"
 
 namespace vantrel::sim {
 
@@ -10,19 +11,24 @@ class SimPermissions;
 class SimWindow;
 class SimWorkspace;
 
-// Without the accessibility permission every request answers apiDisabled.
-class SimAccessibility final : public AccessibilityApi {
+// The script element of a window-control handle, and back (a button has no handle).
+AXElement elementOf(const WindowHandle &handle);
+WindowHandle handleOf(const AXElement &element);
+
+// The scripted requests SimWindowControl asks, by attribute and action name, each answering an
+// error number (AXError). Without the accessibility permission every request answers apiDisabled.
+class SimAccessibility final {
 public:
     SimAccessibility(SimWorkspace &workspace, SimPermissions &permissions);
 
-    AXElement applicationElement(std::int32_t pid) override;
-    void setMessagingTimeout(const AXElement &element, float seconds) override;
-    int copyAttribute(const AXElement &element, QLatin1String attribute, AXValue &value) override;
-    int setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value) override;
-    int isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable) override;
-    int copyActionNames(const AXElement &element, QStringList &names) override;
-    int performAction(const AXElement &element, QLatin1String action) override;
-    int pid(const AXElement &element, std::int32_t &pid) override;
+    AXElement applicationElement(std::int32_t pid);
+    void setMessagingTimeout(const AXElement &element, float seconds);
+    int copyAttribute(const AXElement &element, QLatin1String attribute, AXValue &value);
+    int setAttribute(const AXElement &element, QLatin1String attribute, const AXValue &value);
+    int isAttributeSettable(const AXElement &element, QLatin1String attribute, bool &settable);
+    int copyActionNames(const AXElement &element, QStringList &names);
+    int performAction(const AXElement &element, QLatin1String action);
+    int pid(const AXElement &element, std::int32_t &pid);
 
 private:
     // The live application or window behind an element, or the code to answer instead.

@@ -1,8 +1,8 @@
 // One simulated running application: identity, windows, activation and reopen behaviour.
 #pragma once
 
-#include "platform/Accessibility.h"
 #include "platform/Workspace.h"
+#include "platform/sim/SimScriptNames.h"
 #include "platform/sim/SimWindow.h"
 
 #include <QImage>

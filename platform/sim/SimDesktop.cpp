@@ -23,7 +23,7 @@ SimDesktop::SimDesktop()
 
 Platform SimDesktop::platform()
 {
-    return Platform{m_accessibility, m_displays,    m_workspace,    m_pointer, m_capture,
+    return Platform{m_windowControl, m_displays,    m_workspace,    m_pointer, m_capture,
                     m_hotKeys,       m_permissions, m_panelWindows, m_clock,   bundle};
 }
 

@@ -43,6 +43,7 @@
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimWindow.h"
+#include "platform/sim/SimWindowControl.h"
 #include "platform/sim/SimWorkspace.h"
 
 #include <cstdint>
@@ -63,6 +64,7 @@ public:
     SimWorkspace &workspace() { return m_workspace; }
     SimPermissions &permissions() { return m_permissions; }
     SimAccessibility &accessibility() { return m_accessibility; }
+    SimWindowControl &windowControl() { return m_windowControl; }
     SimPointer &pointer() { return m_pointer; }
     SimCapture &capture() { return m_capture; }
     SimHotKeys &hotKeys() { return m_hotKeys; }
@@ -79,6 +81,7 @@ private:
     SimPermissions m_permissions;
     SimWorkspace m_workspace;
     SimAccessibility m_accessibility;
+    SimWindowControl m_windowControl{m_accessibility};
     SimPointer m_pointer;
     SimCapture m_capture;
     SimHotKeys m_hotKeys;

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "core/Geometry.h"
-#include "platform/Accessibility.h"
+#include "platform/WindowControl.h"
+#include "platform/sim/SimScriptNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,7 @@ public:
     bool isOpen() const { return m_open; }
     // The window goes away: every later request on its elements answers invalidUIElement.
     void close() { m_open = false; }
-    AXElement element() const { return {AXElement::Kind::window, m_pid, m_id}; }
+    WindowHandle element() const { return {WindowHandle::Kind::window, m_pid, m_id}; }
 
     // State.
     Rect frame;

@@ -22,7 +22,7 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
       m_windows(*m_connection),
       m_control(*m_connection, m_windows),
       m_displays(*m_connection, m_windows, m_executor),
-      m_accessibility(*m_connection, m_windows, m_control, m_displays),
+      m_windowController(*m_connection, m_windows, m_control, m_displays),
       m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus, m_executor),
       m_pointer(m_control, m_displays),
       m_permissions(std::move(bus)),
@@ -37,11 +37,11 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
         });
     };
     // A process without windows can be offered a reopen only when the workspace can reach it.
-    m_accessibility.canReopen = [this](std::int32_t pid) {
+    m_windowController.canReopen = [this](std::int32_t pid) {
         const auto app = m_workspace.application(pid);
         return app && m_workspace.canReopen(app);
     };
-    m_accessibility.processesOf = [this](std::int32_t pid) { return m_workspace.processesOf(pid); };
+    m_windowController.processesOf = [this](std::int32_t pid) { return m_workspace.processesOf(pid); };
 }
 
 X11Backend::~X11Backend() = default;
@@ -53,8 +53,8 @@ QString X11Backend::connectionLostMessage()
 
 Platform X11Backend::platform(Executor &executor)
 {
-    return Platform{m_accessibility, m_displays,    m_workspace,    m_pointer, m_capture,
-                    m_hotKeys,       m_permissions, m_panelWindows, executor,  mainBundle()};
+    return Platform{m_windowController, m_displays,    m_workspace,    m_pointer, m_capture,
+                    m_hotKeys,          m_permissions, m_panelWindows, executor,  mainBundle()};
 }
 
 } // namespace vantrel::x11

@@ -3,7 +3,6 @@
 
 #include "platform/Platform.h"
 #include "platform/QtExecutor.h"
-#include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11PanelWindows.h"
@@ -12,6 +11,7 @@
 #include "platform/x11/X11ScreenCapture.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
+#include "platform/x11/X11WindowController.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 
@@ -43,7 +43,7 @@ public:
     X11WindowCache &windows() { return m_windows; }
     X11WindowControl &control() { return m_control; }
     X11Displays &displays() { return m_displays; }
-    X11Accessibility &accessibility() { return m_accessibility; }
+    X11WindowController &windowControl() { return m_windowController; }
     X11Workspace &workspace() { return m_workspace; }
     X11Pointer &pointer() { return m_pointer; }
     X11Permissions &permissions() { return m_permissions; }
@@ -65,7 +65,7 @@ private:
     X11WindowCache m_windows;
     X11WindowControl m_control;
     X11Displays m_displays;
-    X11Accessibility m_accessibility;
+    X11WindowController m_windowController;
     X11Workspace m_workspace;
     X11Pointer m_pointer;
     X11Permissions m_permissions;

@@ -2,10 +2,10 @@
 // holds them, and a running compositing manager's off-screen copies are read as they are.
 #include "platform/x11/X11ScreenCapture.h"
 
-#include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11ShmSegment.h"
 #include "platform/x11/X11WindowCache.h"
+#include "platform/x11/X11WindowController.h"
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbReply.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/desktop/ProcessInfo.h"
 #include "platform/desktop/SandboxIdentity.h"
-#include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowControl.h"
+#include "platform/x11/X11WindowController.h"
 #include "platform/x11/XSettings.h"
 #include "platform/x11/XcbConnection.h"
 

@@ -158,8 +158,8 @@ TEST_F(LauncherModelX11Test, ProcessesOfOneClassAreOneRowWhoseSecondWindowMoves)
     ASSERT_TRUE(app);
     EXPECT_EQ(app->processIdentifier(), std::int32_t(first.pid()));
     const auto bringToFront = [&](TestClient &owner, const std::string &name) {
-        const AXElement window{AXElement::Kind::window, std::int32_t(owner.pid()), owner.window(name)};
-        ASSERT_EQ(backend->accessibility().setAttribute(window, AX::main, AXValue(true)), AXError::success);
+        const WindowHandle window{WindowHandle::Kind::window, std::int32_t(owner.pid()), owner.window(name)};
+        ASSERT_TRUE(backend->windowControl().activate(window).ok());
         ASSERT_TRUE(probe->waitFor([&] { return probe->activeWindow() == owner.window(name); }));
     };
     bringToFront(other, "o1");

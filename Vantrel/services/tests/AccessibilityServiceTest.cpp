@@ -186,15 +186,16 @@ TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
 TEST_F(AccessibilityServiceTest, ReadersDegradeToFalseOrNothing)
 {
     SimWindow &w = app.addWindow({5, 6, 700, 500});
-    const AXElement e = w.element();
+    const WindowHandle e = w.element();
     w.minimized = true;
-    EXPECT_TRUE(service.boolValue(e, AX::minimized));
+    EXPECT_TRUE(service.isMinimized(e));
     w.readValues[AX::minimized] = AXValue(QString("true"));
-    EXPECT_FALSE(service.boolValue(e, AX::minimized));
+    EXPECT_FALSE(service.isMinimized(e));
     w.readValues[AX::minimized] = AXValue();
-    EXPECT_FALSE(service.boolValue(e, AX::minimized));
-    w.readErrors[AX::main] = AXError::cannotComplete;
-    EXPECT_FALSE(service.boolValue(e, AX::main));
+    EXPECT_FALSE(service.isMinimized(e));
+    w.fullScreen = true;
+    w.readErrors[AX::fullScreen] = AXError::cannotComplete;
+    EXPECT_FALSE(service.isFullScreen(e));
 
     EXPECT_EQ(service.frame(e), (Rect{5, 6, 700, 500}));
     w.readValues[AX::position] = AXValue(Size{5, 6});
@@ -212,12 +213,12 @@ TEST_F(AccessibilityServiceTest, ReadersDegradeToFalseOrNothing)
 TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
 {
     SimWindow &w = app.addWindow({0, 0, 800, 600});
-    service.set(w.element(), AX::position, Point{40, 50});
+    service.move(w.element(), Point{40, 50});
     EXPECT_EQ(w.frame.origin(), (Point{40, 50}));
 
-    w.writeErrors[AX::minimized] = AXError::cannotComplete;
+    w.writeErrors[AX::size] = AXError::cannotComplete;
     try {
-        service.set(w.element(), AX::minimized, false);
+        service.resize(w.element(), Size{300, 200});
         FAIL() << "no error";
     } catch (const VantrelError &e) {
         EXPECT_EQ(e.message(), "Could not control this window (AX: -25204). Refresh the list and try again.");
@@ -225,7 +226,7 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
     texts.setLanguage(AppLanguagePreference::japanese);
     w.close();
     try {
-        service.set(w.element(), AX::position, Point{0, 0});
+        service.move(w.element(), Point{0, 0});
         FAIL() << "no error";
     } catch (const VantrelError &e) {
         EXPECT_EQ(e.message(),

@@ -13,7 +13,7 @@ struct Desk : ::testing::Test {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({100, 50, 800, 600}, "Notes");
-    AccessibilityApi &ax = desktop.accessibility();
+    SimAccessibility &ax = desktop.accessibility();
 
     Desk()
     {
@@ -26,15 +26,19 @@ struct Desk : ::testing::Test {
     {
         AXValue p;
         AXValue s;
-        if (ax.copyAttribute(window.element(), AX::position, p) || ax.copyAttribute(window.element(), AX::size, s))
+        if (ax.copyAttribute(elementOf(window.element()), AX::position, p)
+            || ax.copyAttribute(elementOf(window.element()), AX::size, s))
             return std::nullopt;
         return Rect(std::get<Point>(p), std::get<Size>(s));
     }
-    int write(QLatin1String attribute, AXValue value) { return ax.setAttribute(window.element(), attribute, value); }
+    int write(QLatin1String attribute, AXValue value)
+    {
+        return ax.setAttribute(elementOf(window.element()), attribute, value);
+    }
     std::optional<bool> readBool(QLatin1String attribute)
     {
         AXValue v;
-        if (ax.copyAttribute(window.element(), attribute, v))
+        if (ax.copyAttribute(elementOf(window.element()), attribute, v))
             return std::nullopt;
         return std::get<bool>(v);
     }
@@ -47,13 +51,14 @@ TEST_F(Desk, ApplicationListsItsOpenWindowsInOrder)
     SimWindow &second = app.addWindow({0, 0, 300, 200}, std::nullopt);
     AXValue value;
     ASSERT_EQ(ax.copyAttribute(ax.applicationElement(501), AX::windows, value), AXError::success);
-    EXPECT_EQ(std::get<std::vector<AXElement>>(value), (std::vector<AXElement>{window.element(), second.element()}));
-    EXPECT_EQ(ax.copyAttribute(second.element(), AX::title, value), AXError::noValue);
+    EXPECT_EQ(std::get<std::vector<AXElement>>(value),
+              (std::vector<AXElement>{elementOf(window.element()), elementOf(second.element())}));
+    EXPECT_EQ(ax.copyAttribute(elementOf(second.element()), AX::title, value), AXError::noValue);
 
     window.close();
     ASSERT_EQ(ax.copyAttribute(ax.applicationElement(501), AX::windows, value), AXError::success);
-    EXPECT_EQ(std::get<std::vector<AXElement>>(value), std::vector<AXElement>{second.element()});
-    EXPECT_EQ(ax.copyAttribute(window.element(), AX::title, value), AXError::invalidUIElement);
+    EXPECT_EQ(std::get<std::vector<AXElement>>(value), std::vector<AXElement>{elementOf(second.element())});
+    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::title, value), AXError::invalidUIElement);
 }
 
 TEST_F(Desk, PositionAndSizeRequestsFollowTheirScript)
@@ -71,7 +76,7 @@ TEST_F(Desk, PositionAndSizeRequestsFollowTheirScript)
 
     bool settable = true;
     window.sizeBehaviour = SimWindow::SizeBehaviour::notSettable;
-    EXPECT_EQ(ax.isAttributeSettable(window.element(), AX::size, settable), AXError::success);
+    EXPECT_EQ(ax.isAttributeSettable(elementOf(window.element()), AX::size, settable), AXError::success);
     EXPECT_FALSE(settable);
     window.sizeBehaviour = SimWindow::SizeBehaviour::reject;
     window.sizeRejectCode = -25200;
@@ -89,7 +94,7 @@ TEST_F(Desk, WindowVanishesAtTheScriptedPoll)
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());
     std::int32_t pid = 0;
-    EXPECT_EQ(ax.pid(window.element(), pid), AXError::invalidUIElement);
+    EXPECT_EQ(ax.pid(elementOf(window.element()), pid), AXError::invalidUIElement);
     EXPECT_FALSE(window.isOpen());
 }
 
@@ -124,7 +129,7 @@ TEST_F(Desk, FullScreenExitsThroughTheAttributeOrTheButton)
     window.fullScreenExitFollow = SimWindow::Follow::immediately;
     EXPECT_EQ(write(AX::fullScreen, false), AXError::attributeUnsupported);
     AXValue button;
-    ASSERT_EQ(ax.copyAttribute(window.element(), AX::fullScreenButton, button), AXError::success);
+    ASSERT_EQ(ax.copyAttribute(elementOf(window.element()), AX::fullScreenButton, button), AXError::success);
     QStringList actions;
     ASSERT_EQ(ax.copyActionNames(std::get<AXElement>(button), actions), AXError::success);
     EXPECT_EQ(actions, QStringList{"AXPress"});
@@ -152,7 +157,7 @@ TEST_F(Desk, MinimizedWindowRestoresAfterScriptedReads)
 TEST_F(Desk, ZoomFillsTheWorkAreaOfTheWindowsDisplay)
 {
     AXValue button;
-    ASSERT_EQ(ax.copyAttribute(window.element(), AX::zoomButton, button), AXError::success);
+    ASSERT_EQ(ax.copyAttribute(elementOf(window.element()), AX::zoomButton, button), AXError::success);
     const AXElement zoom = std::get<AXElement>(button);
     AXValue subrole;
     ASSERT_EQ(ax.copyAttribute(zoom, AX::subrole, subrole), AXError::success);
@@ -168,7 +173,7 @@ TEST_F(Desk, ZoomFillsTheWorkAreaOfTheWindowsDisplay)
     window.zoomButtonActions = {"AXPress"};
     EXPECT_EQ(ax.performAction(zoom, AX::zoomWindow), AXError::actionUnsupported);
     window.hasZoomButton = false;
-    EXPECT_EQ(ax.copyAttribute(window.element(), AX::zoomButton, button), AXError::noValue);
+    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::zoomButton, button), AXError::noValue);
     EXPECT_EQ(ax.performAction(zoom, AX::press), AXError::invalidUIElement);
 }
 
@@ -178,18 +183,18 @@ TEST_F(Desk, ScriptedAttributeFailuresAndPermission)
     window.readValues[AX::minimized] = QString("yes");
     window.writeErrors[AX::main] = -25200;
     AXValue value;
-    EXPECT_EQ(ax.copyAttribute(window.element(), AX::title, value), -25204);
-    ASSERT_EQ(ax.copyAttribute(window.element(), AX::minimized, value), AXError::success);
+    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::title, value), -25204);
+    ASSERT_EQ(ax.copyAttribute(elementOf(window.element()), AX::minimized, value), AXError::success);
     EXPECT_EQ(std::get<QString>(value), "yes");
     EXPECT_EQ(write(AX::main, true), -25200);
 
     app.unresponsive = true;
-    EXPECT_EQ(ax.copyAttribute(window.element(), AX::position, value), AXError::cannotComplete);
+    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::position, value), AXError::cannotComplete);
     app.unresponsive = false;
     desktop.permissions().accessibility = false;
-    EXPECT_EQ(ax.copyAttribute(window.element(), AX::position, value), AXError::apiDisabled);
+    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::position, value), AXError::apiDisabled);
     std::int32_t pid = 0;
-    EXPECT_EQ(ax.pid(window.element(), pid), AXError::success);
+    EXPECT_EQ(ax.pid(elementOf(window.element()), pid), AXError::success);
     EXPECT_EQ(pid, 501);
 }
 
@@ -337,7 +342,7 @@ TEST_F(Desk, CaptureListsWindowsAndTakesOneImage)
 TEST_F(Desk, PlatformBundlesTheSimulatedFacilities)
 {
     Platform platform = desktop.platform();
-    EXPECT_EQ(&platform.accessibility, &desktop.accessibility());
+    EXPECT_EQ(&platform.windowControl, &desktop.windowControl());
     EXPECT_EQ(&platform.executor, &desktop.clock());
     EXPECT_EQ(platform.workspace.ownProcessIdentifier(), SimDesktop::ownPid);
     EXPECT_TRUE(platform.permissions.requestAccessibility(false));

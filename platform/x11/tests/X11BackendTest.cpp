@@ -21,7 +21,7 @@
 using namespace vantrel;
 using namespace vantrel::x11;
 using namespace vantrel::test;
-using Kind = AXElement::Kind;
+using Kind = WindowHandle::Kind;
 
 namespace {
 
@@ -62,24 +62,15 @@ protected:
                                           QStringLiteral("en_US")));
     }
 
-    AXElement windowElement(TestClient &c, const std::string &name)
+    WindowHandle windowElement(TestClient &c, const std::string &name)
     {
-        return AXElement{Kind::window, std::int32_t(c.pid()), c.window(name)};
+        return WindowHandle{Kind::window, std::int32_t(c.pid()), c.window(name)};
     }
-    template<typename T>
-    std::optional<T> read(const AXElement &element, QLatin1String attribute)
+    WindowControl &control() { return backend->windowControl(); }
+    std::optional<Rect> axFrame(const WindowHandle &window)
     {
-        AXValue value;
-        if (backend->accessibility().copyAttribute(element, attribute, value) != AXError::success)
-            return std::nullopt;
-        if (const T *v = std::get_if<T>(&value))
-            return *v;
-        return std::nullopt;
-    }
-    std::optional<Rect> axFrame(const AXElement &element)
-    {
-        const auto p = read<Point>(element, AX::position);
-        const auto s = read<Size>(element, AX::size);
+        const auto p = control().position(window).valueOr();
+        const auto s = control().size(window).valueOr();
         if (!p || !s)
             return std::nullopt;
         return Rect(*p, *s);
@@ -144,26 +135,23 @@ TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
     TestClient &panel =
         client({"open dock size=1920x30 pos=1920,1050 type=dock strut=bottom:30:1920:3839 class=panel/Panel"});
 
-    AXValue value;
-    ASSERT_EQ(backend->accessibility().copyAttribute(backend->accessibility().applicationElement(std::int32_t(c.pid())),
-                                                     AX::windows, value),
-              AXError::success);
-    const auto windows = std::get<std::vector<AXElement>>(value);
+    const auto listed = control().windows(control().application(std::int32_t(c.pid())));
+    ASSERT_TRUE(listed.ok());
+    const auto &windows = listed.value();
     ASSERT_EQ(windows.size(), 3u);
-    std::map<QString, QString> subroles;
-    for (const AXElement &w : windows) {
+    std::map<QString, WindowRole> subroles;
+    for (const WindowHandle &w : windows) {
         EXPECT_EQ(w.pid, std::int32_t(c.pid()));
         const auto frame = axFrame(w);
         ASSERT_TRUE(frame);
         // The frame the window manager drew, read independently from the window tree.
         EXPECT_EQ(*frame, probe->frame(xcb_window_t(w.window)));
         EXPECT_GT(frame->width, 0);
-        subroles[*read<QString>(w, AX::title)] = *read<QString>(w, AX::subrole);
-        EXPECT_EQ(read<QString>(w, AX::role), QString(AX::windowRole));
+        subroles[control().title(w).value()] = control().role(w).value();
     }
-    EXPECT_EQ(subroles[QStringLiteral("Main window")], QString(AX::standardWindowSubrole));
-    EXPECT_EQ(subroles[QStringLiteral("Tools")], QString(AX::floatingWindowSubrole));
-    EXPECT_EQ(subroles[QStringLiteral("Question")], QString(AX::dialogSubrole));
+    EXPECT_EQ(subroles[QStringLiteral("Main window")], WindowRole::standard);
+    EXPECT_EQ(subroles[QStringLiteral("Tools")], WindowRole::floating);
+    EXPECT_EQ(subroles[QStringLiteral("Question")], WindowRole::dialog);
     // The decorated frame is larger than the client area asked for.
     const auto main = axFrame(windowElement(c, "main"));
     EXPECT_GT(main->width, 600);
@@ -173,10 +161,7 @@ TEST_F(X11BackendTest, ListsAClientsWindowsWithTheirOuterFrames)
     const auto dockOwner = backend->workspace().application(std::int32_t(panel.pid()));
     ASSERT_TRUE(dockOwner);
     EXPECT_EQ(dockOwner->activationPolicy(), ActivationPolicy::accessory);
-    AXValue dockWindows;
-    EXPECT_EQ(backend->accessibility().copyAttribute(
-                  backend->accessibility().applicationElement(std::int32_t(panel.pid())), AX::windows, dockWindows),
-              AXError::noValue);
+    EXPECT_EQ(control().windows(control().application(std::int32_t(panel.pid()))).error(), WindowControlError::noValue);
 }
 
 TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
@@ -188,15 +173,16 @@ TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
         const auto before = fresh.connection().roundTrips();
         std::size_t windows = 0;
         for (const auto &app : fresh.workspace().runningApplications()) {
-            AXValue value;
-            if (fresh.accessibility().copyAttribute(fresh.accessibility().applicationElement(app->processIdentifier()),
-                                                    AX::windows, value)
-                != AXError::success)
+            WindowControl &freshControl = fresh.windowControl();
+            const auto listed = freshControl.windows(freshControl.application(app->processIdentifier()));
+            if (!listed.ok())
                 continue;
-            for (const AXElement &w : std::get<std::vector<AXElement>>(value)) {
-                AXValue v;
-                for (QLatin1String a : {AX::title, AX::position, AX::size, AX::minimized, AX::fullScreen})
-                    fresh.accessibility().copyAttribute(w, a, v);
+            for (const WindowHandle &w : listed.value()) {
+                (void)freshControl.title(w);
+                (void)freshControl.position(w);
+                (void)freshControl.size(w);
+                (void)freshControl.isMinimized(w);
+                (void)freshControl.isFullScreen(w);
                 ++windows;
             }
         }
@@ -224,20 +210,18 @@ TEST_F(X11BackendTest, ListingCostsTheSameRoundTripsForFewAndManyWindows)
 TEST_F(X11BackendTest, MovesAWindowToTheOtherMonitorAndReadsItBack)
 {
     TestClient &c = client({"open w size=640x480 pos=200,150"});
-    const AXElement w = windowElement(c, "w");
+    const WindowHandle w = windowElement(c, "w");
     const auto before = axFrame(w);
     ASSERT_TRUE(before);
     ASSERT_TRUE(inside(m1, *before));
 
-    bool settable = false;
-    ASSERT_EQ(backend->accessibility().isAttributeSettable(w, AX::position, settable), AXError::success);
-    EXPECT_TRUE(settable);
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::position, Point{2300, 200}), AXError::success);
+    EXPECT_EQ(control().allows(w, WindowChange::move).valueOr(), true);
+    ASSERT_TRUE(control().move(w, Point{2300, 200}).ok());
     EXPECT_TRUE(eventually([&] { return axFrame(w) && axFrame(w)->origin() == Point{2300, 200}; }));
     EXPECT_EQ(probe->frame(c.window("w")), Rect(2300, 200, before->width, before->height));
 
     // The outer frame's size is what gets written and read.
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::size, Size{800, 600}), AXError::success);
+    ASSERT_TRUE(control().resize(w, Size{800, 600}).ok());
     EXPECT_TRUE(eventually([&] { return axFrame(w) == Rect(2300, 200, 800, 600); }));
     EXPECT_EQ(probe->frame(c.window("w")), Rect(2300, 200, 800, 600));
 }
@@ -250,17 +234,15 @@ TEST_F(X11BackendTest, RequestsHaveLandedWhenTheyReturn)
     // on a busy machine: the answer is waited for however long it takes, not just 200 ms.
     backend->control().setAnswerTimeout(10000);
     TestClient &c = client({"open w size=640x480 pos=100,100"});
-    const AXElement w = windowElement(c, "w");
+    const WindowHandle w = windowElement(c, "w");
     const std::optional<Rect> before = axFrame(w);
     ASSERT_TRUE(before);
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::position, Point{2400, 300}), AXError::success);
+    ASSERT_TRUE(control().move(w, Point{2400, 300}).ok());
     EXPECT_EQ(axFrame(w), Rect(Point{2400, 300}, before->size()));
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::size, Size{700, 500}), AXError::success);
+    ASSERT_TRUE(control().resize(w, Size{700, 500}).ok());
     EXPECT_EQ(axFrame(w), Rect(2400, 300, 700, 500));
 
-    AXValue zoom;
-    ASSERT_EQ(backend->accessibility().copyAttribute(w, AX::zoomButton, zoom), AXError::success);
-    ASSERT_EQ(backend->accessibility().performAction(std::get<AXElement>(zoom), AX::zoomWindow), AXError::success);
+    ASSERT_TRUE(control().maximize(w).ok());
     // icewm answers before its maximize has taken both directions: the size may still be on
     // its way then. Its borders beyond the monitor are not part of the frame shown, and it may
     // still keep the band of a panel gone a moment ago.
@@ -282,9 +264,9 @@ TEST_F(X11BackendTest, RequestsHaveLandedWhenTheyReturn)
 TEST_F(X11BackendTest, MovingAMaximizedWindowDropsTheStateSoItStaysOnTheNewMonitor)
 {
     TestClient &c = client({"open w size=640x480 pos=100,100"});
-    const AXElement w = windowElement(c, "w");
+    const WindowHandle w = windowElement(c, "w");
     ASSERT_TRUE(addState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"));
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::position, Point{2000, 100}), AXError::success);
+    ASSERT_TRUE(control().move(w, Point{2000, 100}).ok());
     probe->watch(c.window("w"));
     EXPECT_TRUE(eventually([&] {
         return !probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_VERT") && axFrame(w)
@@ -296,32 +278,30 @@ TEST_F(X11BackendTest, MovingAMaximizedWindowDropsTheStateSoItStaysOnTheNewMonit
 TEST_F(X11BackendTest, UnminimizesAMinimizedWindow)
 {
     TestClient &c = client({"open w size=500x300 pos=300,300 state=minimized"});
-    const AXElement w = windowElement(c, "w");
+    const WindowHandle w = windowElement(c, "w");
     probe->watch(c.window("w"));
-    EXPECT_EQ(read<bool>(w, AX::minimized), true);
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::minimized, false), AXError::success);
-    EXPECT_TRUE(eventually([&] { return read<bool>(w, AX::minimized) == false; }));
+    EXPECT_EQ(control().isMinimized(w).valueOr(), true);
+    ASSERT_TRUE(control().setMinimized(w, false).ok());
+    EXPECT_TRUE(eventually([&] { return control().isMinimized(w).valueOr() == false; }));
     EXPECT_EQ(probe->wmState(c.window("w")), 1u);
 
     // And back: minimizing goes through the window manager too.
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::minimized, true), AXError::success);
+    ASSERT_TRUE(control().setMinimized(w, true).ok());
     EXPECT_TRUE(
-        eventually([&] { return probe->wmState(c.window("w")) == 3u && read<bool>(w, AX::minimized) == true; }));
+        eventually([&] { return probe->wmState(c.window("w")) == 3u && control().isMinimized(w).valueOr() == true; }));
 }
 
 TEST_F(X11BackendTest, LeavesFullScreen)
 {
     TestClient &c = client({"open w size=500x300 pos=2100,100"});
-    const AXElement w = windowElement(c, "w");
+    const WindowHandle w = windowElement(c, "w");
     ASSERT_TRUE(addState(c.window("w"), "_NET_WM_STATE_FULLSCREEN"));
     // Every window manager here fills one monitor only.
-    EXPECT_TRUE(eventually([&] { return read<bool>(w, AX::fullScreen) == true && axFrame(w) == m2; }))
+    EXPECT_TRUE(eventually([&] { return control().isFullScreen(w).valueOr() == true && axFrame(w) == m2; }))
         << testing::PrintToString(axFrame(w));
-    bool settable = false;
-    ASSERT_EQ(backend->accessibility().isAttributeSettable(w, AX::fullScreen, settable), AXError::success);
-    EXPECT_TRUE(settable);
-    ASSERT_EQ(backend->accessibility().setAttribute(w, AX::fullScreen, false), AXError::success);
-    EXPECT_TRUE(eventually([&] { return read<bool>(w, AX::fullScreen) == false && axFrame(w) != m2; }))
+    EXPECT_EQ(control().allows(w, WindowChange::fullScreen).valueOr(), true);
+    ASSERT_TRUE(control().leaveFullScreen(w).ok());
+    EXPECT_TRUE(eventually([&] { return control().isFullScreen(w).valueOr() == false && axFrame(w) != m2; }))
         << testing::PrintToString(axFrame(w));
     EXPECT_FALSE(probe->hasState(c.window("w"), "_NET_WM_STATE_FULLSCREEN"));
 }
@@ -331,15 +311,10 @@ TEST_F(X11BackendTest, ZoomMaximizesInTheMonitorsWorkArea)
     TestClient &c = client({"open w size=500x300 pos=2100,100"});
     TestClient &panel = client({"open dock size=1920x30 pos=1920,1050 type=dock strut=bottom:30:1920:3839"});
     (void)panel;
-    const AXElement w = windowElement(c, "w");
+    const WindowHandle w = windowElement(c, "w");
     probe->watch(c.window("w"));
-    const auto zoom = read<AXElement>(w, AX::zoomButton);
-    ASSERT_TRUE(zoom);
-    EXPECT_EQ(read<QString>(*zoom, AX::subrole), QString(AX::zoomButtonSubrole));
-    QStringList actions;
-    ASSERT_EQ(backend->accessibility().copyActionNames(*zoom, actions), AXError::success);
-    EXPECT_TRUE(actions.contains(QString(AX::zoomWindow)));
-    ASSERT_EQ(backend->accessibility().performAction(*zoom, AX::zoomWindow), AXError::success);
+    EXPECT_EQ(control().allows(w, WindowChange::maximize).valueOr(), true);
+    ASSERT_TRUE(control().maximize(w).ok());
     EXPECT_TRUE(eventually([&] { return probe->hasState(c.window("w"), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
     // What openbox uses when it maximizes is what the backend reports as the work area.
     const auto screens = backend->displays().screens();
@@ -363,7 +338,7 @@ TEST_F(X11BackendTest, ActivatedApplicationBecomesFrontmost)
         }));
         // openbox passes through "no active window" on the way: wait for the final state.
         EXPECT_TRUE(probe->waitFor([&] { return probe->activeWindow() == target.window(name); }));
-        EXPECT_TRUE(eventually([&] { return read<bool>(windowElement(target, name), AX::main) == true; }));
+        EXPECT_TRUE(eventually([&] { return control().isActive(windowElement(target, name)).valueOr() == true; }));
     };
     activate(first, "a");
     std::vector<std::optional<std::int32_t>> notices;
@@ -471,41 +446,37 @@ TEST_F(X11BackendTest, AWindowDestroyedMidOperationIsAnInvalidElement)
 {
     TestClient &c = client(
         {"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100", "open gone size=300x200 pos=300,500"});
-    AXValue value;
     // Another client destroys a window a moment after the backend read it. The server answers
     // the probe's second request only after it has handed every client the events the first one
     // made, the backend's too: the backend must act on them without a round trip of its own.
-    const AXElement gone = windowElement(c, "gone");
+    const WindowHandle gone = windowElement(c, "gone");
     ASSERT_TRUE(axFrame(gone));
     const xcb_window_t goneId = xcb_window_t(gone.window);
     ASSERT_FALSE(xcb_request_check(probe->connection(), xcb_destroy_window_checked(probe->connection(), goneId)));
     ASSERT_FALSE(probe->frame(goneId));
-    EXPECT_EQ(backend->accessibility().copyAttribute(gone, AX::title, value), AXError::invalidUIElement);
+    EXPECT_EQ(control().title(gone).error(), WindowControlError::windowGone);
 
     // The owner closes one: every operation on it is refused.
-    const AXElement a = windowElement(c, "a");
+    const WindowHandle a = windowElement(c, "a");
     ASSERT_TRUE(axFrame(a));
     c.close("a");
     ASSERT_FALSE(probe->frame(xcb_window_t(a.window)));
-    bool settable = false;
-    QStringList actions;
-    std::int32_t pid = 0;
-    EXPECT_EQ(backend->accessibility().copyAttribute(a, AX::fullScreen, value), AXError::invalidUIElement);
-    EXPECT_EQ(backend->accessibility().setAttribute(a, AX::position, Point{10, 10}), AXError::invalidUIElement);
-    EXPECT_EQ(backend->accessibility().isAttributeSettable(a, AX::position, settable), AXError::invalidUIElement);
-    EXPECT_EQ(backend->accessibility().copyActionNames(a, actions), AXError::invalidUIElement);
-    EXPECT_EQ(backend->accessibility().performAction(a, AX::raise), AXError::invalidUIElement);
-    EXPECT_EQ(backend->accessibility().pid(a, pid), AXError::invalidUIElement);
-    // An element naming another process than the window's owner is not that window.
-    const AXElement b = windowElement(c, "b");
-    EXPECT_EQ(backend->accessibility().pid(b, pid), AXError::success);
-    EXPECT_EQ(pid, std::int32_t(c.pid()));
-    EXPECT_EQ(backend->accessibility().copyAttribute(AXElement{Kind::window, pid + 1, b.window}, AX::title, value),
-              AXError::invalidUIElement);
-    // Unknown attributes and actions keep their own codes.
-    EXPECT_EQ(backend->accessibility().copyAttribute(b, QLatin1String("AXNoSuchThing"), value),
-              AXError::attributeUnsupported);
-    EXPECT_EQ(backend->accessibility().performAction(b, AX::press), AXError::actionUnsupported);
+    EXPECT_EQ(control().isFullScreen(a).error(), WindowControlError::windowGone);
+    EXPECT_EQ(control().move(a, Point{10, 10}).error(), WindowControlError::windowGone);
+    EXPECT_EQ(control().allows(a, WindowChange::move).error(), WindowControlError::windowGone);
+    EXPECT_EQ(control().maximize(a).error(), WindowControlError::windowGone);
+    EXPECT_EQ(control().raise(a).error(), WindowControlError::windowGone);
+    EXPECT_EQ(control().owner(a).error(), WindowControlError::windowGone);
+    // A handle naming another process than the window's owner is not that window.
+    const WindowHandle b = windowElement(c, "b");
+    const auto pid = control().owner(b);
+    ASSERT_TRUE(pid.ok());
+    EXPECT_EQ(pid.value(), std::int32_t(c.pid()));
+    EXPECT_EQ(control().title(WindowHandle{Kind::window, pid.value() + 1, b.window}).error(),
+              WindowControlError::windowGone);
+    // Requests a handle of the other kind cannot answer keep their own errors.
+    EXPECT_EQ(control().windows(b).error(), WindowControlError::unsupported);
+    EXPECT_EQ(control().raise(control().application(pid.value())).error(), WindowControlError::noAction);
 }
 
 TEST_F(X11BackendTest, AnApplicationWhoseProcessExitsLeavesTheList)
@@ -529,10 +500,7 @@ TEST_F(X11BackendTest, AnApplicationWhoseProcessExitsLeavesTheList)
     }));
     EXPECT_TRUE(app->isTerminated());
     EXPECT_FALSE(app->activate());
-    AXValue value;
-    EXPECT_EQ(
-        backend->accessibility().copyAttribute(backend->accessibility().applicationElement(pid), AX::windows, value),
-        AXError::invalidUIElement);
+    EXPECT_EQ(control().windows(control().application(pid)).error(), WindowControlError::windowGone);
 }
 
 TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
@@ -546,14 +514,12 @@ TEST_F(X11BackendTest, ForeignXtermIsListedWithItsDesktopIdentity)
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("debian-xterm"));
     EXPECT_EQ(app->formerBundleIdentifier(), QStringLiteral("XTerm"));
     EXPECT_EQ(app->localizedName(), QStringLiteral("XTerm"));
-    AXValue value;
-    ASSERT_EQ(backend->accessibility().copyAttribute(
-                  backend->accessibility().applicationElement(std::int32_t(term->pid())), AX::windows, value),
-              AXError::success);
-    const auto windows = std::get<std::vector<AXElement>>(value);
+    const auto listed = control().windows(control().application(std::int32_t(term->pid())));
+    ASSERT_TRUE(listed.ok());
+    const auto &windows = listed.value();
     ASSERT_EQ(windows.size(), 1u);
     // xterm sets only WM_NAME.
-    EXPECT_EQ(read<QString>(windows[0], AX::title), QStringLiteral("foreign terminal"));
+    EXPECT_EQ(control().title(windows[0]).valueOr(), QStringLiteral("foreign terminal"));
     EXPECT_EQ(axFrame(windows[0]), probe->frame(xcb_window_t(windows[0].window)));
     term.reset();
     probe->waitFor([&] { return probe->clientList().empty(); });
@@ -580,15 +546,13 @@ TEST_F(X11BackendTest, OwnerComesFromTheServerNotFromTheWindowsClaim)
 {
     TestClient &liar = client({"open w size=300x200 pos=100,100 claim-pid=1 title=Claims to be init"});
     const auto app = backend->workspace().application(1);
-    AXValue value;
     // init owns no window: the claimed pid is not believed.
     if (app) {
         EXPECT_NE(app->activationPolicy(), ActivationPolicy::regular);
     }
-    ASSERT_EQ(backend->accessibility().copyAttribute(
-                  backend->accessibility().applicationElement(std::int32_t(liar.pid())), AX::windows, value),
-              AXError::success);
-    EXPECT_EQ(std::get<std::vector<AXElement>>(value).size(), 1u);
+    const auto listed = control().windows(control().application(std::int32_t(liar.pid())));
+    ASSERT_TRUE(listed.ok());
+    EXPECT_EQ(listed.value().size(), 1u);
 }
 
 TEST_F(X11BackendTest, WindowIconsAreLengthCheckedAndNamesFallBack)
@@ -672,11 +636,10 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     EXPECT_EQ(app->activationPolicy(), ActivationPolicy::regular);
     EXPECT_EQ(app->localizedName(), QStringLiteral("Reopen Test"));
     EXPECT_EQ(app->bundleIdentifier(), QStringLiteral("org.vantrel.ReopenTest"));
-    AXValue value;
-    ASSERT_EQ(
-        withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows, value),
-        AXError::success);
-    EXPECT_TRUE(std::get<std::vector<AXElement>>(value).empty()) << "an empty list: it can be reopened";
+    WindowControl &busControl = withBus.windowControl();
+    const auto listed = busControl.windows(busControl.application(pid));
+    ASSERT_TRUE(listed.ok());
+    EXPECT_TRUE(listed.value().empty()) << "an empty list: it can be reopened";
     EXPECT_TRUE(withBus.workspace().canReopen(app));
 
     QEventLoop loop;
@@ -694,11 +657,8 @@ TEST_F(X11BackendTest, AWindowlessApplicationOnTheSessionBusIsListedAndReopened)
     ASSERT_TRUE(opened && opened->rfind("opened ", 0) == 0);
     EXPECT_TRUE(probe->waitFor([&] {
         withBus.connection().sync();
-        AXValue windows;
-        return withBus.accessibility().copyAttribute(withBus.accessibility().applicationElement(pid), AX::windows,
-                                                     windows)
-                   == AXError::success
-               && std::get<std::vector<AXElement>>(windows).size() == 1;
+        const auto windows = busControl.windows(busControl.application(pid));
+        return windows.ok() && windows.value().size() == 1;
     }));
     program.terminate();
     probe->waitFor([&] { return probe->clientList().empty(); });
@@ -777,8 +737,8 @@ TEST_F(X11BackendTest, AProcessIdentityIsReadOnceAndAfreshForAReusedPid)
 TEST_F(X11BackendTest, TitleChangesNotFollowedWakeNobodyAndAreReadOnceFollowedAgain)
 {
     TestClient &c = client({"open w size=300x200 pos=100,100 title=Before"});
-    const AXElement window = windowElement(c, "w");
-    ASSERT_EQ(read<QString>(window, AX::title), QStringLiteral("Before"));
+    const WindowHandle window = windowElement(c, "w");
+    ASSERT_EQ(control().title(window).valueOr(), QStringLiteral("Before"));
     const int socket = xcb_get_file_descriptor(backend->connection().get());
     const auto rename = [&](const std::string &title) {
         xcb_change_property(probe->connection(), XCB_PROP_MODE_REPLACE, c.window("w"), probe->atom("_NET_WM_NAME"),
@@ -801,10 +761,10 @@ TEST_F(X11BackendTest, TitleChangesNotFollowedWakeNobodyAndAreReadOnceFollowedAg
     EXPECT_FALSE(eventWaits()) << "a title change of a window not followed sends nothing";
 
     backend->workspace().followWindowChanges(true);
-    EXPECT_EQ(read<QString>(window, AX::title), QStringLiteral("Renamed while nobody looked"));
+    EXPECT_EQ(control().title(window).valueOr(), QStringLiteral("Renamed while nobody looked"));
     rename("Followed again");
     EXPECT_TRUE(eventWaits()) << "followed again: each change is an event";
-    EXPECT_EQ(read<QString>(window, AX::title), QStringLiteral("Followed again"));
+    EXPECT_EQ(control().title(window).valueOr(), QStringLiteral("Followed again"));
 }
 
 TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
@@ -834,18 +794,15 @@ TEST_F(X11BackendTest, AWindowThatGoesAwayWhenConfiguredLeavesAnInvalidElement)
     for (const char *action : {"destroy", "unmap"}) {
         SCOPED_TRACE(action);
         TestClient &c = client({"open w size=500x300 pos=100,100"});
-        const AXElement w = windowElement(c, "w");
+        const WindowHandle w = windowElement(c, "w");
         ASSERT_TRUE(axFrame(w));
         c.ask(std::string("on-configure w ") + action, "armed w");
-        const int moved = backend->accessibility().setAttribute(w, AX::position, Point{2200, 200});
-        EXPECT_TRUE(moved == AXError::success || moved == AXError::invalidUIElement) << moved;
+        const auto moved = control().move(w, Point{2200, 200}).error();
+        EXPECT_TRUE(!moved || moved == WindowControlError::windowGone) << windowControlErrorNumber(moved);
         c.expectReport(std::string(action == std::string("destroy") ? "destroyed" : "unmapped") + " w");
-        EXPECT_TRUE(eventually([&] {
-            AXValue value;
-            return backend->accessibility().copyAttribute(w, AX::position, value) == AXError::invalidUIElement;
-        }));
+        EXPECT_TRUE(eventually([&] { return control().position(w).error() == WindowControlError::windowGone; }));
         // A size request on the gone window is refused the same way.
-        EXPECT_EQ(backend->accessibility().setAttribute(w, AX::size, Size{400, 300}), AXError::invalidUIElement);
+        EXPECT_EQ(control().resize(w, Size{400, 300}).error(), WindowControlError::windowGone);
     }
 }
 
@@ -904,18 +861,18 @@ TEST_F(X11BackendTest, OnlyTheChosenWindowOfAnApplicationIsShown)
     TestClient &c = client({"open a size=400x300 pos=100,100", "open b size=400x300 pos=600,100 state=minimized",
                             "open c size=400x300 pos=200,500"});
     ASSERT_TRUE(probe->waitFor([&] { return probe->wmState(c.window("b")) == 3; }));
-    ASSERT_EQ(backend->accessibility().setAttribute(windowElement(c, "c"), AX::minimized, true), AXError::success);
+    ASSERT_TRUE(control().setMinimized(windowElement(c, "c"), true).ok());
     ASSERT_TRUE(probe->waitFor([&] { return probe->wmState(c.window("c")) == 3; }));
     const auto app = backend->workspace().application(std::int32_t(c.pid()));
     ASSERT_TRUE(app);
     // What a move does before it resizes: unhide, activate, then the window's own request.
     EXPECT_TRUE(app->unhide());
     EXPECT_TRUE(app->activate());
-    ASSERT_EQ(backend->accessibility().setAttribute(windowElement(c, "c"), AX::minimized, false), AXError::success);
+    ASSERT_TRUE(control().setMinimized(windowElement(c, "c"), false).ok());
     ASSERT_TRUE(probe->waitFor([&] { return probe->wmState(c.window("c")) == 1; }));
     ASSERT_TRUE(probe->syncWindowManager());
     EXPECT_EQ(probe->wmState(c.window("b")), 3u) << "the user's own minimized window stays minimized";
-    EXPECT_EQ(read<bool>(windowElement(c, "b"), AX::minimized), true);
+    EXPECT_EQ(control().isMinimized(windowElement(c, "b")).valueOr(), true);
 }
 
 TEST_F(X11BackendTest, AnOversizedFirstIconEntryGivesWayToAReadableOne)
@@ -958,12 +915,12 @@ TEST_F(X11BackendTest, AWindowOnAnotherWorkspaceIsBroughtHereByAMove)
 
     X11Backend other(XcbConnection::open(QString::fromStdString(own.display())), desktop::DesktopEntries());
     other.control().setAnswerTimeout(5000);
-    const AXElement w{Kind::window, std::int32_t(c->pid()), id};
-    AXValue minimized;
-    ASSERT_EQ(other.accessibility().copyAttribute(w, AX::minimized, minimized), AXError::success);
-    EXPECT_EQ(std::get<bool>(minimized), false);
+    const WindowHandle w{Kind::window, std::int32_t(c->pid()), id};
+    const auto minimized = other.windowControl().isMinimized(w);
+    ASSERT_TRUE(minimized.ok());
+    EXPECT_EQ(minimized.value(), false);
 
-    ASSERT_EQ(other.accessibility().setAttribute(w, AX::position, Point{2000, 100}), AXError::success);
+    ASSERT_TRUE(other.windowControl().move(w, Point{2000, 100}).ok());
     EXPECT_TRUE(ownProbe.waitFor([&] {
         const auto frame = ownProbe.frame(id);
         return ownProbe.cardinals(id, "_NET_WM_DESKTOP") == std::vector<std::uint32_t>{0} && frame
@@ -992,13 +949,13 @@ TEST_F(X11BackendTest, TheWindowManagersOwnPanelIsLeftOutOfTheWorkArea)
     ownProbe.request(
         id, "_NET_WM_STATE",
         {1, ownProbe.atom("_NET_WM_STATE_MAXIMIZED_VERT"), ownProbe.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
-    const AXElement w{Kind::window, std::int32_t(c->pid()), id};
+    const WindowHandle w{Kind::window, std::int32_t(c->pid()), id};
     const auto frame = [&]() -> std::optional<Rect> {
-        AXValue p, s;
-        if (other.accessibility().copyAttribute(w, AX::position, p) != AXError::success
-            || other.accessibility().copyAttribute(w, AX::size, s) != AXError::success)
+        const auto p = other.windowControl().position(w);
+        const auto s = other.windowControl().size(w);
+        if (!p.ok() || !s.ok())
             return std::nullopt;
-        return Rect(std::get<Point>(p), std::get<Size>(s));
+        return Rect(p.value(), s.value());
     };
     EXPECT_TRUE(ownProbe.waitThrough(
         xcb_get_file_descriptor(other.connection().get()), [&] { other.connection().sync(); },
@@ -1010,11 +967,11 @@ TEST_F(X11BackendTest, HugeAndBrokenTitlesAreReadBoundedAsPlainText)
 {
     TestClient &c = client(
         {"open long size=300x200 pos=100,100 title-bytes=100000", "open broken size=300x200 pos=500,100 bad-utf8"});
-    const auto longTitle = read<QString>(windowElement(c, "long"), AX::title);
+    const auto longTitle = control().title(windowElement(c, "long")).valueOr();
     ASSERT_TRUE(longTitle);
     EXPECT_GT(longTitle->size(), 1000);
     EXPECT_LE(longTitle->toUtf8().size(), 4096);
-    const auto broken = read<QString>(windowElement(c, "broken"), AX::title);
+    const auto broken = control().title(windowElement(c, "broken")).valueOr();
     ASSERT_TRUE(broken);
     EXPECT_TRUE(broken->startsWith(QStringLiteral("bad "))) << broken->toStdString();
     EXPECT_TRUE(broken->endsWith(QStringLiteral(" end"))) << broken->toStdString();
