@@ -44,9 +44,9 @@ TEST_F(InfoWindowsX11Test, FixedSizeWindowsOfferNoMaximising)
 {
     ShellTestWorld world;
     world.delegate->launch();
-    world.delegate->showSettings();
-    world.delegate->showHelp();
-    world.delegate->showAbout();
+    world.delegate->handlers().showSettings();
+    world.delegate->handlers().showHelp();
+    world.delegate->handlers().showAbout();
     const ShellWindows &windows = world.delegate->windows();
     auto *about = qobject_cast<AboutView *>(windows.aboutWindow()->view());
     ASSERT_NE(about, nullptr);
