@@ -1,7 +1,7 @@
 // Scenes of the waiting panel: waiting for a reopened application's window, moving it, and a time-out.
 #include "platform/sim/SimDesktop.h"
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "Vantrel/launcher/panels/WindowOpeningPanel.h"
 #include "tests/screenshots/Scene.h"

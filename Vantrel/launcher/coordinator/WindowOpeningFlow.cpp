@@ -2,8 +2,8 @@
 #include "Vantrel/launcher/coordinator/WindowOpeningFlow.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "Vantrel/launcher/panels/WindowOpeningPanel.h"
 #include "Vantrel/launcher/panels/WindowOpeningView.h"
@@ -32,7 +32,7 @@ void WindowOpeningFlow::start(const RunningApplicationPtr &app, const Screen &sc
     const WindowOpeningView &view = WindowOpeningPanel::view(*m_panel);
     connect(&view, &WindowOpeningView::cancelClicked, this, &WindowOpeningFlow::finished);
     connect(&view, &WindowOpeningView::backClicked, this, [this, id = screen.displayID] { emit listRequested(id); });
-    // The model's outcome hooks are plain callbacks: they hold the flow weakly.
+    // The model's outcome ends the run only while the flow exists and still runs that model.
     const QPointer<WindowOpeningFlow> self(this);
     WindowOpeningPanel::attach(
         *model, m_platform.executor,

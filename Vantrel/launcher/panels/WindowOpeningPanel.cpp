@@ -1,8 +1,8 @@
-// The waiting panel of a reopened application: its panel and view, and its model's outcome hooks.
+// The waiting panel of a reopened application: its panel and view, and what its model's outcome hides.
 #include "Vantrel/launcher/panels/WindowOpeningPanel.h"
 
 #include "core/runtime/Executor.h"
-#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "Vantrel/launcher/panels/LauncherPanelKinds.h"
 #include "Vantrel/launcher/panels/WindowOpeningView.h"
@@ -39,12 +39,13 @@ void attach(WindowOpeningModel &model, Executor &executor, std::function<bool(co
             std::function<void()> hide)
 {
     const QPointer<WindowOpeningModel> weakModel(&model);
-    model.onCancel = [weakModel, isCurrent, hide] { hideIfCurrent(weakModel, isCurrent, hide); };
+    QObject::connect(&model, &WindowOpeningModel::cancelled, &model,
+                     [weakModel, isCurrent, hide] { hideIfCurrent(weakModel, isCurrent, hide); });
     // The moved window's activation settles first; hiding inside the model's own report would
-    // also drop the model from within its callback.
-    model.onSuccess = [weakModel, isCurrent, hide, executor = &executor] {
-        executor->post([weakModel, isCurrent, hide] { hideIfCurrent(weakModel, isCurrent, hide); });
-    };
+    // also drop the model from within its signal.
+    QObject::connect(&model, &WindowOpeningModel::succeeded, &model, [weakModel, isCurrent, hide, &executor] {
+        executor.post([weakModel, isCurrent, hide] { hideIfCurrent(weakModel, isCurrent, hide); });
+    });
 }
 
 } // namespace vantrel::WindowOpeningPanel

@@ -1,4 +1,4 @@
-// The waiting panel of a reopened application: its panel and view, and its model's outcome hooks.
+// The waiting panel of a reopened application: its panel and view, and what its model's outcome hides.
 #pragma once
 
 #include <functional>
@@ -25,10 +25,10 @@ std::unique_ptr<LauncherPanel> make(PanelWindows &windows, const Screen &screen,
 // The view of a panel that make() built.
 WindowOpeningView &view(const LauncherPanel &panel);
 
-// Sets the model's onCancel and onSuccess. onCancel calls `hide` at once, onSuccess on the next turn
-// of `executor`; either only while the model still exists and `isCurrent(model)` holds, so a model
-// that a newer request replaced changes nothing. The hooks hold the model weakly; `isCurrent` and
-// `hide` hold their owner weakly themselves. The executor outlives the model.
+// Connects the model's outcome: cancelled calls `hide` at once, succeeded on the next turn of
+// `executor`; either only while the model still exists and `isCurrent(model)` holds, so a model
+// that a newer request replaced changes nothing. The connections go with the model; `isCurrent`
+// and `hide` hold their owner weakly themselves. The executor outlives the model.
 void attach(WindowOpeningModel &model, Executor &executor, std::function<bool(const WindowOpeningModel &)> isCurrent,
             std::function<void()> hide);
 

@@ -3,7 +3,7 @@
 
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/ui/ActivityIndicator.h"
 #include "Vantrel/ui/ElidedLabel.h"
 #include "Vantrel/ui/LauncherListAppearance.h"

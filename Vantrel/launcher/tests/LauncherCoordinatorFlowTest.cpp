@@ -2,10 +2,10 @@
 // as the list moves between displays, returns end, other windows open, and the waiting panel goes back.
 #include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimPointer.h"
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/launcher/list/LauncherContent.h"
 #include "Vantrel/launcher/list/LauncherView.h"
 #include "Vantrel/launcher/list/SearchField.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/launcher/panels/LauncherIconButton.h"
 #include "Vantrel/launcher/panels/WindowOpeningView.h"
 #include "Vantrel/launcher/tests/CoordinatorScene.h"

@@ -1,12 +1,12 @@
 // The launcher coordinator on the simulated desktop: showing, the chooser, the list, returns,
 // display changes, guards while a window moves, and objects released from their own callbacks.
 #include "platform/sim/SimPointer.h"
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/launcher/list/LauncherAppList.h"
 #include "Vantrel/launcher/list/LauncherContent.h"
 #include "Vantrel/launcher/list/LauncherView.h"
 #include "Vantrel/launcher/list/LauncherViewHeader.h"
 #include "Vantrel/launcher/list/SearchField.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/launcher/panels/DisplayChooserRow.h"
 #include "Vantrel/launcher/panels/DisplayChooserView.h"
 #include "Vantrel/launcher/panels/LauncherIconButton.h"

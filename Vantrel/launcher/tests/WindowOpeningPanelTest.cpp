@@ -1,6 +1,6 @@
 // The waiting panel on the simulated desktop: waiting, success, time-out, back to the list, cancel, replaced requests.
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "Vantrel/launcher/panels/WindowOpeningPanel.h"
 #include "Vantrel/launcher/panels/WindowOpeningView.h"
@@ -219,8 +219,8 @@ TEST_F(WaitingPanelTest, HooksOfAReplacedRequestChangeNothing)
                                                desktop.workspace().application(notesPid), screen(0));
     model = replacement;
     ASSERT_TRUE(first);
-    first->onCancel();
-    first->onSuccess();
+    emit first->cancelled();
+    emit first->succeeded();
     runUntil([] { return false; }, 0.1);
     EXPECT_EQ(hides, 0);
     EXPECT_TRUE(panel);
@@ -229,7 +229,7 @@ TEST_F(WaitingPanelTest, HooksOfAReplacedRequestChangeNothing)
     WindowOpeningPanel::attach(
         *replacement, desktop.clock(), [this](const WindowOpeningModel &m) { return &m == model.data(); },
         [this] { hide(); });
-    replacement->onSuccess();
+    emit replacement->succeeded();
     EXPECT_EQ(hides, 0) << "not inside the model's own report";
     desktop.clock().runUntilIdle();
     EXPECT_EQ(hides, 1);

@@ -5,7 +5,6 @@
 #include "Vantrel/services/GlobalShortcut.h"
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/services/UpdateService.h"
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
 #include "tests/support/QtPrinters.h"
@@ -30,9 +29,6 @@ TEST(ObservablePropertiesTest, ViewsReadEveryStateAsAPropertyWithANotice)
     UpdateService updates(desktop.clock(), {});
     WindowServices windows(desktop.platform());
     WindowReturnService &returns = windows.returns;
-    WindowOpeningModel opening(desktop.platform(), windows.accessibility, windows.move,
-                               desktop.workspace().application(SimDesktop::ownPid),
-                               desktop.displays().screens().front());
 
     struct Row {
         QObject *object;
@@ -44,7 +40,6 @@ TEST(ObservablePropertiesTest, ViewsReadEveryStateAsAPropertyWithANotice)
         {&shortcut, {"isError", "message"}},
         {&updates, {"isConfigured", "canCheck", "sessionInProgress", "automaticallyChecks"}},
         {&returns, {"count", "isRestoring", "progress"}},
-        {&opening, {"isWaiting", "isMoving", "error"}},
     };
     for (const Row &row : rows) {
         const QMetaObject *meta = row.object->metaObject();

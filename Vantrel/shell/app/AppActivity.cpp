@@ -25,4 +25,25 @@ AppActivity::State AppActivity::state() const
     return m_readings.updating ? State::updating : State::idle;
 }
 
+bool AppActivity::allows(Rule rule) const
+{
+    switch (rule) {
+    case Rule::always:
+        return true;
+    case Rule::noMove:
+        return !m_readings.moving;
+    case Rule::noUpdate:
+        return !m_readings.updating;
+    case Rule::idle:
+        return state() == State::idle;
+    }
+    return false;
+}
+
+bool AppActivity::allowsNow(Rule rule)
+{
+    refresh();
+    return allows(rule);
+}
+
 } // namespace vantrel

@@ -14,6 +14,8 @@ class AppActivity final : public QObject {
 
 public:
     enum class State { idle, moving, returning, updating };
+    // What a command must not run during; each command has one, whichever way it is asked for.
+    enum class Rule { always, noMove, noUpdate, idle };
 
     struct Readings {
         // A window is being moved or returned.
@@ -40,6 +42,9 @@ public:
     bool isUpdating() const { return m_readings.updating; }
     bool updatesConfigured() const { return m_readings.updatesConfigured; }
     bool canCheckForUpdates() const { return m_readings.canCheckForUpdates; }
+    // Whether `rule` holds in the last readings; allowsNow() reads them again first.
+    bool allows(Rule rule) const;
+    bool allowsNow(Rule rule);
 
 signals:
     void changed();

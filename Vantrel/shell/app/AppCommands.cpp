@@ -14,7 +14,7 @@ namespace vantrel {
 namespace {
 
 using Command = AppCommands::Command;
-using State = AppActivity::State;
+using Rule = AppActivity::Rule;
 
 const char *commandName(Command command)
 {
@@ -85,22 +85,19 @@ AppCommands::~AppCommands() = default;
 
 bool AppCommands::allows(Command command) const
 {
-    const State state = m_activity.state();
-    const bool idle = state == State::idle;
     switch (command) {
     // Windows to return, none being moved or returned, no update under way.
     case Command::returnWindows:
-        return idle && m_returns.count() >= 1;
+        return m_activity.allows(Rule::idle) && m_returns.count() >= 1;
     // With updates off it opens the version window; otherwise a check must be able to start.
     // Never while a window is being moved or returned.
     case Command::updates:
-        return state != State::moving && state != State::returning
-               && (!m_activity.updatesConfigured() || m_activity.canCheckForUpdates());
+        return m_activity.allows(Rule::noMove) && (!m_activity.updatesConfigured() || m_activity.canCheckForUpdates());
     case Command::toggleLauncher:
     case Command::chooseDisplay:
     case Command::settings:
     case Command::help:
-        return idle;
+        return m_activity.allows(Rule::idle);
     case Command::retryShortcut:
     case Command::about:
     case Command::quit:

@@ -13,8 +13,9 @@ class WindowReturnService;
 
 // Each action is enabled by one rule read from the activity (and, for the return, the count of
 // windows to return), applied whenever either changes. Triggering an action reads the activity
-// again and asks for the command only when its rule allows it; the owner runs it, and keeps its own
-// guards. Titles follow the language and the two global shortcuts. Main thread only.
+// again and asks for the command only when its rule allows it; AppCommandHandlers runs it, by a
+// rule of its own for the commands also asked for elsewhere. Titles follow the language and the two global shortcuts.
+// Main thread only.
 class AppCommands final : public QObject {
     Q_OBJECT
 

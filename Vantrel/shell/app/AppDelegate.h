@@ -1,12 +1,10 @@
 // The hub of the program: wires the services, the launcher, the tray and the windows together.
 #pragma once
 
-#include "core/ShortcutBinding.h"
 #include "core/Subscription.h"
 #include "platform/Platform.h"
 
 #include <QObject>
-#include <QString>
 
 #include <functional>
 #include <memory>
@@ -14,6 +12,7 @@
 namespace vantrel {
 
 class AppActivity;
+class AppCommandHandlers;
 class AppCommands;
 class AppServices;
 class LauncherControl;
@@ -21,8 +20,9 @@ class ShellWindows;
 class ShortcutCommands;
 class StatusMenu;
 
-// One per process. The commands, their actions and the activity they are enabled by are its own and
-// go with it. Every hook it hands to a service or the launcher holds it weakly. Main thread only.
+// One per process: the start, the ending and what connects the parts. The commands, their actions,
+// their handlers and the activity they are enabled by are its own and go with it. Every hook it hands
+// to a service or the launcher holds its target weakly. Main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -45,25 +45,14 @@ public:
     void willTerminate();
     // Ctrl+C and SIGTERM: the same ending, without the refusal, since the system asks.
     void terminateNow();
-    // Another start of the program: the launcher, unless an update is in progress.
-    void reopen();
 
-    // What the commands do, each keeping its own guards; the shared actions and the windows'
-    // buttons ask for them through the command model.
-    void toggleLauncher();
-    void chooseDisplay();
-    void returnWindows();
-    void checkForUpdates();
-    void applyShortcut(const ShortcutBinding &binding);
-    void showAbout();
-    void showSettings();
-    void showHelp();
-
-    // The registration errors of both shortcuts, one per line; empty when both are registered.
-    const QString &shortcutStatus() const;
     StatusMenu &statusMenu() const { return *m_statusMenu; }
     // The shared command actions of the tray menu, the menu bar and the windows.
     AppCommands &commands() const { return *m_commands; }
+    // What the commands do, also for the shortcuts, a second start and the windows.
+    AppCommandHandlers &handlers() const { return *m_handlers; }
+    // Both global shortcuts' registration and its errors.
+    ShortcutCommands &shortcuts() const { return *m_shortcuts; }
     bool hasTerminated() const { return m_terminated; }
     ShellWindows &windows() const { return *m_windows; }
 
@@ -72,31 +61,17 @@ signals:
     void terminated();
 
 private:
-    // Termination: refused while a window is moved or returned.
-    bool shouldTerminate() const;
-    // The Quit command: ends the event loop unless shouldTerminate() refuses.
-    void quitApp();
-    void retryShortcut();
-    void applySelectionShortcut(const ShortcutBinding &binding);
-    void displaysChanged();
-    void refreshPermissions();
-    void configureMenu();
-    void updateShortcutStatus();
     void refreshLanguage();
-    // Read from the activity, again each time.
-    bool isMoving() const;
-    bool isUpdating() const;
-    bool hasTray() const;
 
     AppServices &m_services;
     Platform m_platform;
     LauncherControl *m_launcher;
-    const TrayCheck m_trayAvailable;
     std::unique_ptr<AppActivity> m_activity;
     std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<StatusMenu> m_statusMenu;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<ShortcutCommands> m_shortcuts;
+    std::unique_ptr<AppCommandHandlers> m_handlers;
     Subscription m_displayChanges;
     bool m_terminated = false;
 };

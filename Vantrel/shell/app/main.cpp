@@ -6,6 +6,7 @@
 #include "platform/x11/XcbConnection.h"
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/launcher/coordinator/LauncherCoordinator.h"
+#include "Vantrel/shell/app/AppCommandHandlers.h"
 #include "Vantrel/shell/app/AppDelegate.h"
 #include "Vantrel/shell/app/LauncherControl.h"
 #include "Vantrel/shell/app/ProgramReleaseFeed.h"
@@ -146,7 +147,7 @@ int run(int argc, char **argv, UserDefaults &defaults)
     LauncherCoordinator coordinator(platform, services->permissions, services->settings, services->windows);
     CoordinatorLauncher launcher(coordinator);
     AppDelegate delegate(*services, platform, &launcher);
-    QObject::connect(&instance, &SingleInstance::launcherRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&instance, &SingleInstance::launcherRequested, &delegate.handlers(), &AppCommandHandlers::reopen);
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate, &AppDelegate::terminateNow);
 

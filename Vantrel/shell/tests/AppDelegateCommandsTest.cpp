@@ -1,6 +1,7 @@
 // The delegate's commands against an update session, a moving window and each other: what each
 // refuses, what it hides first, and the update hooks, with a scripted updater and launcher.
 #include "Vantrel/shell/app/AppActivity.h"
+#include "Vantrel/shell/app/AppCommandHandlers.h"
 #include "Vantrel/shell/app/AppCommands.h"
 #include "Vantrel/shell/app/ApplicationMenuBar.h"
 #include "Vantrel/shell/app/ShellWindows.h"
@@ -57,12 +58,14 @@ TEST(AppDelegateCommandsTest, AnUpdateSessionRefusesTheCommandsItGuards)
              w.desktop.clock().runUntilIdle();
          },
          launcherCalled("show(0,1)")},
-        {"a second start", [](ShellTestWorld &w) { w.delegate->reopen(); }, launcherCalled("show(0,1)")},
-        {"the display chooser", [](ShellTestWorld &w) { w.delegate->chooseDisplay(); }, launcherCalled("show(1,1)")},
-        {"the return", [](ShellTestWorld &w) { w.delegate->returnWindows(); }, launcherCalled("returnWindows")},
-        {"the help window", [](ShellTestWorld &w) { w.delegate->showHelp(); },
+        {"a second start", [](ShellTestWorld &w) { w.delegate->handlers().reopen(); }, launcherCalled("show(0,1)")},
+        {"the display chooser", [](ShellTestWorld &w) { w.delegate->handlers().chooseDisplay(); },
+         launcherCalled("show(1,1)")},
+        {"the return", [](ShellTestWorld &w) { w.delegate->handlers().returnWindows(); },
+         launcherCalled("returnWindows")},
+        {"the help window", [](ShellTestWorld &w) { w.delegate->handlers().showHelp(); },
          [](ShellTestWorld &w) { return visible(w.delegate->windows().helpWindow()); }},
-        {"Settings", [](ShellTestWorld &w) { w.delegate->showSettings(); },
+        {"Settings", [](ShellTestWorld &w) { w.delegate->handlers().showSettings(); },
          [](ShellTestWorld &w) { return visible(w.delegate->windows().settingsWindow()); }},
     };
     for (const Row &row : rows) {
@@ -79,12 +82,55 @@ TEST(AppDelegateCommandsTest, AnUpdateSessionRefusesTheCommandsItGuards)
     }
 }
 
+// Asked for directly (a shortcut, a second start, a window's button), each command refuses by its own
+// rule: some also run during a move, some during an update session.
+TEST(AppDelegateCommandsTest, EachHandlerRefusesByItsOwnRuleOfTheActivity)
+{
+    struct Row {
+        const char *name;
+        void (AppCommandHandlers::*command)();
+        std::function<bool(ShellTestWorld &)> happened;
+        bool duringMove;
+        bool duringSession;
+    };
+    const auto launcherCalled = [](const char *call) {
+        return [call](ShellTestWorld &w) { return w.launcher.calls.contains(call); };
+    };
+    const std::vector<Row> rows{
+        {"toggle the launcher", &AppCommandHandlers::toggleLauncher, launcherCalled("show(0,1)"), true, false},
+        {"a second start", &AppCommandHandlers::reopen, launcherCalled("show(0,1)"), true, false},
+        {"the display chooser", &AppCommandHandlers::chooseDisplay, launcherCalled("show(1,1)"), false, false},
+        {"the return", &AppCommandHandlers::returnWindows, launcherCalled("returnWindows"), true, false},
+        {"the help window", &AppCommandHandlers::showHelp,
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().helpWindow()); }, false, false},
+        {"Settings", &AppCommandHandlers::showSettings,
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().settingsWindow()); }, false, false},
+        {"version information", &AppCommandHandlers::showAbout,
+         [](ShellTestWorld &w) { return visible(w.delegate->windows().aboutWindow()); }, false, true},
+        {"quit", &AppCommandHandlers::quit, [](ShellTestWorld &w) { return w.delegate->hasTerminated(); }, false, true},
+    };
+    for (const Row &row : rows) {
+        for (const bool moving : {false, true}) {
+            for (const bool session : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + (moving ? ", moving" : "") + (session ? ", in a session" : ""));
+                const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
+                world->delegate->windows().hideHelp();
+                world->launcher.calls.clear();
+                world->launcher.moving = moving;
+                world->updater->setSessionInProgress(session);
+                (world->delegate->handlers().*row.command)();
+                EXPECT_EQ(row.happened(*world), (!moving || row.duringMove) && (!session || row.duringSession));
+            }
+        }
+    }
+}
+
 TEST(AppDelegateCommandsTest, TheHelpWindowsStartButtonOpensTheLauncherOnlyWithoutAnUpdateSession)
 {
     for (const bool session : {false, true}) {
         SCOPED_TRACE(session ? "during a session" : "without one");
         const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
-        world->delegate->showHelp();
+        world->delegate->handlers().showHelp();
         InfoWindow *help = world->delegate->windows().helpWindow();
         ASSERT_TRUE(visible(help));
         // The session begins while the window is open.
@@ -110,7 +156,7 @@ TEST(AppDelegateCommandsTest, AnUpdateMayBeginOnlyWhenIdleAndItsPreparationHides
     EXPECT_FALSE(updates.mayBeginUpdate()) << "a window is being moved";
     world->launcher.moving = false;
 
-    world->delegate->showHelp();
+    world->delegate->handlers().showHelp();
     InfoWindow *help = world->delegate->windows().helpWindow();
     ASSERT_TRUE(visible(help));
     world->launcher.calls.clear();
@@ -136,14 +182,14 @@ TEST(AppDelegateCommandsTest, AConfiguredUpdateCheckHidesTheLauncherFirst)
         checksWhenHidden = world->updater->userChecks;
         world->launcher.shown = false;
     };
-    world->delegate->checkForUpdates();
+    world->delegate->handlers().checkForUpdates();
     EXPECT_EQ(checksWhenHidden, 0);
     EXPECT_EQ(world->updater->userChecks, 1);
     EXPECT_EQ(world->delegate->windows().aboutWindow(), nullptr) << "the check, not the version window";
 
     // While a window moves the command does nothing.
     world->launcher.moving = true;
-    world->delegate->checkForUpdates();
+    world->delegate->handlers().checkForUpdates();
     EXPECT_EQ(world->updater->userChecks, 1);
 }
 
@@ -161,7 +207,7 @@ TEST(AppDelegateCommandsTest, WhileAWindowMovesVersionInformationIsRefused)
         EXPECT_EQ(world.launcher.calls.contains("hide"), !moving);
         if (InfoWindow *about = world.delegate->windows().aboutWindow())
             about->close();
-        world.delegate->checkForUpdates();
+        world.delegate->handlers().checkForUpdates();
         EXPECT_EQ(visible(world.delegate->windows().aboutWindow()), !moving);
     }
 }
@@ -170,10 +216,10 @@ TEST(AppDelegateCommandsTest, SettingsHidesTheHelpWindowAndRegisteringAgainOpens
 {
     ShellTestWorld world;
     world.delegate->launch();
-    world.delegate->showHelp();
+    world.delegate->handlers().showHelp();
     InfoWindow *help = world.delegate->windows().helpWindow();
     ASSERT_TRUE(visible(help));
-    world.delegate->showSettings();
+    world.delegate->handlers().showSettings();
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(visible(world.delegate->windows().settingsWindow()));
 
@@ -187,13 +233,13 @@ TEST(AppDelegateCommandsTest, TheHelpWindowIsCentredAgainWhenReopened)
 {
     ShellTestWorld world;
     world.delegate->launch();
-    world.delegate->showHelp();
+    world.delegate->handlers().showHelp();
     InfoWindow *help = world.delegate->windows().helpWindow();
     ASSERT_TRUE(visible(help));
     const QPoint centred = help->pos();
     help->move(centred + QPoint(60, 40));
     help->close();
-    world.delegate->showHelp();
+    world.delegate->handlers().showHelp();
     EXPECT_EQ(world.delegate->windows().helpWindow(), help);
     EXPECT_EQ(help->pos(), centred);
 }
@@ -289,8 +335,8 @@ TEST(AppDelegateCommandsTest, TheTrayMenuAndTheMenuBarsShareOneActionPerCommandS
         const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
         world->recallOneWindow();
         world->updater->setCanCheck(true);
-        world->delegate->showSettings();
-        world->delegate->showAbout();
+        world->delegate->handlers().showSettings();
+        world->delegate->handlers().showAbout();
         const StatusMenu &tray = world->delegate->statusMenu();
         std::vector<const ApplicationMenuBar *> bars;
         for (const InfoWindow *window :
@@ -340,7 +386,7 @@ TEST(AppDelegateCommandsTest, TheWindowsButtonsRunTheSharedCommandsByTheirRules)
             const std::unique_ptr<ShellTestWorld> world = launchedWithScriptedUpdates();
             world->updater->setCanCheck(true);
             const bool settings = std::string_view(row.window) == "settings";
-            settings ? world->delegate->showSettings() : world->delegate->showAbout();
+            settings ? world->delegate->handlers().showSettings() : world->delegate->handlers().showAbout();
             InfoWindow *window =
                 settings ? world->delegate->windows().settingsWindow() : world->delegate->windows().aboutWindow();
             ASSERT_NE(window, nullptr);

@@ -98,7 +98,7 @@ TEST(AppDelegateTest, AnotherStartOpensTheLauncherAndDisplayChangesReachIt)
 {
     ShellTestWorld world;
     world.delegate->launch();
-    world.delegate->reopen();
+    world.delegate->handlers().reopen();
     EXPECT_EQ(world.launcher.calls, QStringList{"show(0,1)"});
     world.desktop.displays().add({3, "Third", {3360, 0, 1280, 1024}, {3360, 0, 1280, 1000}, QUuid::createUuid()});
     world.desktop.clock().runUntilIdle();
@@ -162,7 +162,7 @@ TEST(AppDelegateWindowsTest, WindowsAreMadeOnceReusedAndCarryTheMenuBar)
 {
     ShellTestWorld world;
     world.delegate->launch();
-    world.delegate->showSettings();
+    world.delegate->handlers().showSettings();
     InfoWindow *settings = world.delegate->windows().settingsWindow();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
@@ -171,27 +171,27 @@ TEST(AppDelegateWindowsTest, WindowsAreMadeOnceReusedAndCarryTheMenuBar)
     settings->move(settings->pos() + QPoint(40, 30));
     const QPoint left = settings->pos();
     settings->close();
-    world.delegate->showSettings();
+    world.delegate->handlers().showSettings();
     EXPECT_EQ(world.delegate->windows().settingsWindow(), settings) << "the same window";
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->pos(), left) << "where the user left it";
 
     // The help window gets a new view every time; the launcher shortcut orders it out.
-    world.delegate->showHelp();
+    world.delegate->handlers().showHelp();
     InfoWindow *help = world.delegate->windows().helpWindow();
     ASSERT_NE(help, nullptr);
     const QWidget *firstView = help->view();
-    world.delegate->showHelp();
+    world.delegate->handlers().showHelp();
     EXPECT_EQ(world.delegate->windows().helpWindow(), help);
     EXPECT_NE(help->view(), firstView);
     EXPECT_TRUE(help->isVisible());
     world.launcher.calls.clear();
-    world.delegate->toggleLauncher();
+    world.delegate->handlers().toggleLauncher();
     EXPECT_FALSE(help->isVisible());
     EXPECT_EQ(world.launcher.calls, QStringList{"show(0,1)"});
 
     // Without a configured updater the update command opens the version window.
-    world.delegate->checkForUpdates();
+    world.delegate->handlers().checkForUpdates();
     ASSERT_NE(world.delegate->windows().aboutWindow(), nullptr);
     EXPECT_TRUE(world.delegate->windows().aboutWindow()->isVisible());
     EXPECT_EQ(world.delegate->windows().aboutWindow()->windowTitle(), "Vantrel — Version information");
@@ -199,8 +199,8 @@ TEST(AppDelegateWindowsTest, WindowsAreMadeOnceReusedAndCarryTheMenuBar)
     // Refused while a window is moved: nothing opens, nothing is hidden.
     settings->close();
     world.launcher.moving = true;
-    world.delegate->showSettings();
-    world.delegate->showHelp();
+    world.delegate->handlers().showSettings();
+    world.delegate->handlers().showHelp();
     EXPECT_FALSE(settings->isVisible());
     EXPECT_FALSE(help->isVisible());
 

@@ -48,9 +48,9 @@ protected:
     static std::vector<QWidget *> showFixedSizeWindows(ShellTestWorld &world)
     {
         world.delegate->launch();
-        world.delegate->showSettings();
-        world.delegate->showHelp();
-        world.delegate->showAbout();
+        world.delegate->handlers().showSettings();
+        world.delegate->handlers().showHelp();
+        world.delegate->handlers().showAbout();
         const ShellWindows &windows = world.delegate->windows();
         std::vector<QWidget *> shown{windows.settingsWindow(), windows.helpWindow(), windows.aboutWindow()};
         if (auto *about = qobject_cast<AboutView *>(windows.aboutWindow()->view())) {
@@ -145,15 +145,15 @@ TEST_F(InfoWindowsX11Test, MaximiseButtonOfFixedSizeWindowsDoesNothing)
     const ShellWindows &windows = world.delegate->windows();
     const std::function<QWidget *()> openings[] = {
         [&]() -> QWidget * {
-            world.delegate->showSettings();
+            world.delegate->handlers().showSettings();
             return windows.settingsWindow();
         },
         [&]() -> QWidget * {
-            world.delegate->showHelp();
+            world.delegate->handlers().showHelp();
             return windows.helpWindow();
         },
         [&]() -> QWidget * {
-            world.delegate->showAbout();
+            world.delegate->handlers().showAbout();
             return windows.aboutWindow();
         },
         [&]() -> QWidget * {

@@ -27,9 +27,9 @@ TEST(ShellWindowsScaleTest, EveryWindowFitsTheWorkAreaOfItsMonitor)
             SCOPED_TRACE(testing::Message() << screen.localizedName.toStdString() << ", language " << int(language));
             const QRect area = DesktopCoordinates::toQt(screen.visibleFrame, primaryRoot);
             QCursor::setPos(area.center());
-            world.delegate->showSettings();
-            world.delegate->showHelp();
-            world.delegate->showAbout();
+            world.delegate->handlers().showSettings();
+            world.delegate->handlers().showHelp();
+            world.delegate->handlers().showAbout();
             const ShellWindows &windows = world.delegate->windows();
             for (QWidget *window :
                  {static_cast<QWidget *>(windows.settingsWindow()), static_cast<QWidget *>(windows.helpWindow()),

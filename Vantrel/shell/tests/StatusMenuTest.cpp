@@ -117,7 +117,7 @@ TEST(StatusMenuTest, ItemsInOrderWithTheShortcutsTheCountAndTheToolTip)
     EXPECT_TRUE(menu.action(Item::toggleLauncher)->shortcut().isEmpty());
     EXPECT_EQ(menu.trayIcon()->toolTip(), "Vantrel — Bring windows here");
     EXPECT_FALSE(menu.trayIcon()->icon().isNull());
-    EXPECT_EQ(world.delegate->shortcutStatus(), "");
+    EXPECT_EQ(world.delegate->shortcuts().shortcutStatus(), "");
     open(*menu.menu());
     EXPECT_EQ(enabledStates(*menu.menu()), "111111111");
 }
@@ -203,8 +203,8 @@ TEST(StatusMenuTest, BothShortcutsFailingGiveTwoLinesTheLaunchersFirstAndTheHelp
         CursorDestinationStore(w.defaults).save(destination);
     });
     world.delegate->launch();
-    const QStringList lines = world.delegate->shortcutStatus().split('\n');
-    ASSERT_EQ(lines.size(), 2) << world.delegate->shortcutStatus().toStdString();
+    const QStringList lines = world.delegate->shortcuts().shortcutStatus().split('\n');
+    ASSERT_EQ(lines.size(), 2) << world.delegate->shortcuts().shortcutStatus().toStdString();
     EXPECT_EQ(lines[0], *world.services->launcherShortcut.message());
     EXPECT_EQ(lines[1], *world.services->displayShortcut.message());
     EXPECT_NE(lines[0], lines[1]);
@@ -218,17 +218,17 @@ TEST(StatusMenuTest, ApplyingTheDisplayBindingToTheLauncherIsRefusedAndNothingIs
 {
     ShellTestWorld world;
     world.delegate->launch();
-    world.delegate->applyShortcut(ShortcutBinding::displaySelection);
+    world.delegate->shortcuts().applyShortcut(ShortcutBinding::displaySelection);
     EXPECT_EQ(world.services->settings.preferences().shortcut, ShortcutBinding::standard);
-    EXPECT_FALSE(world.delegate->shortcutStatus().isEmpty());
+    EXPECT_FALSE(world.delegate->shortcuts().shortcutStatus().isEmpty());
     EXPECT_EQ(world.delegate->statusMenu().action(Item::toggleLauncher)->text(),
               "Show / hide launcher\tSuper+Shift+Space");
 
     // A free combination is taken, stored, and the item follows it.
     const ShortcutBinding ctrlAltSpace{49, {ShortcutModifiers::control, ShortcutModifiers::option}};
-    world.delegate->applyShortcut(ctrlAltSpace);
+    world.delegate->shortcuts().applyShortcut(ctrlAltSpace);
     EXPECT_EQ(world.services->settings.preferences().shortcut, ctrlAltSpace);
-    EXPECT_EQ(world.delegate->shortcutStatus(), "");
+    EXPECT_EQ(world.delegate->shortcuts().shortcutStatus(), "");
     EXPECT_EQ(world.delegate->statusMenu().action(Item::toggleLauncher)->text(),
               "Show / hide launcher\tCtrl+Alt+Space");
     EXPECT_TRUE(world.desktop.hotKeys().isRegistered(49, carbonFlags(ctrlAltSpace.modifiers)));

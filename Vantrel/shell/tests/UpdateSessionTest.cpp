@@ -115,10 +115,10 @@ TEST_F(UpdateSessionTest, AScheduledCheckDuringAMoveWaitsAndItsOfferComesAfterTh
 
     // While it is offered, nothing opens the launcher or the help window.
     launcher.calls.clear();
-    delegate->reopen();
-    delegate->toggleLauncher();
-    delegate->chooseDisplay();
-    delegate->showHelp();
+    delegate->handlers().reopen();
+    delegate->handlers().toggleLauncher();
+    delegate->handlers().chooseDisplay();
+    delegate->handlers().showHelp();
     for (const QString &call : launcher.calls)
         EXPECT_FALSE(call.startsWith(QStringLiteral("show"))) << call.toStdString();
     EXPECT_TRUE(!delegate->windows().helpWindow() || !delegate->windows().helpWindow()->isVisible());
@@ -126,7 +126,7 @@ TEST_F(UpdateSessionTest, AScheduledCheckDuringAMoveWaitsAndItsOfferComesAfterTh
     // Later ends the session: the launcher works again.
     dialogs.offer()->reject();
     ASSERT_TRUE(run([&] { return !services->updates.sessionInProgress(); }));
-    delegate->toggleLauncher();
+    delegate->handlers().toggleLauncher();
     EXPECT_TRUE(launcher.calls.contains(QStringLiteral("show(0,1)"))) << launcher.calls.join(' ').toStdString();
 }
 

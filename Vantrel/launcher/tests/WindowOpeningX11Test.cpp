@@ -1,6 +1,6 @@
 // A windowless application on a private session bus is asked for a window, which the model moves to M2.
 #include "platform/x11/X11Backend.h"
-#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "Vantrel/services/tests/X11ServicesTest.h"
 #include "tests/support/QtPrinters.h"
 
@@ -86,8 +86,8 @@ TEST_F(WindowOpeningX11Test, AWindowlessApplicationAskedOverDBusOpensAWindowThat
         WindowOpeningModel model(backend->platform(), windows.accessibility, windows.move, app, *destination);
         EXPECT_EQ(model.name(), QStringLiteral("Reopen Test"));
         QEventLoop loop;
-        model.onSuccess = [&] { succeeded = true; };
-        model.onCancel = [&] { ++cancels; };
+        QObject::connect(&model, &WindowOpeningModel::succeeded, &loop, [&] { succeeded = true; });
+        QObject::connect(&model, &WindowOpeningModel::cancelled, &loop, [&] { ++cancels; });
         const auto quitWhenEnded = [&] {
             if (!model.isWaiting() && !model.isMoving())
                 loop.quit();

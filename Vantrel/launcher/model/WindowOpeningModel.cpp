@@ -1,5 +1,5 @@
 // Asks a running application that has no window for a new one, waits for it and moves it to the chosen display.
-#include "Vantrel/services/WindowOpeningModel.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 
 #include "core/runtime/Cancellation.h"
 #include "core/runtime/Sleep.h"
@@ -112,7 +112,7 @@ Task<void> WindowOpeningModel::performRequest(QPointer<WindowOpeningModel> model
         model->report(failure);
     else
         model->report(*result);
-    // The callbacks may have dropped the model.
+    // A receiver of the outcome may have dropped the model.
     if (model)
         model->finishRequest();
 }
@@ -210,7 +210,7 @@ void WindowOpeningModel::observeActivations()
     Executor *executor = &m_platform.executor;
     m_activationObserver =
         m_platform.workspace.subscribeActivations([model, executor](std::optional<std::int32_t> pid) {
-            // Never inside the workspace's own notice: the owner may drop the model in onCancel.
+            // Never inside the workspace's own notice: a receiver of cancelled may drop the model.
             executor->post([model, pid] {
                 if (model)
                     model->activationNoticed(pid);
@@ -231,7 +231,7 @@ void WindowOpeningModel::activationNoticed(std::optional<std::int32_t> pid)
     if (!m_activationGate.shouldCancel(pid, m_app->processIdentifier(), m_platform.workspace.ownProcessIdentifier()))
         return;
     m_task.cancel();
-    call(onCancel);
+    emit cancelled();
 }
 
 void WindowOpeningModel::report(const AccessibilityService::MoveResult &result)
@@ -239,7 +239,7 @@ void WindowOpeningModel::report(const AccessibilityService::MoveResult &result)
     if (result.warning)
         setError(*result.warning);
     else
-        call(onSuccess);
+        emit succeeded();
 }
 
 void WindowOpeningModel::report(std::exception_ptr failure)
@@ -247,7 +247,7 @@ void WindowOpeningModel::report(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const Cancelled &) {
-        call(onCancel);
+        emit cancelled();
     } catch (const WindowOpening::Error &e) {
         if (e.failure() == WindowOpening::Failure::ambiguousWindows)
             setError(L10n::tr("Several windows opened. Choose the window you want from the list."));
@@ -294,13 +294,6 @@ void WindowOpeningModel::setError(const QString &text)
         return;
     m_error = text;
     emit errorChanged(m_error);
-}
-
-void WindowOpeningModel::call(const std::function<void()> &callback)
-{
-    // A copy: the owner may drop the model, and with it the callback, while it runs.
-    if (const std::function<void()> copy = callback)
-        copy();
 }
 
 } // namespace vantrel

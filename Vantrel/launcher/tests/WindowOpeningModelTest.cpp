@@ -1,13 +1,16 @@
+// The waiting panel's model on the simulated desktop: the wait, the move, every way it ends, and its outcome.
 #include "core/LanguagePreference.h"
 #include "core/MemoryUserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 #include "Vantrel/services/DisplayKey.h"
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/services/WindowOpeningModel.h"
 #include "Vantrel/services/WindowReturnService.h"
 #include "Vantrel/services/WindowServices.h"
+#include "Vantrel/launcher/model/WindowOpeningModel.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
+
+#include <QMetaProperty>
 
 #include <gtest/gtest.h>
 
@@ -62,8 +65,8 @@ struct Scene {
         model = std::make_unique<WindowOpeningModel>(desktop.platform(), windows.accessibility, windows.move,
                                                      desktop.workspace().application(notesPid), screen(sideDisplay));
         WindowOpeningModel *m = model.get();
-        m->onSuccess = [this] { events << QStringLiteral("success"); };
-        m->onCancel = [this] { events << QStringLiteral("cancel"); };
+        QObject::connect(m, &WindowOpeningModel::succeeded, m, [this] { events << QStringLiteral("success"); });
+        QObject::connect(m, &WindowOpeningModel::cancelled, m, [this] { events << QStringLiteral("cancel"); });
         QObject::connect(m, &WindowOpeningModel::isWaitingChanged, m,
                          [this](bool on) { events << QStringLiteral("waiting ") + (on ? "true" : "false"); });
         QObject::connect(m, &WindowOpeningModel::isMovingChanged, m,
@@ -111,6 +114,20 @@ struct Scene {
         return result;
     }
 };
+
+// The waiting panel reads the model's state through the meta-object and repaints on its notices.
+TEST(WindowOpeningModelTest, ThePanelReadsEveryStateAsAPropertyWithANotice)
+{
+    Scene scene;
+    const QMetaObject *meta = scene.model->metaObject();
+    for (const char *name : {"isWaiting", "isMoving", "error"}) {
+        SCOPED_TRACE(name);
+        const int index = meta->indexOfProperty(name);
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(meta->property(index).hasNotifySignal());
+        EXPECT_TRUE(scene.model->property(name).isValid());
+    }
+}
 
 TEST(WindowOpeningModelTest, TheNewWindowIsMovedToTheChosenDisplayOnce)
 {
@@ -277,7 +294,7 @@ TEST(WindowOpeningModelTest, TurningToAnotherApplicationCancelsTheWait)
 {
     constexpr std::int32_t self = SimDesktop::ownPid;
     const QStringList moved{"moving true", "waiting false", "success", "moving false"};
-    // The notice cancels the task and calls onCancel; the cancelled task ends with onCancel again.
+    // The notice cancels the task and emits cancelled; the cancelled task ends with cancelled again.
     const QStringList cancelledByNotice{"cancel", "cancel", "waiting false"};
     struct Row {
         const char *name;
@@ -337,7 +354,7 @@ TEST(WindowOpeningModelTest, CancelEndsAWaitButNotAMove)
         EXPECT_TRUE(inside(scene.app.windows().front()->frame, sideArea));
     }
     {
-        SCOPED_TRACE("while waiting: ended at once, the task ends with onCancel, the late window stays");
+        SCOPED_TRACE("while waiting: ended at once, the task ends with cancelled, the late window stays");
         Scene scene;
         bool endedAtOnce = false;
         scene.after(0.3, [&] {
@@ -355,7 +372,7 @@ TEST(WindowOpeningModelTest, CancelEndsAWaitButNotAMove)
         EXPECT_EQ(scene.app.reopens(), 1) << "start() after the end does nothing";
     }
     {
-        SCOPED_TRACE("before start: no request and no onCancel");
+        SCOPED_TRACE("before start: no request and no cancelled");
         Scene scene;
         scene.model->cancel();
         scene.model->start();
@@ -393,19 +410,22 @@ TEST(WindowOpeningModelTest, DroppingTheModelEndsAWaitSilentlyAndLetsAMoveFinish
         EXPECT_EQ(scene.returns.count(), 1);
     }
     {
-        SCOPED_TRACE("by the owner inside onSuccess and onCancel");
+        SCOPED_TRACE("by the owner on succeeded and cancelled");
         for (const bool succeeds : {true, false}) {
             Scene scene;
             if (!succeeds)
                 scene.desktop.workspace().setFrontmost(otherPid);
-            scene.model->onSuccess = [&] {
+            // In place of the scene's own receivers.
+            QObject::disconnect(scene.model.get(), &WindowOpeningModel::succeeded, nullptr, nullptr);
+            QObject::disconnect(scene.model.get(), &WindowOpeningModel::cancelled, nullptr, nullptr);
+            QObject::connect(scene.model.get(), &WindowOpeningModel::succeeded, scene.model.get(), [&] {
                 scene.events << "success";
                 scene.model.reset();
-            };
-            scene.model->onCancel = [&] {
+            });
+            QObject::connect(scene.model.get(), &WindowOpeningModel::cancelled, scene.model.get(), [&] {
                 scene.events << "cancel";
                 scene.model.reset();
-            };
+            });
             scene.model->start();
             scene.drain();
             EXPECT_FALSE(scene.model);

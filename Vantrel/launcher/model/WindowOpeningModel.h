@@ -29,7 +29,7 @@ namespace vantrel {
 class WindowMove;
 
 // One model serves one request: the waiting panel reads its state, its owner starts and cancels
-// it and learns the outcome through onSuccess and onCancel. Main thread only. The request task
+// it and learns the outcome through succeeded and cancelled. Main thread only. The request task
 // holds the model weakly: dropping the model ends a wait silently, while a move it started runs
 // to its end.
 class WindowOpeningModel final : public QObject {
@@ -66,17 +66,17 @@ public:
     std::uint32_t screenID() const { return m_screenID; }
     const QString &screenKey() const { return m_screenKey; }
 
-    // Set by the owner before start(). onSuccess: the window moved without a warning. onCancel:
-    // the user turned to another application, or the request was cancelled; it may come twice.
-    std::function<void()> onSuccess;
-    std::function<void()> onCancel;
-
     // Starts the request on the next turn of the main loop; once per model.
     void start();
-    // Ends the wait at once; nothing while moving. Calls no callback itself.
+    // Ends the wait at once; nothing while moving. Emits nothing itself.
     void cancel();
 
 signals:
+    // The window moved without a warning. A receiver may delete the model.
+    void succeeded();
+    // The user turned to another application, or the request was cancelled; it may come twice.
+    // A receiver may delete the model.
+    void cancelled();
     void isWaitingChanged(bool isWaiting);
     void isMovingChanged(bool isMoving);
     void errorChanged(const std::optional<QString> &error);
@@ -105,7 +105,6 @@ private:
     void setWaiting(bool waiting);
     void setMoving(bool moving);
     void setError(const QString &text);
-    static void call(const std::function<void()> &callback);
 
     Platform m_platform;
     AccessibilityService &m_accessibility;
