@@ -12,6 +12,7 @@
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
 #include "bench/ProcessSample.h"
+#include "bench/TrayBenchDesktop.h"
 
 #include <QCoreApplication>
 
@@ -27,19 +28,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int applications = 100, windowsPerApplication = 2;
 constexpr auto renameInterval = 100ms;
 constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, space = 0x20, escape = 0xff1b, returnKey = 0xff0d;
 constexpr auto patience = std::chrono::seconds(10);
-
-std::unique_ptr<ChildProcess> startPeer(const X11TestDesktop &desktop)
-{
-    ChildProcess::Options options;
-    options.environment = desktop.environment();
-    options.environment.push_back("XDG_CONFIG_HOME=" + desktop.folder() + "/peer");
-    options.logFile = desktop.folder() + "/tray-peer.log";
-    return std::make_unique<ChildProcess>(VANTREL_TRAY_PEER, std::vector<std::string>{}, options);
-}
 
 // Sets the window's title as a terminal does: both title properties in one flush.
 void rename(X11Probe &probe, xcb_window_t window, int count)
@@ -83,16 +74,7 @@ int main(int argc, char **argv)
     try {
         X11TestDesktop desktop;
         auto tray = desktop.startTray();
-        std::vector<std::unique_ptr<TestClient>> clients;
-        for (int i = 0; i < applications; ++i) {
-            const std::string name = "Application" + std::to_string(i + 1);
-            std::vector<std::string> commands;
-            for (int w = 0; w < windowsPerApplication; ++w)
-                commands.push_back("open w" + std::to_string(w) + " size=320x240 pos=" + std::to_string(40 + 13 * i)
-                                   + "," + std::to_string(60 + 5 * i + 40 * w) + " class=" + name + "/" + name
-                                   + " title=" + name);
-            clients.push_back(desktop.startClient(commands));
-        }
+        const std::vector<std::unique_ptr<TestClient>> clients = startTrayBenchApplications(desktop);
         const xcb_window_t renamed = clients.front()->window("w0");
         X11Probe probe(desktop.display());
         xcb_warp_pointer(probe.connection(), XCB_NONE, probe.root(), 0, 0, 0, 0, 2880, 540);
@@ -100,7 +82,7 @@ int main(int argc, char **argv)
 
         // Both shortcuts registered and both permissions granted: Vantrel starts with its icon alone.
         VantrelProgram vantrel(desktop, probe, {.destination = "M2", .environment = {}});
-        auto peer = startPeer(desktop);
+        auto peer = startTrayPeer(desktop);
         const bool settled = settleProcess(vantrel.pid(), 1s, 20s) && settleProcess(peer->pid(), 1s, 20s);
         if (!settled)
             std::printf("warning: a program kept waking up before the measurement began\n");
@@ -125,7 +107,7 @@ int main(int argc, char **argv)
         const auto mib = [](const ProcessSample &s) { return s.residentKiB / 1024.0; };
         std::printf("Idle with the tray icon shown, %d applications x %d windows; %d s quiet, then %d s while another "
                     "client's window is renamed %d times (every %lld ms)\n\n",
-                    applications, windowsPerApplication, seconds, seconds, renames,
+                    trayBenchApplications, trayBenchWindowsPerApplication, seconds, seconds, renames,
                     (long long)std::chrono::milliseconds(renameInterval).count());
         std::printf("%-24s %12s %14s %18s %22s\n", "program", "resident", "wake-ups quiet", "wake-ups renaming",
                     "per 100 ms of renaming");
