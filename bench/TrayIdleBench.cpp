@@ -99,7 +99,11 @@ int main(int argc, char **argv)
         }
         const ProcessSample vantrelRenamed = sampleProcess(vantrel.pid()), peerRenamed = sampleProcess(peer->pid());
 
-        for (int i = 0; i < showings; ++i)
+        // After the first showing what it made once is there; what grows later grows with showings.
+        useLauncher(probe, keys, vantrel);
+        settleProcess(vantrel.pid(), 1s, 20s);
+        const ProcessSample vantrelFirst = sampleProcess(vantrel.pid());
+        for (int i = 1; i < showings; ++i)
             useLauncher(probe, keys, vantrel);
         settleProcess(vantrel.pid(), 1s, 20s);
         const ProcessSample vantrelUsed = sampleProcess(vantrel.pid());
@@ -120,9 +124,17 @@ int main(int argc, char **argv)
                     peerIdle.contextSwitches - peerQuiet.contextSwitches,
                     peerRenamed.contextSwitches - peerIdle.contextSwitches,
                     (peerRenamed.contextSwitches - peerIdle.contextSwitches) / periods);
-        std::printf(
-            "\nVantrel resident before the first showing %.1f MB, after %d showings with window grids %.1f MB\n",
-            mib(vantrelIdle), showings, mib(vantrelUsed));
+        std::printf("\nVantrel resident before the first showing %.1f MB, after it %.1f MB, after %d showings with "
+                    "window grids "
+                    "%.1f MB\n",
+                    mib(vantrelIdle), mib(vantrelFirst), showings, mib(vantrelUsed));
+        const auto parts = [](const char *when, const ProcessSample &s) {
+            std::printf("  %s: heap and stacks %.1f MB, mapped files %.1f MB, shared memory %.1f MB\n", when,
+                        s.anonymousKiB / 1024.0, s.fileKiB / 1024.0, s.sharedKiB / 1024.0);
+        };
+        parts("before", vantrelIdle);
+        parts("after the first", vantrelFirst);
+        parts("after all", vantrelUsed);
         std::printf("resident ratio Vantrel / minimal tray program (before use): %.2f\n",
                     mib(vantrelIdle) / mib(peerIdle));
         std::printf("goals: <= 32 MB before the first showing, <= 36 MB after 200 showings, no wake-ups while quiet, "
