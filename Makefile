@@ -58,6 +58,7 @@ bench: deps-bench build
 	build/default/bench/vantrel-bench-launcher-model
 	build/default/bench/vantrel-bench-launcher-view
 	build/default/bench/vantrel-bench-tray-idle
+	build/default/bench/vantrel-bench-tray-start
 	build/default/bench/vantrel-bench-launcher-hotkey
 
 screenshots: deps-screenshots build

@@ -17,7 +17,8 @@ namespace vantrel::bench {
 
 struct ProcessSample {
     long residentKiB = 0;
-    long contextSwitches = 0; // voluntary and involuntary, every thread
+    long anonymousKiB = 0, fileKiB = 0, sharedKiB = 0; // its parts: heap and stacks, mapped files, shared memory
+    long contextSwitches = 0;                          // voluntary and involuntary, every thread
 };
 
 inline ProcessSample sampleProcess(pid_t pid)
@@ -37,8 +38,17 @@ inline ProcessSample sampleProcess(pid_t pid)
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
+            const auto value = [&line] {
+                return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
+            };
             if (line.startsWith("VmRSS:"))
-                result.residentKiB = line.mid(6).trimmed().split(' ').first().toLong();
+                result.residentKiB = value();
+            else if (line.startsWith("RssAnon:"))
+                result.anonymousKiB = value();
+            else if (line.startsWith("RssFile:"))
+                result.fileKiB = value();
+            else if (line.startsWith("RssShmem:"))
+                result.sharedKiB = value();
         }
     }
     return result;

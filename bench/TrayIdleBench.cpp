@@ -12,6 +12,7 @@
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
 #include "bench/ProcessSample.h"
+#include "bench/TrayBenchDesktop.h"
 
 #include <QCoreApplication>
 
@@ -27,19 +28,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int applications = 100, windowsPerApplication = 2;
 constexpr auto renameInterval = 100ms;
 constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, space = 0x20, escape = 0xff1b, returnKey = 0xff0d;
 constexpr auto patience = std::chrono::seconds(10);
-
-std::unique_ptr<ChildProcess> startPeer(const X11TestDesktop &desktop)
-{
-    ChildProcess::Options options;
-    options.environment = desktop.environment();
-    options.environment.push_back("XDG_CONFIG_HOME=" + desktop.folder() + "/peer");
-    options.logFile = desktop.folder() + "/tray-peer.log";
-    return std::make_unique<ChildProcess>(VANTREL_TRAY_PEER, std::vector<std::string>{}, options);
-}
 
 // Sets the window's title as a terminal does: both title properties in one flush.
 void rename(X11Probe &probe, xcb_window_t window, int count)
@@ -83,16 +74,7 @@ int main(int argc, char **argv)
     try {
         X11TestDesktop desktop;
         auto tray = desktop.startTray();
-        std::vector<std::unique_ptr<TestClient>> clients;
-        for (int i = 0; i < applications; ++i) {
-            const std::string name = "Application" + std::to_string(i + 1);
-            std::vector<std::string> commands;
-            for (int w = 0; w < windowsPerApplication; ++w)
-                commands.push_back("open w" + std::to_string(w) + " size=320x240 pos=" + std::to_string(40 + 13 * i)
-                                   + "," + std::to_string(60 + 5 * i + 40 * w) + " class=" + name + "/" + name
-                                   + " title=" + name);
-            clients.push_back(desktop.startClient(commands));
-        }
+        const std::vector<std::unique_ptr<TestClient>> clients = startTrayBenchApplications(desktop);
         const xcb_window_t renamed = clients.front()->window("w0");
         X11Probe probe(desktop.display());
         xcb_warp_pointer(probe.connection(), XCB_NONE, probe.root(), 0, 0, 0, 0, 2880, 540);
@@ -100,7 +82,7 @@ int main(int argc, char **argv)
 
         // Both shortcuts registered and both permissions granted: Vantrel starts with its icon alone.
         VantrelProgram vantrel(desktop, probe, {.destination = "M2", .environment = {}});
-        auto peer = startPeer(desktop);
+        auto peer = startTrayPeer(desktop);
         const bool settled = settleProcess(vantrel.pid(), 1s, 20s) && settleProcess(peer->pid(), 1s, 20s);
         if (!settled)
             std::printf("warning: a program kept waking up before the measurement began\n");
@@ -117,7 +99,11 @@ int main(int argc, char **argv)
         }
         const ProcessSample vantrelRenamed = sampleProcess(vantrel.pid()), peerRenamed = sampleProcess(peer->pid());
 
-        for (int i = 0; i < showings; ++i)
+        // After the first showing what it made once is there; what grows later grows with showings.
+        useLauncher(probe, keys, vantrel);
+        settleProcess(vantrel.pid(), 1s, 20s);
+        const ProcessSample vantrelFirst = sampleProcess(vantrel.pid());
+        for (int i = 1; i < showings; ++i)
             useLauncher(probe, keys, vantrel);
         settleProcess(vantrel.pid(), 1s, 20s);
         const ProcessSample vantrelUsed = sampleProcess(vantrel.pid());
@@ -125,7 +111,7 @@ int main(int argc, char **argv)
         const auto mib = [](const ProcessSample &s) { return s.residentKiB / 1024.0; };
         std::printf("Idle with the tray icon shown, %d applications x %d windows; %d s quiet, then %d s while another "
                     "client's window is renamed %d times (every %lld ms)\n\n",
-                    applications, windowsPerApplication, seconds, seconds, renames,
+                    trayBenchApplications, trayBenchWindowsPerApplication, seconds, seconds, renames,
                     (long long)std::chrono::milliseconds(renameInterval).count());
         std::printf("%-24s %12s %14s %18s %22s\n", "program", "resident", "wake-ups quiet", "wake-ups renaming",
                     "per 100 ms of renaming");
@@ -138,9 +124,17 @@ int main(int argc, char **argv)
                     peerIdle.contextSwitches - peerQuiet.contextSwitches,
                     peerRenamed.contextSwitches - peerIdle.contextSwitches,
                     (peerRenamed.contextSwitches - peerIdle.contextSwitches) / periods);
-        std::printf(
-            "\nVantrel resident before the first showing %.1f MB, after %d showings with window grids %.1f MB\n",
-            mib(vantrelIdle), showings, mib(vantrelUsed));
+        std::printf("\nVantrel resident before the first showing %.1f MB, after it %.1f MB, after %d showings with "
+                    "window grids "
+                    "%.1f MB\n",
+                    mib(vantrelIdle), mib(vantrelFirst), showings, mib(vantrelUsed));
+        const auto parts = [](const char *when, const ProcessSample &s) {
+            std::printf("  %s: heap and stacks %.1f MB, mapped files %.1f MB, shared memory %.1f MB\n", when,
+                        s.anonymousKiB / 1024.0, s.fileKiB / 1024.0, s.sharedKiB / 1024.0);
+        };
+        parts("before", vantrelIdle);
+        parts("after the first", vantrelFirst);
+        parts("after all", vantrelUsed);
         std::printf("resident ratio Vantrel / minimal tray program (before use): %.2f\n",
                     mib(vantrelIdle) / mib(peerIdle));
         std::printf("goals: <= 32 MB before the first showing, <= 36 MB after 200 showings, no wake-ups while quiet, "

@@ -84,9 +84,12 @@ VantrelProgram::VantrelProgram(X11TestDesktop &desktop, X11Probe &probe, const O
     child.logFile = m_log;
     // A benchmark may measure another build of the program beside this one's.
     const char *other = std::getenv("VANTREL_BENCH_PROGRAM");
+    m_started = std::chrono::steady_clock::now();
     m_process = std::make_unique<ChildProcess>(other && *other ? other : VANTREL_PROGRAM_PATH,
                                                std::vector<std::string>{}, child);
 
+    if (!options.waitForShortcut)
+        return;
     // No event says that the grab is taken: each X event of the program's start (its windows)
     // and a short interval otherwise bring the next look.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

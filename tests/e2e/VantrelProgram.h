@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,10 +24,12 @@ public:
         std::optional<std::string> destination;
         // NAME=VALUE entries added to the desktop's environment (a session bus, data folders).
         std::vector<std::string> environment;
+        // Whether the constructor waits for the shortcut; a benchmark timing the start watches itself.
+        bool waitForShortcut = true;
     };
 
-    // Writes the preferences, starts the program and waits until it holds its launcher shortcut
-    // (Super+Shift+Space). Throws std::runtime_error with the reason and the log's path.
+    // Writes the preferences, starts the program and waits (unless told not to) until it holds its
+    // launcher shortcut (Super+Shift+Space). Throws std::runtime_error with the reason and the log's path.
     VantrelProgram(X11TestDesktop &desktop, X11Probe &probe, const Options &options);
     // Ends the program.
     ~VantrelProgram();
@@ -36,6 +39,8 @@ public:
     pid_t pid() const { return m_process->pid(); }
     bool isRunning() { return m_process->isRunning(); }
     const std::string &logPath() const { return m_log; }
+    // When the process was started (after the preferences were written).
+    std::chrono::steady_clock::time_point startTime() const { return m_started; }
 
     // The program's managed windows that are on screen now (its panels), in client-list order;
     // among the `newest` clients only when given (a window manager lists the latest mapped last).
@@ -54,6 +59,7 @@ private:
     std::string m_folder;
     std::string m_log;
     std::unique_ptr<ChildProcess> m_process;
+    std::chrono::steady_clock::time_point m_started;
 };
 
 } // namespace vantrel::test

@@ -50,6 +50,9 @@ std::vector<Screen> distinctScreens(std::vector<Screen> screens)
 // Enough for an icon or the list on each display of most desks.
 constexpr std::size_t panelsKept = 6;
 
+// After a closing's deferred deletions; long enough that a quick reopening usually comes first.
+constexpr double memoryReleaseDelay = 1.0;
+
 std::optional<LauncherPosition> savedPosition(const LauncherPositions &positions, const QString &key)
 {
     if (const auto it = positions.find(key); it != positions.end())
@@ -269,6 +272,16 @@ void LauncherCoordinator::hide()
     m_expandedID.reset();
     m_keyRouter->stop();
     m_platform.workspace.followWindowChanges(false);
+    releaseFreedMemoryLater();
+}
+
+void LauncherCoordinator::releaseFreedMemoryLater()
+{
+    const QPointer<LauncherCoordinator> self(this);
+    m_memoryRelease = ScopedTimer(m_platform.executor, m_platform.executor.scheduleAfter(memoryReleaseDelay, [self] {
+        if (self && !self->isShown())
+            malloc_trim(0);
+    }));
 }
 
 void LauncherCoordinator::closeLauncher()

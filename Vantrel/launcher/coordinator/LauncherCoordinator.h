@@ -133,6 +133,9 @@ private:
     void closePanel(LaterPtr<LauncherPanel> panel);
     // An icon or list panel goes back to the pool.
     void releasePanel(LaterPtr<LauncherPanel> panel, std::uint32_t displayID);
+    // A moment after the launcher closed, once its listing and previews are deleted, gives the
+    // heap's free pages back: otherwise the largest showing's memory stays resident for good.
+    void releaseFreedMemoryLater();
 
     std::optional<Screen> screen(std::uint32_t id) const;
 
@@ -160,6 +163,7 @@ private:
     // Standard error was told that no window manager runs.
     bool m_saidNoWindowManager = false;
     QPointer<LauncherPanel> m_keyPanel;
+    ScopedTimer m_memoryRelease;
 };
 
 } // namespace vantrel
