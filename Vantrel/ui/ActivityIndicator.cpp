@@ -1,7 +1,7 @@
 // A spinning progress indicator of no particular amount, animated only while it is on screen.
 #include "Vantrel/ui/ActivityIndicator.h"
 
-#include "Vantrel/ui/LauncherStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -31,12 +31,12 @@ void ActivityIndicator::paintEvent(QPaintEvent *)
     const QPointF centre = QRectF(rect()).center();
     const double inner = side * 0.22;
     const double outer = side * 0.46;
-    const QColor colour = LauncherStyle::colour(LauncherStyle::Tone::primary, palette());
+    const QColor colour = TextStyle::colour(Tone::primary, palette());
     for (int i = 0; i < spokes; ++i) {
         // The newest spoke is the darkest; the others fade behind it.
         const int age = (m_step - i + spokes) % spokes;
-        painter.setPen(QPen(LauncherStyle::faded(colour, 0.85 - 0.09 * age), std::max(1.5, side / 10), Qt::SolidLine,
-                            Qt::RoundCap));
+        painter.setPen(
+            QPen(TextStyle::faded(colour, 0.85 - 0.09 * age), std::max(1.5, side / 10), Qt::SolidLine, Qt::RoundCap));
         const double angle = 2 * M_PI * i / spokes;
         const QPointF direction(std::sin(angle), -std::cos(angle));
         painter.drawLine(centre + direction * inner, centre + direction * outer);

@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-ElidedLabel::ElidedLabel(LauncherStyle::Tone tone, QWidget *parent) : QWidget(parent), m_tone(tone)
+ElidedLabel::ElidedLabel(Tone tone, QWidget *parent) : QWidget(parent), m_tone(tone)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
@@ -27,7 +27,7 @@ void ElidedLabel::setText(const QString &text)
     update();
 }
 
-void ElidedLabel::setTone(LauncherStyle::Tone tone)
+void ElidedLabel::setTone(Tone tone)
 {
     if (tone == m_tone)
         return;
@@ -55,7 +55,7 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(LauncherStyle::colour(m_tone, palette()));
+    painter.setPen(TextStyle::colour(m_tone, palette()));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayedText());
 }
 

@@ -1,7 +1,7 @@
 // One line of plain text that ends in an ellipsis when it does not fit; for names and titles of other programs.
 #pragma once
 
-#include "Vantrel/ui/LauncherStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,14 +14,14 @@ class ElidedLabel final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ElidedLabel(LauncherStyle::Tone tone = LauncherStyle::Tone::primary, QWidget *parent = nullptr);
+    explicit ElidedLabel(Tone tone = Tone::primary, QWidget *parent = nullptr);
 
     // The text as given; what is drawn is its first DisplayText::displayedLength characters.
     void setText(const QString &text);
     const QString &text() const { return m_text; }
     // What a paint at the current width shows.
     QString displayedText() const;
-    void setTone(LauncherStyle::Tone tone);
+    void setTone(Tone tone);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,7 +33,7 @@ protected:
 private:
     QString m_text;
     QString m_shown;
-    LauncherStyle::Tone m_tone;
+    Tone m_tone;
     mutable int m_textWidth = -1;
 };
 

@@ -1,4 +1,4 @@
-// A symbol followed by a text, both in one tint: the notes, warnings and status labels of the windows.
+// A symbol followed by a text, both in one tone: the notes, warnings and status labels of the windows.
 #include "Vantrel/ui/InfoSymbolLabel.h"
 
 #include "Vantrel/ui/SymbolImage.h"
@@ -11,7 +11,7 @@
 
 namespace vantrel {
 
-// The symbol, as high as one line of the text beside it, painted in the text's tint.
+// The symbol, as high as one line of the text beside it, painted in the text's tone.
 class InfoSymbolLabel::Icon final : public QWidget {
 public:
     Icon(const InfoLabel &label, QWidget *parent) : QWidget(parent), m_label(label)
@@ -40,7 +40,7 @@ protected:
         const int line = QFontMetrics(m_label.font()).height();
         const double side = line * 0.9;
         m_image->paint(painter, QRectF((width() - side) / 2, (line - side) / 2, side, side),
-                       InfoText::colour(m_label.tint(), palette()));
+                       TextStyle::colour(m_label.tone(), palette()));
     }
 
 private:
@@ -48,10 +48,10 @@ private:
     std::optional<SymbolImage> m_image;
 };
 
-InfoSymbolLabel::InfoSymbolLabel(const QString &symbol, TextRole role, Tint tint, bool wraps, QWidget *parent)
+InfoSymbolLabel::InfoSymbolLabel(const QString &symbol, TextRole role, Tone tone, bool wraps, QWidget *parent)
     : QWidget(parent)
 {
-    m_label = new InfoLabel(role, tint, wraps);
+    m_label = new InfoLabel(role, tone, wraps);
     m_icon = new Icon(*m_label, this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,15 +80,15 @@ QString InfoSymbolLabel::text() const
     return m_label->text();
 }
 
-void InfoSymbolLabel::setTint(Tint tint)
+void InfoSymbolLabel::setTone(Tone tone)
 {
-    m_label->setTint(tint);
+    m_label->setTone(tone);
     m_icon->update();
 }
 
-Tint InfoSymbolLabel::tint() const
+Tone InfoSymbolLabel::tone() const
 {
-    return m_label->tint();
+    return m_label->tone();
 }
 
 } // namespace vantrel

@@ -1,7 +1,7 @@
-// A symbol followed by a text, both in one tint: the notes, warnings and status labels of the windows.
+// A symbol followed by a text, both in one tone: the notes, warnings and status labels of the windows.
 #pragma once
 
-#include "Vantrel/ui/InfoText.h"
+#include "Vantrel/ui/InfoLabel.h"
 
 #include <QWidget>
 
@@ -14,14 +14,14 @@ class InfoSymbolLabel final : public QWidget {
 
 public:
     // A missing drawing leaves the text alone. A wrapping text keeps the symbol at its first line.
-    InfoSymbolLabel(const QString &symbol, TextRole role, Tint tint, bool wraps, QWidget *parent = nullptr);
+    InfoSymbolLabel(const QString &symbol, TextRole role, Tone tone, bool wraps, QWidget *parent = nullptr);
 
     void setSymbol(const QString &symbol);
     void setText(const QString &text);
     QString text() const;
     QString symbol() const { return m_symbol; }
-    void setTint(Tint tint);
-    Tint tint() const;
+    void setTone(Tone tone);
+    Tone tone() const;
     InfoLabel &label() const { return *m_label; }
 
 private:

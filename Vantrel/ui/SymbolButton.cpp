@@ -14,8 +14,7 @@ constexpr double pressedAlpha = 0.6;
 
 } // namespace
 
-SymbolButton::SymbolButton(const QString &symbol, QSize frame, int symbolSide, LauncherStyle::Tone tone,
-                           QWidget *parent)
+SymbolButton::SymbolButton(const QString &symbol, QSize frame, int symbolSide, Tone tone, QWidget *parent)
     : QAbstractButton(parent), m_symbol(symbol), m_frame(frame), m_symbolSide(symbolSide), m_tone(tone)
 {
     setFixedSize(frame);
@@ -31,7 +30,7 @@ void SymbolButton::setSymbol(const QString &name)
     update();
 }
 
-void SymbolButton::setTone(LauncherStyle::Tone tone)
+void SymbolButton::setTone(Tone tone)
 {
     if (tone == m_tone)
         return;
@@ -46,15 +45,15 @@ void SymbolButton::setHelp(const QString &text)
         setToolTip(tip);
 }
 
-QColor SymbolButton::symbolColour(LauncherStyle::Tone tone, const QPalette &palette, bool enabled, bool pressed)
+QColor SymbolButton::symbolColour(Tone tone, const QPalette &palette, bool enabled, bool pressed)
 {
     // Faded from the enabled colour: the disabled text colour faded again would all but vanish.
     QPalette active = palette;
     active.setCurrentColorGroup(QPalette::Active);
-    const QColor colour = LauncherStyle::colour(tone, active);
+    const QColor colour = TextStyle::colour(tone, active);
     if (!enabled)
-        return LauncherStyle::faded(colour, disabledAlpha);
-    return pressed ? LauncherStyle::faded(colour, pressedAlpha) : colour;
+        return TextStyle::faded(colour, disabledAlpha);
+    return pressed ? TextStyle::faded(colour, pressedAlpha) : colour;
 }
 
 void SymbolButton::paintEvent(QPaintEvent *)

@@ -1,8 +1,8 @@
 // An icon-only borderless button drawn from a named symbol; it never takes the keyboard focus.
 #pragma once
 
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SymbolPainter.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QAbstractButton>
 
@@ -14,13 +14,12 @@ class SymbolButton final : public QAbstractButton {
 
 public:
     // `frame` is the clickable size; the symbol is drawn `symbolSide` points square in its middle.
-    SymbolButton(const QString &symbol, QSize frame, int symbolSide, LauncherStyle::Tone tone,
-                 QWidget *parent = nullptr);
+    SymbolButton(const QString &symbol, QSize frame, int symbolSide, Tone tone, QWidget *parent = nullptr);
 
     void setSymbol(const QString &name);
     const QString &symbol() const { return m_symbol.name(); }
-    void setTone(LauncherStyle::Tone tone);
-    LauncherStyle::Tone tone() const { return m_tone; }
+    void setTone(Tone tone);
+    Tone tone() const { return m_tone; }
     // The help text shown as a tool tip, always as plain text.
     void setHelp(const QString &text);
 
@@ -28,7 +27,7 @@ public:
 
     // The symbol's colour for a tone: faded when disabled, less so while pressed. Also for stars
     // painted without a button.
-    static QColor symbolColour(LauncherStyle::Tone tone, const QPalette &palette, bool enabled, bool pressed);
+    static QColor symbolColour(Tone tone, const QPalette &palette, bool enabled, bool pressed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,7 +36,7 @@ private:
     SymbolPainter m_symbol;
     QSize m_frame;
     int m_symbolSide;
-    LauncherStyle::Tone m_tone;
+    Tone m_tone;
 };
 
 } // namespace vantrel

@@ -150,4 +150,11 @@ QIcon SymbolImage::icon(const QColor &colour) const
     return QIcon(new SymbolIconEngine(*this, colour));
 }
 
+QPixmap SymbolImage::pixmap(int side, const QColor &colour, qreal devicePixelRatio) const
+{
+    QPixmap pixmap = QPixmap::fromImage(image(QSizeF(side, side), colour, devicePixelRatio));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
 } // namespace vantrel

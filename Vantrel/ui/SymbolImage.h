@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -41,6 +42,8 @@ public:
     QImage image(const QColor &colour, qreal devicePixelRatio = 1.0) const;
     // The image of another size at the ratio.
     QImage image(const QSizeF &size, const QColor &colour, qreal devicePixelRatio) const;
+    // A `side`-point square pixmap at the ratio, for a label.
+    QPixmap pixmap(int side, const QColor &colour, qreal devicePixelRatio) const;
     // An icon drawn anew for every size and ratio asked of it; faded when disabled.
     QIcon icon(const QColor &colour) const;
 

@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-SymbolView::SymbolView(const QString &name, int side, LauncherStyle::Tone tone, QWidget *parent)
+SymbolView::SymbolView(const QString &name, int side, Tone tone, QWidget *parent)
     : QWidget(parent), m_symbol(name), m_tone(tone)
 {
     setFixedSize(side, side);
@@ -21,7 +21,7 @@ void SymbolView::setName(const QString &name)
     update();
 }
 
-void SymbolView::setTone(LauncherStyle::Tone tone)
+void SymbolView::setTone(Tone tone)
 {
     if (tone == m_tone)
         return;
@@ -32,7 +32,7 @@ void SymbolView::setTone(LauncherStyle::Tone tone)
 void SymbolView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_symbol.paint(painter, rect(), LauncherStyle::colour(m_tone, palette()));
+    m_symbol.paint(painter, rect(), TextStyle::colour(m_tone, palette()));
 }
 
 } // namespace vantrel

@@ -1,8 +1,8 @@
 // A named symbol shown at a fixed size in one of the launcher's tones; decoration only.
 #pragma once
 
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SymbolPainter.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QWidget>
 
@@ -12,19 +12,19 @@ class SymbolView final : public QWidget {
     Q_OBJECT
 
 public:
-    SymbolView(const QString &name, int side, LauncherStyle::Tone tone, QWidget *parent = nullptr);
+    SymbolView(const QString &name, int side, Tone tone, QWidget *parent = nullptr);
 
     void setName(const QString &name);
     const QString &name() const { return m_symbol.name(); }
-    void setTone(LauncherStyle::Tone tone);
-    LauncherStyle::Tone tone() const { return m_tone; }
+    void setTone(Tone tone);
+    Tone tone() const { return m_tone; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     SymbolPainter m_symbol;
-    LauncherStyle::Tone m_tone;
+    Tone m_tone;
 };
 
 } // namespace vantrel

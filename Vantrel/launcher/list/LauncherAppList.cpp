@@ -7,7 +7,7 @@
 #include "Vantrel/launcher/list/LauncherEmptyState.h"
 #include "Vantrel/ui/DisplayText.h"
 #include "Vantrel/ui/ElidedLabel.h"
-#include "Vantrel/ui/LauncherStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QListView>
 #include <QMouseEvent>
@@ -59,9 +59,9 @@ LauncherAppList::LauncherAppList(QWidget *parent)
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
     for (ElidedLabel *&header : m_headers) {
-        header = new ElidedLabel(LauncherStyle::Tone::secondary, this);
+        header = new ElidedLabel(Tone::secondary, this);
         header->setObjectName(QStringLiteral("launcher.groupHeader"));
-        header->setFont(LauncherStyle::withWeight(LauncherStyle::caption(font()), QFont::DemiBold));
+        header->setFont(TextStyle::withWeight(TextStyle::font(TextRole::caption, font()), QFont::DemiBold));
         header->hide();
     }
     m_empty->hide();

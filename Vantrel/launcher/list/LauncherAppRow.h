@@ -1,7 +1,7 @@
 // What one application's row in the launcher list shows: texts already localized, the name another program's text.
 #pragma once
 
-#include "Vantrel/ui/LauncherStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QImage>
 #include <QString>
@@ -24,10 +24,7 @@ struct LauncherAppRow final {
     // What assistive technology reads for the row.
     QString accessibleName() const { return name + QStringLiteral(", ") + detail; }
     QString starSymbol() const { return favorite ? QStringLiteral("star.fill") : QStringLiteral("star"); }
-    LauncherStyle::Tone starTone() const
-    {
-        return favorite && canFavorite ? LauncherStyle::Tone::accent : LauncherStyle::Tone::secondary;
-    }
+    Tone starTone() const { return favorite && canFavorite ? Tone::accent : Tone::secondary; }
 };
 
 } // namespace vantrel

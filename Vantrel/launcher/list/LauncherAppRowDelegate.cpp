@@ -3,10 +3,10 @@
 #include "Vantrel/launcher/list/LauncherAppRowDelegate.h"
 
 #include "Vantrel/launcher/list/LauncherAppListModel.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/PlainToolTip.h"
 #include "Vantrel/ui/SelectionButtonStyle.h"
 #include "Vantrel/ui/SymbolButton.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -28,12 +28,12 @@ constexpr int starSymbol = 18;
 
 QFont nameFont(const QFont &base)
 {
-    return LauncherStyle::withWeight(base, QFont::Medium);
+    return TextStyle::withWeight(base, QFont::Medium);
 }
 
 int chevronSide(const QFont &font)
 {
-    return QFontMetrics(LauncherStyle::caption(font)).height() * 3 / 4;
+    return QFontMetrics(TextStyle::font(TextRole::caption, font)).height() * 3 / 4;
 }
 
 // The room between the icon and the chevron in a label of `width`.
@@ -56,8 +56,8 @@ LauncherAppRowDelegate::LauncherAppRowDelegate(const LauncherAppListModel &model
 
 int LauncherAppRowDelegate::rowHeight(const QFont &font)
 {
-    const int text =
-        QFontMetrics(nameFont(font)).height() + lineSpacing + QFontMetrics(LauncherStyle::caption(font)).height();
+    const int text = QFontMetrics(nameFont(font)).height() + lineSpacing
+                     + QFontMetrics(TextStyle::font(TextRole::caption, font)).height();
     return 2 * padding + std::max(iconSide, text);
 }
 
@@ -138,7 +138,7 @@ void LauncherAppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->drawPixmap(icon, scaledIcon(row.icon, painter->device()->devicePixelRatioF()));
 
     const QFont name = nameFont(font);
-    const QFont caption = LauncherStyle::caption(font);
+    const QFont caption = TextStyle::font(TextRole::caption, font);
     const QFontMetrics nameMetrics(name);
     const QFontMetrics captionMetrics(caption);
     const int chevron = chevronSide(font);
@@ -148,19 +148,19 @@ void LauncherAppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const int top = label.top() + (label.height() - blockHeight) / 2;
 
     painter->setFont(name);
-    painter->setPen(LauncherStyle::colour(LauncherStyle::Tone::primary, palette));
+    painter->setPen(TextStyle::colour(Tone::primary, palette));
     painter->drawText(QRect(textLeft, top, textWidth, nameMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       nameMetrics.elidedText(row.name, Qt::ElideRight, textWidth));
     painter->setFont(caption);
-    painter->setPen(LauncherStyle::colour(LauncherStyle::Tone::secondary, palette));
+    painter->setPen(TextStyle::colour(Tone::secondary, palette));
     painter->drawText(QRect(textLeft, top + nameMetrics.height() + lineSpacing, textWidth, captionMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       captionMetrics.elidedText(row.detail, Qt::ElideRight, textWidth));
     m_chevron.paint(
         *painter,
         QRectF(label.right() + 1 - padding - chevron, label.top() + (label.height() - chevron) / 2.0, chevron, chevron),
-        LauncherStyle::colour(LauncherStyle::Tone::tertiary, palette));
+        TextStyle::colour(Tone::tertiary, palette));
 
     const QColor starColour =
         SymbolButton::symbolColour(row.starTone(), palette, row.canFavorite && (option.state & QStyle::State_Enabled),

@@ -1,8 +1,8 @@
 // A full-width band under the list with a text the user may select: the error line or the return summary.
 #include "Vantrel/launcher/list/LauncherBanner.h"
 
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SymbolView.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ LauncherBanner::LauncherBanner(Kind kind, QWidget *parent) : QWidget(parent), m_
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     m_label->setObjectName(objectName() + QStringLiteral("Text"));
-    m_label->setFont(LauncherStyle::callout(font()));
+    m_label->setFont(TextStyle::font(TextRole::callout, font()));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -27,8 +27,8 @@ LauncherBanner::LauncherBanner(Kind kind, QWidget *parent) : QWidget(parent), m_
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (kind == Kind::error) {
         const int side = QFontMetrics(m_label->font()).height();
-        layout->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), side, LauncherStyle::Tone::orange),
-                          0, Qt::AlignTop);
+        layout->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), side, Tone::orange), 0,
+                          Qt::AlignTop);
     }
     layout->addWidget(m_label, 1);
     hide();
@@ -49,10 +49,8 @@ QString LauncherBanner::text() const
 void LauncherBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor colour =
-        m_kind == Kind::error
-            ? LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::orange, palette()), 0.1)
-            : LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::accent, palette()), 0.08);
+    const QColor colour = m_kind == Kind::error ? TextStyle::faded(TextStyle::colour(Tone::orange, palette()), 0.1)
+                                                : TextStyle::faded(TextStyle::colour(Tone::accent, palette()), 0.08);
     painter.fillRect(rect(), colour);
 }
 

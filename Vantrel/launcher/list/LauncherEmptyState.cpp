@@ -1,7 +1,7 @@
 // What the list or the grid shows when it has nothing to list: a large symbol over a short text.
 #include "Vantrel/launcher/list/LauncherEmptyState.h"
 
-#include "Vantrel/ui/LauncherStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QPainter>
 
@@ -33,7 +33,7 @@ void LauncherEmptyState::setMessage(const QString &text, const QString &symbol)
 
 int LauncherEmptyState::symbolSide() const
 {
-    return QFontMetrics(LauncherStyle::largeTitle(font())).height();
+    return QFontMetrics(TextStyle::font(TextRole::largeTitle, font())).height();
 }
 
 QRect LauncherEmptyState::textRect(int width) const
@@ -51,7 +51,7 @@ int LauncherEmptyState::heightFor(int width) const
 void LauncherEmptyState::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor colour = LauncherStyle::colour(LauncherStyle::Tone::secondary, palette());
+    const QColor colour = TextStyle::colour(Tone::secondary, palette());
     const int side = symbolSide();
     m_symbol.paint(painter, QRectF((width() - side) / 2.0, padding, side, side), colour);
     painter.setPen(colour);

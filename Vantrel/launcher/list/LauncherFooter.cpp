@@ -5,8 +5,8 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/ui/ActivityIndicator.h"
 #include "Vantrel/ui/ElidedLabel.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SymbolButton.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QHBoxLayout>
 
@@ -15,14 +15,14 @@ namespace vantrel {
 LauncherFooter::LauncherFooter(QWidget *parent)
     : QWidget(parent),
       m_progress(new ActivityIndicator(12)),
-      m_status(new ElidedLabel(LauncherStyle::Tone::secondary)),
-      m_permissions(new SymbolButton(QStringLiteral("hand.raised"), QSize(22, 22), 15, LauncherStyle::Tone::secondary))
+      m_status(new ElidedLabel(Tone::secondary)),
+      m_permissions(new SymbolButton(QStringLiteral("hand.raised"), QSize(22, 22), 15, Tone::secondary))
 {
     setObjectName(QStringLiteral("launcher.footer"));
     m_progress->setObjectName(QStringLiteral("launcher.progress"));
     m_status->setObjectName(QStringLiteral("launcher.status"));
     m_permissions->setObjectName(QStringLiteral("launcher.permissionsButton"));
-    m_status->setFont(LauncherStyle::caption(font()));
+    m_status->setFont(TextStyle::font(TextRole::caption, font()));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(6);

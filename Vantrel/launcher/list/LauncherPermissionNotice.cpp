@@ -2,9 +2,9 @@
 #include "Vantrel/launcher/list/LauncherPermissionNotice.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/PanelButton.h"
 #include "Vantrel/ui/SymbolView.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -27,10 +27,9 @@ LauncherPermissionNotice::LauncherPermissionNotice(QWidget *parent)
     layout->setContentsMargins(28, 28, 28, 28);
     layout->setSpacing(16);
     layout->addStretch(1);
-    const int symbolSide = QFontMetrics(LauncherStyle::largeTitle(font())).height();
-    layout->addWidget(new SymbolView(QStringLiteral("hand.raised"), symbolSide, LauncherStyle::Tone::secondary), 0,
-                      Qt::AlignHCenter);
-    m_heading->setFont(LauncherStyle::headline(font()));
+    const int symbolSide = QFontMetrics(TextStyle::font(TextRole::largeTitle, font())).height();
+    layout->addWidget(new SymbolView(QStringLiteral("hand.raised"), symbolSide, Tone::secondary), 0, Qt::AlignHCenter);
+    m_heading->setFont(TextStyle::font(TextRole::headline, font()));
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setWordWrap(true);
@@ -77,7 +76,7 @@ void LauncherPermissionNotice::changeEvent(QEvent *event)
 void LauncherPermissionNotice::applyColours()
 {
     QPalette explanation = m_explanation->palette();
-    explanation.setColor(QPalette::WindowText, LauncherStyle::colour(LauncherStyle::Tone::secondary, palette()));
+    explanation.setColor(QPalette::WindowText, TextStyle::colour(Tone::secondary, palette()));
     if (explanation != m_explanation->palette())
         m_explanation->setPalette(explanation);
     QPalette prominent = m_open->palette();

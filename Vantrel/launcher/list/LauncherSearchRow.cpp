@@ -13,13 +13,13 @@ namespace vantrel {
 LauncherSearchRow::LauncherSearchRow(QWidget *parent)
     : QWidget(parent),
       m_field(new SearchField),
-      m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), QSize(20, 20), 15, LauncherStyle::Tone::secondary))
+      m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), QSize(20, 20), 15, Tone::secondary))
 {
     setObjectName(QStringLiteral("launcher.searchRow"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
-    layout->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 16, LauncherStyle::Tone::secondary));
+    layout->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 16, Tone::secondary));
     layout->addWidget(m_field, 1);
     m_clear->setObjectName(QStringLiteral("launcher.clearSearchButton"));
     m_clear->hide();

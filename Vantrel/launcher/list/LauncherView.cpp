@@ -17,11 +17,11 @@
 #include "Vantrel/launcher/list/SearchField.h"
 #include "Vantrel/launcher/model/LauncherModel.h"
 #include "Vantrel/ui/ActivityIndicator.h"
-#include "Vantrel/ui/LauncherDivider.h"
+#include "Vantrel/ui/Divider.h"
 #include "Vantrel/ui/LauncherListAppearance.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/PlainToolTip.h"
 #include "Vantrel/ui/SymbolImage.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -70,14 +70,14 @@ LauncherView::LauncherView(AppSettings &settings, LauncherModel &model, Permissi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
-    layout->addWidget(new LauncherDivider);
+    layout->addWidget(new Divider(Divider::Surface::list));
     layout->addWidget(m_search);
-    layout->addWidget(new LauncherDivider);
+    layout->addWidget(new Divider(Divider::Surface::list));
     layout->addWidget(m_main, 1);
     layout->addWidget(m_error);
     layout->addWidget(m_returnBanner);
     layout->addWidget(m_returnRow);
-    layout->addWidget(new LauncherDivider);
+    layout->addWidget(new Divider(Divider::Surface::list));
     layout->addWidget(m_footer);
 
     connectActions();
@@ -113,14 +113,14 @@ QWidget *LauncherView::makeReturnRow()
     auto *layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new LauncherDivider);
+    layout->addWidget(new Divider(Divider::Surface::list));
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(14, 10, 14, 10);
     m_returnButton = new QPushButton;
     m_returnButton->setObjectName(QStringLiteral("launcher.returnButton"));
     m_returnButton->setFocusPolicy(Qt::NoFocus);
     m_returnButton->setAutoDefault(false);
-    m_returnButton->setFont(LauncherStyle::callout(font()));
+    m_returnButton->setFont(TextStyle::font(TextRole::callout, font()));
     buttons->addWidget(m_returnButton);
     buttons->addStretch(1);
     layout->addLayout(buttons);

@@ -5,8 +5,8 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/launcher/panels/TitleDragView.h"
 #include "Vantrel/ui/ElidedLabel.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SymbolButton.h"
+#include "Vantrel/ui/TextStyle.h"
 #include "Vantrel/ui/VantrelMark.h"
 
 #include <QGridLayout>
@@ -26,13 +26,12 @@ constexpr int buttonSymbol = 17;
 LauncherViewHeader::LauncherViewHeader(QWidget *parent)
     : QWidget(parent),
       m_mark(new VantrelMark(logoSize)),
-      m_back(new SymbolButton(QStringLiteral("chevron.left"), buttonFrame, buttonSymbol, LauncherStyle::Tone::primary)),
+      m_back(new SymbolButton(QStringLiteral("chevron.left"), buttonFrame, buttonSymbol, Tone::primary)),
       m_title(new ElidedLabel),
-      m_destination(new ElidedLabel(LauncherStyle::Tone::secondary)),
+      m_destination(new ElidedLabel(Tone::secondary)),
       m_drag(new TitleDragView),
-      m_refresh(
-          new SymbolButton(QStringLiteral("arrow.clockwise"), buttonFrame, buttonSymbol, LauncherStyle::Tone::primary)),
-      m_close(new SymbolButton(QStringLiteral("xmark"), buttonFrame, buttonSymbol, LauncherStyle::Tone::primary))
+      m_refresh(new SymbolButton(QStringLiteral("arrow.clockwise"), buttonFrame, buttonSymbol, Tone::primary)),
+      m_close(new SymbolButton(QStringLiteral("xmark"), buttonFrame, buttonSymbol, Tone::primary))
 {
     setObjectName(QStringLiteral("launcher.header"));
     m_mark->setObjectName(QStringLiteral("launcher.mark"));
@@ -55,8 +54,8 @@ LauncherViewHeader::LauncherViewHeader(QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
-    m_title->setFont(LauncherStyle::headline(font()));
-    m_destination->setFont(LauncherStyle::caption(font()));
+    m_title->setFont(TextStyle::font(TextRole::headline, font()));
+    m_destination->setFont(TextStyle::font(TextRole::caption, font()));
     texts->addWidget(m_title);
     texts->addWidget(m_destination);
     auto *cell = new QGridLayout(titleBlock);

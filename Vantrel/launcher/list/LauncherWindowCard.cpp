@@ -2,9 +2,9 @@
 #include "Vantrel/launcher/list/LauncherWindowCard.h"
 
 #include "Vantrel/ui/DisplayText.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/PlainToolTip.h"
 #include "Vantrel/ui/SelectionButtonStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -50,7 +50,7 @@ void LauncherWindowCard::setContent(const Content &content)
 
 QFont LauncherWindowCard::titleFont() const
 {
-    return LauncherStyle::withWeight(LauncherStyle::callout(font()), QFont::Medium);
+    return TextStyle::withWeight(TextStyle::font(TextRole::callout, font()), QFont::Medium);
 }
 
 int LauncherWindowCard::cardHeight() const
@@ -135,8 +135,7 @@ void LauncherWindowCard::paintPreview(QPainter &painter, const QRect &box)
     QPainterPath shape;
     shape.addRoundedRect(box, previewRadius, previewRadius);
     painter.setClipPath(shape);
-    painter.fillRect(
-        box, LauncherStyle::faded(LauncherStyle::colour(LauncherStyle::Tone::quaternary, palette()), previewFillAlpha));
+    painter.fillRect(box, TextStyle::faded(TextStyle::colour(Tone::quaternary, palette()), previewFillAlpha));
     if (m_content.thumbnail) {
         const QPixmap &image = scaledThumbnail(box.size());
         const QSizeF size = image.deviceIndependentSize();
@@ -144,9 +143,9 @@ void LauncherWindowCard::paintPreview(QPainter &painter, const QRect &box)
             QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2), image);
     } else {
         // The symbol over the preview message, centred as one block.
-        const QColor colour = LauncherStyle::colour(LauncherStyle::Tone::secondary, palette());
-        const int symbolSide = QFontMetrics(LauncherStyle::title(font())).height();
-        const QFont caption = LauncherStyle::caption(font());
+        const QColor colour = TextStyle::colour(Tone::secondary, palette());
+        const int symbolSide = QFontMetrics(TextStyle::font(TextRole::title, font())).height();
+        const QFont caption = TextStyle::font(TextRole::caption, font());
         const QRect inner =
             box.adjusted(placeholderPadding, placeholderPadding, -placeholderPadding, -placeholderPadding);
         const int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
@@ -178,7 +177,7 @@ void LauncherWindowCard::paintEvent(QPaintEvent *)
     const QFont font = titleFont();
     const QFontMetrics metrics(font);
     painter.setFont(font);
-    painter.setPen(LauncherStyle::colour(LauncherStyle::Tone::primary, palette()));
+    painter.setPen(TextStyle::colour(Tone::primary, palette()));
     const QRect title = titleRect();
     int y = title.y();
     for (const QString &line : titleLines()) {

@@ -4,8 +4,8 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/launcher/model/DisplayChooser.h"
 #include "Vantrel/ui/DisplayText.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SelectionButtonStyle.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QPainter>
 
@@ -60,7 +60,7 @@ void DisplayChooserRow::refreshLanguage()
 
 DisplayChooserRow::Columns DisplayChooserRow::columns(int width) const
 {
-    const QFontMetrics caption(LauncherStyle::caption(font()));
+    const QFontMetrics caption(TextStyle::font(TextRole::caption, font()));
     const int hintSide = QFontMetrics(font()).height();
     Columns c;
     int left = padding;
@@ -118,7 +118,7 @@ void DisplayChooserRow::paintEvent(QPaintEvent *)
     const QStringList lines = nameLines(width());
     const int blockHeight = std::max<int>(1, int(lines.size())) * metrics.lineSpacing();
     const int top = (height() - blockHeight) / 2;
-    const QColor primary = LauncherStyle::colour(LauncherStyle::Tone::primary, palette());
+    const QColor primary = TextStyle::colour(Tone::primary, palette());
 
     painter.setPen(primary);
     // Right-aligned in a fixed column, so that the names line up whatever the numbers.
@@ -128,8 +128,8 @@ void DisplayChooserRow::paintEvent(QPaintEvent *)
         painter.drawText(QRect(c.name.x(), top + i * metrics.lineSpacing(), c.name.width(), metrics.lineSpacing()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
     if (m_local) {
-        painter.setFont(LauncherStyle::caption(font()));
-        painter.setPen(LauncherStyle::colour(LauncherStyle::Tone::secondary, palette()));
+        painter.setFont(TextStyle::font(TextRole::caption, font()));
+        painter.setPen(TextStyle::colour(Tone::secondary, palette()));
         painter.drawText(QRect(c.local.x(), 0, c.local.width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
                          m_localText);
     }

@@ -5,9 +5,9 @@
 #include "Vantrel/launcher/model/DisplayChooser.h"
 #include "Vantrel/launcher/panels/DisplayChooserRow.h"
 #include "Vantrel/ui/LauncherScrollStyle.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/SymbolButton.h"
 #include "Vantrel/ui/SymbolView.h"
+#include "Vantrel/ui/TextStyle.h"
 #include "Vantrel/ui/VantrelMark.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ constexpr double cornerRadius = 18;
 const QSize closeFrame(24, 24);
 constexpr int closeSymbol = 15;
 
-QLabel *plainLabel(const QString &objectName, const QFont &font, LauncherStyle::Tone tone, bool wraps)
+QLabel *plainLabel(const QString &objectName, const QFont &font, Tone tone, bool wraps)
 {
     auto *label = new QLabel;
     label->setObjectName(objectName);
@@ -34,7 +34,7 @@ QLabel *plainLabel(const QString &objectName, const QFont &font, LauncherStyle::
     label->setFont(font);
     label->setWordWrap(wraps);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, LauncherStyle::colour(tone, palette));
+    palette.setColor(QPalette::WindowText, TextStyle::colour(tone, palette));
     label->setPalette(palette);
     return label;
 }
@@ -45,20 +45,20 @@ DisplayChooserView::DisplayChooserView(DisplayChooser &model, std::uint32_t loca
     : QWidget(parent),
       m_model(&model),
       m_localDisplayID(localDisplayID),
-      m_close(new SymbolButton(QStringLiteral("xmark"), closeFrame, closeSymbol, LauncherStyle::Tone::secondary)),
-      m_name(plainLabel(QStringLiteral("chooser.name"), LauncherStyle::headline(font()), LauncherStyle::Tone::primary,
+      m_close(new SymbolButton(QStringLiteral("xmark"), closeFrame, closeSymbol, Tone::secondary)),
+      m_name(plainLabel(QStringLiteral("chooser.name"), TextStyle::font(TextRole::headline, font()), Tone::primary,
                         false)),
       m_title(plainLabel(QStringLiteral("chooser.title"),
-                         LauncherStyle::withWeight(LauncherStyle::title(font()), QFont::DemiBold),
-                         LauncherStyle::Tone::primary, true)),
-      m_instructions(plainLabel(QStringLiteral("chooser.instructions"), LauncherStyle::callout(font()),
-                                LauncherStyle::Tone::secondary, true)),
+                         TextStyle::withWeight(TextStyle::font(TextRole::title, font()), QFont::DemiBold),
+                         Tone::primary, true)),
+      m_instructions(plainLabel(QStringLiteral("chooser.instructions"), TextStyle::font(TextRole::callout, font()),
+                                Tone::secondary, true)),
       m_list(new QScrollArea),
       m_errorLine(new QWidget),
-      m_errorLabel(plainLabel(QStringLiteral("chooser.errorText"), LauncherStyle::caption(font()),
-                              LauncherStyle::Tone::orange, true)),
-      m_footer(plainLabel(QStringLiteral("chooser.footer"), LauncherStyle::caption(font()),
-                          LauncherStyle::Tone::secondary, true))
+      m_errorLabel(plainLabel(QStringLiteral("chooser.errorText"), TextStyle::font(TextRole::caption, font()),
+                              Tone::orange, true)),
+      m_footer(plainLabel(QStringLiteral("chooser.footer"), TextStyle::font(TextRole::caption, font()), Tone::secondary,
+                          true))
 {
     setObjectName(QStringLiteral("chooser.view"));
     m_close->setObjectName(QStringLiteral("chooser.closeButton"));
@@ -113,7 +113,7 @@ DisplayChooserView::DisplayChooserView(DisplayChooser &model, std::uint32_t loca
     errorLayout->setContentsMargins(0, 0, 0, 0);
     errorLayout->setSpacing(6);
     errorLayout->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"),
-                                          QFontMetrics(m_errorLabel->font()).height(), LauncherStyle::Tone::orange),
+                                          QFontMetrics(m_errorLabel->font()).height(), Tone::orange),
                            0, Qt::AlignTop);
     errorLayout->addWidget(m_errorLabel, 1);
     layout->addWidget(m_errorLine);

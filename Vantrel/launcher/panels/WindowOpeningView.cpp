@@ -7,9 +7,9 @@
 #include "Vantrel/ui/ActivityIndicator.h"
 #include "Vantrel/ui/ElidedLabel.h"
 #include "Vantrel/ui/LauncherListAppearance.h"
-#include "Vantrel/ui/LauncherStyle.h"
 #include "Vantrel/ui/PanelButton.h"
 #include "Vantrel/ui/SymbolView.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@ constexpr int spinnerSide = 16;
 void tintSecondary(QLabel &label, const QPalette &base)
 {
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, LauncherStyle::colour(LauncherStyle::Tone::secondary, base));
+    palette.setColor(QPalette::WindowText, TextStyle::colour(Tone::secondary, base));
     label.setPalette(palette);
 }
 
@@ -60,15 +60,14 @@ WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &
       m_model(&model),
       m_icon(new QLabel),
       m_name(new ElidedLabel),
-      m_destination(new ElidedLabel(LauncherStyle::Tone::secondary)),
+      m_destination(new ElidedLabel(Tone::secondary)),
       m_spinner(new ActivityIndicator(spinnerSide)),
       m_errorRow(new QWidget),
-      m_errorSymbol(
-          new SymbolView(QStringLiteral("exclamationmark.triangle"), spinnerSide, LauncherStyle::Tone::secondary)),
-      m_errorText(textLabel(QStringLiteral("opening.error"), LauncherStyle::callout(font()))),
-      m_moving(textLabel(QStringLiteral("opening.moving"), LauncherStyle::callout(font()))),
-      m_waiting(textLabel(QStringLiteral("opening.waiting"), LauncherStyle::callout(font()))),
-      m_limit(textLabel(QStringLiteral("opening.limit"), LauncherStyle::caption(font()))),
+      m_errorSymbol(new SymbolView(QStringLiteral("exclamationmark.triangle"), spinnerSide, Tone::secondary)),
+      m_errorText(textLabel(QStringLiteral("opening.error"), TextStyle::font(TextRole::callout, font()))),
+      m_moving(textLabel(QStringLiteral("opening.moving"), TextStyle::font(TextRole::callout, font()))),
+      m_waiting(textLabel(QStringLiteral("opening.waiting"), TextStyle::font(TextRole::callout, font()))),
+      m_limit(textLabel(QStringLiteral("opening.limit"), TextStyle::font(TextRole::caption, font()))),
       m_buttons(new QWidget),
       m_back(PanelButton::make(QStringLiteral("opening.backToList"))),
       m_cancel(PanelButton::make(QStringLiteral("opening.cancel")))
@@ -90,9 +89,9 @@ WindowOpeningView::WindowOpeningView(AppSettings &settings, WindowOpeningModel &
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
     m_name->setObjectName(QStringLiteral("opening.name"));
-    m_name->setFont(LauncherStyle::headline(font()));
+    m_name->setFont(TextStyle::font(TextRole::headline, font()));
     m_destination->setObjectName(QStringLiteral("opening.destination"));
-    m_destination->setFont(LauncherStyle::caption(font()));
+    m_destination->setFont(TextStyle::font(TextRole::caption, font()));
     names->addWidget(m_name);
     names->addWidget(m_destination);
     header->addLayout(names, 1);

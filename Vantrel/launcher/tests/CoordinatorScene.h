@@ -7,9 +7,9 @@
 #include "Vantrel/launcher/model/LauncherModel.h"
 #include "Vantrel/launcher/panels/LauncherPanel.h"
 #include "Vantrel/launcher/tests/SimLauncherWorld.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/TwoDisplayDesktop.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <gtest/gtest.h>
 

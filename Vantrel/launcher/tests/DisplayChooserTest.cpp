@@ -3,9 +3,9 @@
 #include "Vantrel/launcher/model/DisplayChooser.h"
 #include "Vantrel/launcher/panels/DisplayChooserRow.h"
 #include "Vantrel/launcher/panels/DisplayChooserView.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WidgetsTestApplication.h"
 #include "Vantrel/ui/SymbolButton.h"
 
 #include <gtest/gtest.h>

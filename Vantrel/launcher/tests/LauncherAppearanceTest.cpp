@@ -1,6 +1,6 @@
 // The list's colours in light and dark, the scroll bar's track, line and knob at pixel level,
 // the scroll style on a scroll area, and the selection highlight.
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/WidgetsTestApplication.h"
 #include "Vantrel/ui/LauncherListAppearance.h"
 #include "Vantrel/ui/LauncherScrollBar.h"
 #include "Vantrel/ui/LauncherScrollStyle.h"

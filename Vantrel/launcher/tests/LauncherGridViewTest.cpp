@@ -220,7 +220,7 @@ TEST(LauncherGridViewTest, TitlesTakeTwoLinesAtMostAndUntitledWindowsSaySo)
     const QStringList lines = huge.titleLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
-    const QFontMetrics metrics(LauncherStyle::withWeight(LauncherStyle::callout(huge.font()), QFont::Medium));
+    const QFontMetrics metrics(TextStyle::withWeight(TextStyle::font(TextRole::callout, huge.font()), QFont::Medium));
     for (const QString &line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), huge.width() - 18);
 

@@ -1,6 +1,6 @@
 // The logo and the symbol drawings: looked up by name, tinted, drawn at the device pixel ratio,
 // the logo shifted down by its offset.
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/WidgetsTestApplication.h"
 #include "Vantrel/ui/BrandIcon.h"
 #include "Vantrel/ui/SymbolImage.h"
 #include "Vantrel/ui/VantrelMark.h"

@@ -1,7 +1,7 @@
 // The launcher's key monitor: Qt key presses as the key table reads them, consumed or passed before the focused widget.
 #include "Vantrel/launcher/coordinator/LauncherKeyMonitor.h"
 #include "Vantrel/launcher/list/SearchField.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

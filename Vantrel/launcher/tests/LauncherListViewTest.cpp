@@ -135,9 +135,9 @@ TEST(LauncherListViewTest, GroupHeadersStandWhereTheFavoritesAndTheOthersBegin)
     const LauncherAppRow &gamma = *list.row(603);
     EXPECT_TRUE(gamma.selected);
     EXPECT_EQ(gamma.starSymbol(), "star.fill");
-    EXPECT_EQ(gamma.starTone(), LauncherStyle::Tone::accent);
+    EXPECT_EQ(gamma.starTone(), Tone::accent);
     EXPECT_EQ(gamma.starLabel, "Remove Gamma from favorites");
-    EXPECT_EQ(list.row(601)->starTone(), LauncherStyle::Tone::secondary);
+    EXPECT_EQ(list.row(601)->starTone(), Tone::secondary);
     EXPECT_FALSE(list.starReacts(list.indexOf(604))) << "no favorite identity";
 
     ASSERT_TRUE(list.firstHeader().isVisible());

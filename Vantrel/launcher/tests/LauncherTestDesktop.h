@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/LanguagePreference.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/TwoDisplayDesktop.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <gtest/gtest.h>
 

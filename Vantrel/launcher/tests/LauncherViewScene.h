@@ -11,7 +11,7 @@
 #include "Vantrel/launcher/list/LauncherWindowGrid.h"
 #include "Vantrel/launcher/list/SearchField.h"
 #include "Vantrel/launcher/tests/LauncherScene.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/WidgetsTestApplication.h"
 #include "Vantrel/ui/ActivityIndicator.h"
 #include "Vantrel/ui/ElidedLabel.h"
 

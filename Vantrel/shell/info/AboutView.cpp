@@ -6,8 +6,8 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/UpdateService.h"
 #include "Vantrel/shell/info/NoticesSheet.h"
-#include "Vantrel/ui/InfoDivider.h"
-#include "Vantrel/ui/InfoText.h"
+#include "Vantrel/ui/Divider.h"
+#include "Vantrel/ui/InfoLabel.h"
 #include "Vantrel/ui/VantrelMark.h"
 
 #include <QCheckBox>
@@ -54,22 +54,22 @@ AboutView::AboutView(AppSettings &settings, UpdateService &updates, AppReleaseIn
     auto *names = new QVBoxLayout;
     names->setSpacing(5);
     // The product name stands as it is in every language.
-    auto *product = new InfoLabel(TextRole::title, Tint::primary, false);
+    auto *product = new InfoLabel(TextRole::title, Tone::primary, false);
     product->setWeight(QFont::Bold);
     product->setText(QStringLiteral("Vantrel"));
     names->addWidget(product);
-    m_version = new InfoLabel(TextRole::body, Tint::primary, false);
+    m_version = new InfoLabel(TextRole::body, Tone::primary, false);
     m_version->setObjectName(QStringLiteral("about.version"));
     m_version->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     names->addWidget(m_version);
     heading->addLayout(names, 1);
     column->addLayout(heading);
 
-    m_tagline = new InfoLabel(TextRole::body, Tint::secondary, true);
+    m_tagline = new InfoLabel(TextRole::body, Tone::placeholder, true);
     m_tagline->setObjectName(QStringLiteral("about.tagline"));
     column->addWidget(m_tagline);
-    column->addWidget(new InfoDivider);
-    m_updatesTitle = new InfoLabel(TextRole::headline, Tint::primary, false);
+    column->addWidget(new Divider(Divider::Surface::window));
+    m_updatesTitle = new InfoLabel(TextRole::headline, Tone::primary, false);
     column->addWidget(m_updatesTitle);
 
     m_configured = new QWidget;
@@ -82,7 +82,7 @@ AboutView::AboutView(AppSettings &settings, UpdateService &updates, AppReleaseIn
     m_automatic = new QCheckBox;
     m_automatic->setObjectName(QStringLiteral("about.automaticToggle"));
     configured->addWidget(m_automatic);
-    m_configuredNote = new InfoLabel(TextRole::caption, Tint::secondary, true);
+    m_configuredNote = new InfoLabel(TextRole::caption, Tone::placeholder, true);
     m_configuredNote->setObjectName(QStringLiteral("about.updatesNote"));
     configured->addWidget(m_configuredNote);
     column->addWidget(m_configured);
@@ -90,15 +90,15 @@ AboutView::AboutView(AppSettings &settings, UpdateService &updates, AppReleaseIn
     m_unconfigured = new QWidget;
     m_unconfigured->setObjectName(QStringLiteral("about.updatesUnavailable"));
     QVBoxLayout *unconfigured = columnOf(m_unconfigured, 8);
-    m_unavailable = new InfoLabel(TextRole::body, Tint::primary, true);
+    m_unavailable = new InfoLabel(TextRole::body, Tone::primary, true);
     m_unavailable->setObjectName(QStringLiteral("about.unavailable"));
     unconfigured->addWidget(m_unavailable);
-    m_unavailableNote = new InfoLabel(TextRole::caption, Tint::secondary, true);
+    m_unavailableNote = new InfoLabel(TextRole::caption, Tone::placeholder, true);
     m_unavailableNote->setObjectName(QStringLiteral("about.unavailableNote"));
     unconfigured->addWidget(m_unavailableNote);
     column->addWidget(m_unconfigured);
 
-    column->addWidget(new InfoDivider);
+    column->addWidget(new Divider(Divider::Surface::window));
     auto *bottom = new QHBoxLayout;
     m_copyButton = new QPushButton;
     m_copyButton->setObjectName(QStringLiteral("about.copyButton"));

@@ -1,8 +1,8 @@
 // A titled group whose content shows only while the user has it open.
 #include "Vantrel/shell/info/InfoDisclosureGroup.h"
 
-#include "Vantrel/ui/InfoText.h"
 #include "Vantrel/ui/SymbolImage.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,7 +18,7 @@ InfoDisclosureGroup::InfoDisclosureGroup(const QString &name, QWidget *content, 
     m_toggle->setObjectName(name + QStringLiteral(".toggle"));
     m_toggle->setAutoRaise(true);
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toggle->setFont(InfoText::font(TextRole::callout, QApplication::font(this)));
+    m_toggle->setFont(TextStyle::font(TextRole::callout, QApplication::font(this)));
     m_toggle->setFocusPolicy(Qt::StrongFocus);
     m_content->setObjectName(name + QStringLiteral(".content"));
     auto *layout = new QVBoxLayout(this);
@@ -61,7 +61,7 @@ void InfoDisclosureGroup::applyState()
 {
     if (const auto chevron =
             SymbolImage::named(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")))
-        m_toggle->setIcon(chevron->icon(InfoText::colour(Tint::secondary, palette())));
+        m_toggle->setIcon(chevron->icon(TextStyle::colour(Tone::placeholder, palette())));
     m_content->setVisible(m_expanded);
 }
 

@@ -2,7 +2,7 @@
 #include "Vantrel/shell/info/NoticesSheet.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/ui/InfoText.h"
+#include "Vantrel/ui/InfoLabel.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ NoticesSheet::NoticesSheet(QWidget *parent) : QDialog(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    m_heading = new InfoLabel(TextRole::headline, Tint::primary, false);
+    m_heading = new InfoLabel(TextRole::headline, Tone::primary, false);
     column->addWidget(m_heading);
 
     m_text = new QPlainTextEdit;
@@ -30,7 +30,7 @@ NoticesSheet::NoticesSheet(QWidget *parent) : QDialog(parent)
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(InfoText::font(TextRole::caption, font()).pointSizeF());
+    mono.setPointSizeF(TextStyle::font(TextRole::caption, font()).pointSizeF());
     m_text->setFont(mono);
     column->addWidget(m_text, 1);
 

@@ -4,8 +4,8 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/shell/info/InfoDisclosureGroup.h"
+#include "Vantrel/ui/InfoLabel.h"
 #include "Vantrel/ui/InfoSymbolLabel.h"
-#include "Vantrel/ui/InfoText.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -52,7 +52,7 @@ QWidget *instructionRow(const QString &number, InfoLabel *text)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto *numberLabel = new InfoLabel(TextRole::callout, Tint::secondary, false);
+    auto *numberLabel = new InfoLabel(TextRole::callout, Tone::placeholder, false);
     numberLabel->setText(number + QLatin1Char('.'));
     numberLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(numberLabel, 0, Qt::AlignTop);
@@ -73,26 +73,26 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
 
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    m_badge = new InfoLabel(TextRole::headline, Tint::primary, false);
+    m_badge = new InfoLabel(TextRole::headline, Tone::primary, false);
     m_badge->setText(QLocale().toString(number));
     heading->addWidget(new NumberBadge(m_badge));
-    m_title = new InfoLabel(TextRole::headline, Tint::primary, false);
+    m_title = new InfoLabel(TextRole::headline, Tone::primary, false);
     m_title->setObjectName(name + QStringLiteral(".title"));
     heading->addWidget(m_title);
-    m_requirement = new InfoLabel(TextRole::caption, Tint::secondary, false);
+    m_requirement = new InfoLabel(TextRole::caption, Tone::placeholder, false);
     m_requirement->setObjectName(name + QStringLiteral(".requirement"));
     heading->addWidget(m_requirement);
     heading->addStretch(1);
-    m_status = new InfoSymbolLabel(QString(), TextRole::callout, Tint::secondary, false);
+    m_status = new InfoSymbolLabel(QString(), TextRole::callout, Tone::placeholder, false);
     m_status->setObjectName(name + QStringLiteral(".status"));
     heading->addWidget(m_status);
     column->addLayout(heading);
 
-    m_explanation = new InfoLabel(TextRole::callout, Tint::primary, true);
+    m_explanation = new InfoLabel(TextRole::callout, Tone::primary, true);
     m_explanation->setObjectName(name + QStringLiteral(".explanation"));
     column->addWidget(m_explanation);
 
-    m_settingsPath = new InfoLabel(TextRole::caption, Tint::secondary, true);
+    m_settingsPath = new InfoLabel(TextRole::caption, Tone::placeholder, true);
     m_settingsPath->setWeight(QFont::Medium);
     m_settingsPath->setObjectName(name + QStringLiteral(".settingsPath"));
     column->addWidget(m_settingsPath);
@@ -103,7 +103,7 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
     steps->setContentsMargins(0, 0, 0, 0);
     steps->setSpacing(6);
     for (int i = 0; i < 3; ++i) {
-        m_stepTexts[i] = new InfoLabel(TextRole::callout, Tint::primary, true);
+        m_stepTexts[i] = new InfoLabel(TextRole::callout, Tone::primary, true);
         m_stepTexts[i]->setObjectName(name + QStringLiteral(".step%1").arg(i + 1));
         steps->addWidget(instructionRow(QLocale().toString(i + 1), m_stepTexts[i]));
     }
@@ -115,7 +115,7 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
     connect(m_mainButton, &QPushButton::clicked, this, &PermissionSection::pressMainButton);
     column->addWidget(m_mainButton, 0, Qt::AlignLeft);
 
-    m_renameNote = new InfoLabel(TextRole::caption, Tint::secondary, true);
+    m_renameNote = new InfoLabel(TextRole::caption, Tone::placeholder, true);
     m_renameNote->setObjectName(name + QStringLiteral(".renameNote"));
     column->addWidget(m_renameNote);
 
@@ -123,7 +123,7 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
     auto *missingColumn = new QVBoxLayout(missing);
     missingColumn->setContentsMargins(0, 8, 0, 0);
     missingColumn->setSpacing(8);
-    m_missingText = new InfoLabel(TextRole::caption, Tint::primary, true);
+    m_missingText = new InfoLabel(TextRole::caption, Tone::primary, true);
     missingColumn->addWidget(m_missingText);
     auto *buttons = new QHBoxLayout;
     m_requestButton = new QPushButton;
@@ -137,7 +137,7 @@ PermissionSection::PermissionSection(const QString &name, int number, QString pa
     }
     buttons->addStretch(1);
     missingColumn->addLayout(buttons);
-    m_copiesNote = new InfoLabel(TextRole::caption, Tint::secondary, true);
+    m_copiesNote = new InfoLabel(TextRole::caption, Tone::placeholder, true);
     missingColumn->addWidget(m_copiesNote);
     connect(m_requestButton, &QPushButton::clicked, this, &PermissionSection::requestClicked);
     connect(m_revealButton, &QPushButton::clicked, this, [this] { m_permissions.revealCurrentApp(); });
@@ -157,7 +157,7 @@ void PermissionSection::render(const Texts &texts, bool granted)
     m_requirement->setText(texts.requirement);
     m_status->setSymbol(granted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
     m_status->setText(granted ? L10n::tr("Allowed") : L10n::tr("Not set up"));
-    m_status->setTint(granted ? Tint::granted : Tint::secondary);
+    m_status->setTone(granted ? Tone::granted : Tone::placeholder);
     m_explanation->setText(texts.explanation);
 
     m_settingsPath->setText(L10n::tr("System Settings → Privacy & Security → %1$@", {texts.settingsName}));

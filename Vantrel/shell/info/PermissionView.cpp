@@ -5,10 +5,10 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/services/PermissionService.h"
 #include "Vantrel/shell/info/PermissionSection.h"
-#include "Vantrel/ui/InfoDivider.h"
+#include "Vantrel/ui/Divider.h"
+#include "Vantrel/ui/InfoLabel.h"
 #include "Vantrel/ui/InfoProminentButton.h"
 #include "Vantrel/ui/InfoSymbolLabel.h"
-#include "Vantrel/ui/InfoText.h"
 #include "Vantrel/ui/VantrelMark.h"
 
 #include <QHBoxLayout>
@@ -63,21 +63,21 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
     connect(m_accessibility, &PermissionSection::requestClicked, &m_permissions,
             &PermissionService::requestAccessibility);
     column->addWidget(m_accessibility);
-    column->addWidget(new InfoDivider);
+    column->addWidget(new Divider(Divider::Surface::window));
     m_screenCapture = new PermissionSection(QStringLiteral("permissions.screenCapture"), 2,
                                             PermissionService::screenCaptureAnchor, m_permissions);
     connect(m_screenCapture, &PermissionSection::requestClicked, &m_permissions,
             &PermissionService::requestScreenCapture);
     column->addWidget(m_screenCapture);
-    m_privacyNote = new InfoSymbolLabel(QStringLiteral("lock.shield"), TextRole::caption, Tint::secondary, true);
+    m_privacyNote = new InfoSymbolLabel(QStringLiteral("lock.shield"), TextRole::caption, Tone::placeholder, true);
     m_privacyNote->setObjectName(QStringLiteral("permissions.privacyNote"));
     column->addWidget(m_privacyNote);
     m_settingsError =
-        new InfoSymbolLabel(QStringLiteral("exclamationmark.triangle"), TextRole::callout, Tint::warning, true);
+        new InfoSymbolLabel(QStringLiteral("exclamationmark.triangle"), TextRole::callout, Tone::warning, true);
     m_settingsError->setObjectName(QStringLiteral("permissions.settingsError"));
     column->addWidget(m_settingsError);
     m_shortcutProblem =
-        new InfoSymbolLabel(QStringLiteral("exclamationmark.triangle"), TextRole::callout, Tint::warning, true);
+        new InfoSymbolLabel(QStringLiteral("exclamationmark.triangle"), TextRole::callout, Tone::warning, true);
     m_shortcutProblem->setObjectName(QStringLiteral("permissions.shortcutProblem"));
     column->addWidget(m_shortcutProblem);
     column->addStretch(1);
@@ -96,7 +96,7 @@ PermissionView::PermissionView(PermissionService &permissions, AppSettings &sett
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(scroll, 1);
-    layout->addWidget(new InfoDivider);
+    layout->addWidget(new Divider(Divider::Surface::window));
     m_footer = makeFooter();
     layout->addWidget(m_footer);
 
@@ -159,17 +159,17 @@ QWidget *PermissionView::makeHeader()
     product->setSpacing(8);
     product->addWidget(new VantrelMark(32));
     // The product name stands as it is in every language.
-    auto *name = new InfoLabel(TextRole::title2, Tint::primary, false);
+    auto *name = new InfoLabel(TextRole::title2, Tone::primary, false);
     name->setWeight(semibold);
     name->setText(QStringLiteral("Vantrel"));
     product->addWidget(name);
     product->addStretch(1);
     column->addLayout(product);
-    m_title = new InfoLabel(TextRole::title, Tint::primary, true);
+    m_title = new InfoLabel(TextRole::title, Tone::primary, true);
     m_title->setWeight(semibold);
     m_title->setObjectName(QStringLiteral("permissions.title"));
     column->addWidget(m_title);
-    m_subtitle = new InfoLabel(TextRole::body, Tint::secondary, true);
+    m_subtitle = new InfoLabel(TextRole::body, Tone::placeholder, true);
     m_subtitle->setObjectName(QStringLiteral("permissions.subtitle"));
     column->addWidget(m_subtitle);
     return header;
@@ -195,7 +195,7 @@ QWidget *PermissionView::makeFooter()
     auto *column = new QVBoxLayout(m_setupActions);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_statusMessage = new InfoLabel(TextRole::callout, Tint::secondary, true);
+    m_statusMessage = new InfoLabel(TextRole::callout, Tone::placeholder, true);
     m_statusMessage->setObjectName(QStringLiteral("permissions.statusMessage"));
     column->addWidget(m_statusMessage);
     auto *row = new QHBoxLayout;
@@ -268,7 +268,7 @@ void PermissionView::render()
     m_setupActions->setVisible(!complete);
     m_showLauncher->setText(L10n::tr("Show launcher"));
     m_statusMessage->setText(statusMessage());
-    m_statusMessage->setTint(accessibility ? Tint::primary : Tint::secondary);
+    m_statusMessage->setTone(accessibility ? Tone::primary : Tone::placeholder);
     m_laterButton->setText(L10n::tr("Set up later"));
     m_checkButton->setText(L10n::tr("Check settings"));
     m_startButton->setText(screenCapture ? L10n::tr("Get started") : L10n::tr("Continue without previews"));

@@ -2,8 +2,8 @@
 #include "Vantrel/shell/info/UpdateMessageDialog.h"
 
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/ui/InfoLabel.h"
 #include "Vantrel/ui/InfoProminentButton.h"
-#include "Vantrel/ui/InfoText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,12 +22,12 @@ UpdateMessageDialog::UpdateMessageDialog(UpdateMessageKind kind, const QString &
 {
     setObjectName(QStringLiteral("update.message"));
     auto *headline =
-        new InfoLabel(TextRole::headline, kind == UpdateMessageKind::error ? Tint::warning : Tint::primary, true);
+        new InfoLabel(TextRole::headline, kind == UpdateMessageKind::error ? Tone::warning : Tone::primary, true);
     headline->setObjectName(QStringLiteral("update.messageHeadline"));
     headline->setText(kind == UpdateMessageKind::error ? L10n::tr("The update did not go through")
                                                        : L10n::tr("Software update"));
     content()->addWidget(headline);
-    auto *body = new InfoLabel(TextRole::body, Tint::primary, true);
+    auto *body = new InfoLabel(TextRole::body, Tone::primary, true);
     body->setObjectName(QStringLiteral("update.messageText"));
     body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     body->setText(m_text);

@@ -2,8 +2,8 @@
 #include "Vantrel/shell/info/UpdateOfferDialog.h"
 
 #include "Vantrel/services/L10n.h"
+#include "Vantrel/ui/InfoLabel.h"
 #include "Vantrel/ui/InfoProminentButton.h"
-#include "Vantrel/ui/InfoText.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -15,11 +15,11 @@ UpdateOfferDialog::UpdateOfferDialog(const AvailableUpdate &update, const QStrin
     : UpdateDialogFrame(400, parent)
 {
     setObjectName(QStringLiteral("update.offer"));
-    auto *headline = new InfoLabel(TextRole::headline, Tint::primary, true);
+    auto *headline = new InfoLabel(TextRole::headline, Tone::primary, true);
     headline->setObjectName(QStringLiteral("update.offerHeadline"));
     headline->setText(L10n::tr("Vantrel %1$@ is available — you have %2$@.", {update.version, runningVersion}));
     content()->addWidget(headline);
-    auto *note = new InfoLabel(TextRole::caption, Tint::secondary, true);
+    auto *note = new InfoLabel(TextRole::caption, Tone::placeholder, true);
     note->setObjectName(QStringLiteral("update.offerNote"));
     note->setText(L10n::tr("Install downloads it, checks that Vantrel's key signed it, and opens it with your "
                            "desktop's default program for the file."));
@@ -27,7 +27,7 @@ UpdateOfferDialog::UpdateOfferDialog(const AvailableUpdate &update, const QStrin
 
     // The feed's words: plain text, read only, never markup.
     if (!update.notes.isEmpty()) {
-        auto *notesTitle = new InfoLabel(TextRole::callout, Tint::primary, false);
+        auto *notesTitle = new InfoLabel(TextRole::callout, Tone::primary, false);
         notesTitle->setWeight(QFont::DemiBold);
         notesTitle->setText(L10n::tr("Release notes"));
         content()->addSpacing(4);

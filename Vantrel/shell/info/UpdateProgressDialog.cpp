@@ -2,7 +2,7 @@
 #include "Vantrel/shell/info/UpdateProgressDialog.h"
 
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/ui/InfoText.h"
+#include "Vantrel/ui/InfoLabel.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -15,7 +15,7 @@ namespace vantrel {
 UpdateProgressDialog::UpdateProgressDialog(const QString &version, QWidget *parent) : UpdateDialogFrame(340, parent)
 {
     setObjectName(QStringLiteral("update.progress"));
-    auto *headline = new InfoLabel(TextRole::headline, Tint::primary, true);
+    auto *headline = new InfoLabel(TextRole::headline, Tone::primary, true);
     headline->setObjectName(QStringLiteral("update.progressHeadline"));
     headline->setText(L10n::tr("Downloading Vantrel %1$@…", {version}));
     content()->addWidget(headline);
@@ -24,7 +24,7 @@ UpdateProgressDialog::UpdateProgressDialog(const QString &version, QWidget *pare
     m_bar->setTextVisible(false);
     m_bar->setRange(0, 0);
     content()->addWidget(m_bar);
-    m_amount = new InfoLabel(TextRole::caption, Tint::secondary, false);
+    m_amount = new InfoLabel(TextRole::caption, Tone::placeholder, false);
     m_amount->setObjectName(QStringLiteral("update.progressAmount"));
     content()->addWidget(m_amount);
     setProgress(0, -1);

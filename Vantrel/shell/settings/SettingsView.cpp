@@ -10,7 +10,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/settings/ShortcutSettingsSection.h"
 #include "Vantrel/shell/settings/WheelNeedsFocus.h"
-#include "Vantrel/ui/FormText.h"
+#include "Vantrel/ui/FormLabel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -145,7 +145,7 @@ void SettingsView::build()
     languageRow->addStretch();
     languageRow->addWidget(m_languagePicker);
     layoutOf(m_languageBox)->addLayout(languageRow);
-    m_languageCaption = FormText::caption(m_languageBox);
+    m_languageCaption = FormLabel::create(TextRole::formCaption, m_languageBox);
     layoutOf(m_languageBox)->addWidget(m_languageCaption);
 
     const auto shortcutSection = [&](GlobalShortcut &shortcut, const ShortcutBinding &current,
@@ -171,15 +171,15 @@ void SettingsView::build()
     m_rememberedValue = valueRow(m_destinationBox, m_rememberedLabel, "settings.rememberedDisplay");
     m_chooseDisplayButton = leadingButton(m_destinationBox, "settings.chooseDisplayButton");
     connect(m_chooseDisplayButton, &QPushButton::clicked, this, &SettingsView::chooseDisplayRequested);
-    m_destinationCaption = FormText::caption(m_destinationBox);
-    m_switchCaption = FormText::caption(m_destinationBox);
+    m_destinationCaption = FormLabel::create(TextRole::formCaption, m_destinationBox);
+    m_switchCaption = FormLabel::create(TextRole::formCaption, m_destinationBox);
     m_switchCaption->setObjectName(QStringLiteral("settings.switchDisplayCaption"));
     layoutOf(m_destinationBox)->addWidget(m_destinationCaption);
     layoutOf(m_destinationBox)->addWidget(m_switchCaption);
 
     m_favoritesBox = section(content, form, "settings.favoritesSection");
-    m_favoritesText = FormText::callout(m_favoritesBox);
-    m_favoritesCaption = FormText::caption(m_favoritesBox);
+    m_favoritesText = FormLabel::create(TextRole::formCallout, m_favoritesBox);
+    m_favoritesCaption = FormLabel::create(TextRole::formCaption, m_favoritesBox);
     layoutOf(m_favoritesBox)->addWidget(m_favoritesText);
     layoutOf(m_favoritesBox)->addWidget(m_favoritesCaption);
 
@@ -202,13 +202,13 @@ void SettingsView::build()
     opacityRow->addWidget(m_opacitySlider, 1, Qt::AlignVCenter);
     opacityRow->addWidget(m_opacityPercent, 0, Qt::AlignVCenter);
     layoutOf(m_appearanceBox)->addLayout(opacityRow);
-    m_opacityCaption = FormText::caption(m_appearanceBox);
+    m_opacityCaption = FormLabel::create(TextRole::formCaption, m_appearanceBox);
     layoutOf(m_appearanceBox)->addWidget(m_opacityCaption);
     m_restoreOpacityButton = leadingButton(m_appearanceBox, "settings.restoreOpacityButton");
     connect(m_restoreOpacityButton, &QPushButton::clicked, this, [this] { m_settings.setOpacity(1.0); });
-    m_dragText = FormText::body(m_appearanceBox);
+    m_dragText = FormLabel::create(TextRole::body, m_appearanceBox);
     layoutOf(m_appearanceBox)->addWidget(m_dragText);
-    m_listDragCaption = FormText::caption(m_appearanceBox);
+    m_listDragCaption = FormLabel::create(TextRole::formCaption, m_appearanceBox);
     layoutOf(m_appearanceBox)->addWidget(m_listDragCaption);
     m_resetPositionsButton = leadingButton(m_appearanceBox, "settings.resetPositionsButton");
     connect(m_resetPositionsButton, &QPushButton::clicked, this, [this] { m_settings.resetPositions(); });
@@ -218,7 +218,7 @@ void SettingsView::build()
     connect(m_permissionsButton, &QPushButton::clicked, this, &SettingsView::permissionsRequested);
 
     m_versionBox = section(content, form, "settings.versionSection");
-    m_versionText = FormText::body(m_versionBox);
+    m_versionText = FormLabel::create(TextRole::body, m_versionBox);
     m_versionText->setObjectName(QStringLiteral("settings.version"));
     m_versionText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layoutOf(m_versionBox)->addWidget(m_versionText);

@@ -7,7 +7,8 @@
 #include "Vantrel/shell/settings/RecorderButton.h"
 #include "Vantrel/shell/settings/ShortcutRecorder.h"
 #include "Vantrel/shell/settings/WheelNeedsFocus.h"
-#include "Vantrel/ui/FormText.h"
+#include "Vantrel/ui/FormLabel.h"
+#include "Vantrel/ui/SymbolImage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,7 +67,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     connect(m_recorder, &RecorderButton::submitted, this, &ShortcutSettingsSection::applyAsDraft);
     m_recorder->setObjectName(QStringLiteral("shortcut.recorder"));
     layout->addWidget(m_recorder);
-    m_recorderHint = FormText::caption(this);
+    m_recorderHint = FormLabel::create(TextRole::formCaption, this);
     layout->addWidget(m_recorderHint);
 
     m_disclosure = new QToolButton(this);
@@ -114,7 +115,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     pickerRow->addWidget(m_applyButton);
     pickerRow->addStretch();
     keyListLayout->addLayout(pickerRow);
-    m_keyListHint = FormText::caption(m_keyList);
+    m_keyListHint = FormLabel::create(TextRole::formCaption, m_keyList);
     keyListLayout->addWidget(m_keyListHint);
     m_keyList->setVisible(false);
     layout->addWidget(m_keyList);
@@ -131,7 +132,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     m_statusIcon = new QLabel(m_statusRow);
     m_statusIcon->setObjectName(QStringLiteral("shortcut.statusSymbol"));
     m_statusIcon->setAlignment(Qt::AlignTop);
-    m_statusText = FormText::body(m_statusRow);
+    m_statusText = FormLabel::create(TextRole::body, m_statusRow);
     m_statusText->setObjectName(QStringLiteral("shortcut.status"));
     statusLayout->addWidget(m_statusIcon, 0, Qt::AlignTop);
     statusLayout->addWidget(m_statusText, 1);
@@ -149,7 +150,7 @@ ShortcutSettingsSection::ShortcutSettingsSection(Fields fields, QWidget *parent)
     buttonRow->addStretch();
     layout->addLayout(buttonRow);
 
-    m_closingNote = FormText::caption(this);
+    m_closingNote = FormLabel::create(TextRole::formCaption, this);
     layout->addWidget(m_closingNote);
 
     connect(m_shortcut, &GlobalShortcut::statusChanged, this, &ShortcutSettingsSection::refresh);
@@ -221,10 +222,10 @@ void ShortcutSettingsSection::refresh()
     m_statusRow->setVisible(message.has_value());
     if (message) {
         const bool isError = m_shortcut->isError();
-        const QColor colour = isError ? FormText::warning(palette()) : FormText::secondary(palette());
-        m_statusIcon->setPixmap(
-            FormText::symbol(QString::fromLatin1(isError ? "exclamationmark.triangle" : "checkmark.circle"),
-                             statusSymbolSide, colour, devicePixelRatioF()));
+        const QColor colour = TextStyle::colour(isError ? Tone::statusWarning : Tone::placeholder, palette());
+        const std::optional<SymbolImage> symbol =
+            SymbolImage::named(QString::fromLatin1(isError ? "exclamationmark.triangle" : "checkmark.circle"));
+        m_statusIcon->setPixmap(symbol ? symbol->pixmap(statusSymbolSide, colour, devicePixelRatioF()) : QPixmap());
         m_statusIcon->setProperty("isError", isError);
         QPalette textPalette = m_statusText->palette();
         textPalette.setColor(QPalette::WindowText, colour);

@@ -8,9 +8,9 @@
 #include "Vantrel/shell/info/PermissionView.h"
 #include "Vantrel/shell/tests/InfoWindowsTestDesktop.h"
 #include "tests/support/QtPrinters.h"
+#include "Vantrel/ui/InfoLabel.h"
 #include "Vantrel/ui/InfoProminentButton.h"
 #include "Vantrel/ui/InfoSymbolLabel.h"
-#include "Vantrel/ui/InfoText.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -66,18 +66,18 @@ TEST_F(PermissionViewTest, EachCombinationOfPermissions)
         bool accessibility, screenCapture;
         const char *title;
         const char *message; // empty: the complete footer
-        Tint messageTint;
+        Tone messageTone;
         const char *startButton;
         bool startEnabled;
     };
     const Row rows[] = {
         {false, false, "Set up Vantrel", "When you return from the privacy settings, click “Check settings”.",
-         Tint::secondary, "Continue without previews", false},
-        {true, false, "Set up Vantrel", "Window control is allowed. You can set up previews later.", Tint::primary,
+         Tone::placeholder, "Continue without previews", false},
+        {true, false, "Set up Vantrel", "Window control is allowed. You can set up previews later.", Tone::primary,
          "Continue without previews", true},
         {false, true, "Set up Vantrel", "When you return from the privacy settings, click “Check settings”.",
-         Tint::secondary, "Get started", false},
-        {true, true, "Setup is complete", "", Tint::primary, "", true},
+         Tone::placeholder, "Get started", false},
+        {true, true, "Setup is complete", "", Tone::primary, "", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "accessibility " << row.accessibility << ", screen capture "
@@ -94,7 +94,7 @@ TEST_F(PermissionViewTest, EachCombinationOfPermissions)
             const auto &status = part<InfoSymbolLabel>(*v, qPrintable(prefix + ".status"));
             EXPECT_EQ(status.text(), granted ? "Allowed" : "Not set up");
             EXPECT_EQ(status.symbol(), granted ? "checkmark.circle.fill" : "circle");
-            EXPECT_EQ(status.tint(), granted ? Tint::granted : Tint::secondary);
+            EXPECT_EQ(status.tone(), granted ? Tone::granted : Tone::placeholder);
             for (const char *step : {".settingsPath", ".steps", ".openButton", ".missing.toggle"})
                 EXPECT_EQ(shows(*v, qPrintable(prefix + step)), !granted) << step;
         }
@@ -107,7 +107,7 @@ TEST_F(PermissionViewTest, EachCombinationOfPermissions)
             continue;
         const auto &message = part<InfoLabel>(*v, "permissions.statusMessage");
         EXPECT_EQ(message.text(), row.message);
-        EXPECT_EQ(message.tint(), row.messageTint);
+        EXPECT_EQ(message.tone(), row.messageTone);
         const auto &start = part<QPushButton>(*v, "permissions.startButton");
         EXPECT_EQ(start.text(), row.startButton);
         EXPECT_EQ(start.isEnabled(), row.startEnabled);
@@ -220,7 +220,7 @@ TEST_F(PermissionViewTest, WarningsForTheSettingsPageAndTheShortcutsInOrder)
     const auto &shortcut = part<InfoSymbolLabel>(*v, "permissions.shortcutProblem");
     EXPECT_TRUE(shows(*v, "permissions.shortcutProblem"));
     EXPECT_EQ(shortcut.text(), problems);
-    EXPECT_EQ(shortcut.tint(), Tint::warning);
+    EXPECT_EQ(shortcut.tone(), Tone::warning);
     EXPECT_EQ(shortcut.symbol(), "exclamationmark.triangle");
     EXPECT_EQ(shortcut.label().textFormat(), Qt::PlainText);
 
@@ -230,7 +230,7 @@ TEST_F(PermissionViewTest, WarningsForTheSettingsPageAndTheShortcutsInOrder)
     EXPECT_TRUE(shows(*v, "permissions.settingsError"));
     EXPECT_EQ(error.text(), "Could not open the privacy settings. An X11 session has none: Vantrel needs no "
                             "permission there.");
-    EXPECT_EQ(error.tint(), Tint::warning);
+    EXPECT_EQ(error.tone(), Tone::warning);
 
     // Under the privacy note: the settings error first, the shortcut problems below it.
     const QLayout *column = part(*v, "permissions.privacyNote").parentWidget()->layout();

@@ -2,9 +2,9 @@
 // recording ends, each reported once.
 #include "Vantrel/shell/settings/RecorderButton.h"
 #include "Vantrel/shell/settings/ShortcutRecorder.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <gtest/gtest.h>
 

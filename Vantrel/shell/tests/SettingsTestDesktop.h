@@ -4,8 +4,8 @@
 
 #include "Vantrel/services/GlobalShortcut.h"
 #include "Vantrel/shell/assembly/ShortcutCommands.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/TwoDisplayDesktop.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "Vantrel/shell/app/LauncherControl.h"
 #include "Vantrel/shell/assembly/AppServices.h"
 #include "Vantrel/shell/assembly/ShortcutCommands.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "Vantrel/shell/tests/ScriptedUpdater.h"
 #include "tests/support/RunSync.h"
 #include "tests/support/TwoDisplayDesktop.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "Vantrel/shell/settings/ShortcutSettingsSection.h"
 #include "Vantrel/shell/tests/SettingsTestDesktop.h"
 #include "tests/support/QtPrinters.h"
-#include "Vantrel/ui/FormText.h"
+#include "Vantrel/ui/TextStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,7 +156,7 @@ TEST_F(SectionTest, ARefusedCombinationStaysInTheListWithTheWarning)
                             "another supported key.");
     EXPECT_EQ(find<QLabel>("shortcut.statusSymbol")->property("isError"), true);
     EXPECT_EQ(find<QLabel>("shortcut.status")->palette().color(QPalette::WindowText),
-              FormText::warning(section->palette()));
+              TextStyle::colour(Tone::statusWarning, section->palette()));
     EXPECT_FALSE(find<QLabel>("shortcut.statusSymbol")->pixmap().isNull());
 }
 

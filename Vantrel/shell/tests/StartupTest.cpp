@@ -1,8 +1,8 @@
 // Before the program runs: the session check, its command line, and one copy per user and display.
 #include "Vantrel/shell/app/SessionCheck.h"
 #include "Vantrel/shell/app/SingleInstance.h"
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

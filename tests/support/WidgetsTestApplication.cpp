@@ -1,5 +1,5 @@
 // The one QApplication of a views test program, on the offscreen platform unless another is set.
-#include "Vantrel/launcher/tests/WidgetsTestApplication.h"
+#include "tests/support/WidgetsTestApplication.h"
 
 namespace vantrel::test {
 
