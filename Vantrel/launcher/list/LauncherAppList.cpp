@@ -70,7 +70,9 @@ LauncherAppList::LauncherAppList(QWidget *parent)
 
 LauncherAppList::~LauncherAppList()
 {
-    // The view goes first: it must not paint or ask the model while the list comes apart.
+    // The view goes first: it must not paint or ask the model while the list comes apart. Its
+    // viewport leaves the filter before, since it still sends events while being destroyed.
+    m_view->viewport()->removeEventFilter(this);
     delete m_view;
 }
 
