@@ -274,12 +274,16 @@ WindowResult<const WindowInfo *> X11WindowController::bringHere(const WindowHand
     return info;
 }
 
+WindowResult<const WindowInfo *> X11WindowController::windowHere(const WindowHandle &handle)
+{
+    const auto info = windowFor(handle, Error::unsupported);
+    return info.ok() ? bringHere(handle, info.value()) : info;
+}
+
 WindowResult<void> X11WindowController::move(const WindowHandle &window, Point position)
 {
     const XcbConnection::CatchUp catchUp(m_connection);
-    auto info = windowFor(window, Error::unsupported);
-    if (info.ok())
-        info = bringHere(window, info.value());
+    const auto info = windowHere(window);
     if (!info.ok())
         return *info.error();
     if (!std::isfinite(position.x) || !std::isfinite(position.y))
@@ -294,9 +298,7 @@ WindowResult<void> X11WindowController::move(const WindowHandle &window, Point p
 WindowResult<void> X11WindowController::resize(const WindowHandle &window, Size size)
 {
     const XcbConnection::CatchUp catchUp(m_connection);
-    auto info = windowFor(window, Error::unsupported);
-    if (info.ok())
-        info = bringHere(window, info.value());
+    const auto info = windowHere(window);
     if (!info.ok())
         return *info.error();
     if (!(size.width > 0) || !(size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height))
@@ -360,9 +362,7 @@ WindowResult<void> X11WindowController::raise(const WindowHandle &window)
 WindowResult<void> X11WindowController::activate(const WindowHandle &window)
 {
     const XcbConnection::CatchUp catchUp(m_connection);
-    auto info = windowFor(window, Error::unsupported);
-    if (info.ok())
-        info = bringHere(window, info.value());
+    const auto info = windowHere(window);
     if (!info.ok())
         return *info.error();
     m_control.activate(info.value()->id);

@@ -61,6 +61,8 @@ private:
     WindowResult<T> onWindow(const WindowHandle &handle, WindowControlError forApplication, Request request);
     // Brings a window on another desktop to the current one; the window again, or windowGone.
     WindowResult<const WindowInfo *> bringHere(const WindowHandle &handle, const WindowInfo *info);
+    // The live window brought to the current desktop: what a change that places it needs.
+    WindowResult<const WindowInfo *> windowHere(const WindowHandle &handle);
     bool fullScreenSupported(const WindowInfo &info);
     // The window's outer frame as the user sees it on its monitor.
     Rect shownFrame(const WindowInfo &info);
