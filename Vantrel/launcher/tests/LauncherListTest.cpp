@@ -317,7 +317,8 @@ TEST(LauncherListTest, EnteringAnApplication)
     // clang-format off
     const std::vector<Row> rows{
         {"with windows", [](LauncherScene &, SimApp &) {}, true, std::nullopt, {}, 2},
-        {"windows read partly", [](LauncherScene &, SimApp &a) { a.windowsReadError = WindowControlError::refused; }, true,
+        {"windows read partly",
+         [](LauncherScene &, SimApp &a) { a.windowsReadError = WindowControlError::refused; }, true,
          QStringLiteral("Could not get window information. Check that the app is responding."), {}, 0},
         {"no accessibility permission",
          [](LauncherScene &s, SimApp &) { s.desktop.permissions().accessibility = false; }, false, std::nullopt,

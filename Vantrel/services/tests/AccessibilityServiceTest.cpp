@@ -245,8 +245,8 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
     // clang-format off
     const std::vector<Row> rows = {
         {"settable state is written", [](SimWindow &) {}, true, false, 0},
-        {"state write fails", [](SimWindow &w) { w.writeErrors[SimProperty::fullScreen] = WindowControlError::refused; },
-         false, true, 0},
+        {"state write fails",
+         [](SimWindow &w) { w.writeErrors[SimProperty::fullScreen] = WindowControlError::refused; }, false, true, 0},
         {"not settable: the button is pressed", [](SimWindow &w) { w.fullScreenSettable = false; }, true, false, 1},
         {"settable query fails: the button is pressed",
          [](SimWindow &w) { w.settableErrors[SimProperty::fullScreen] = WindowControlError::refused; }, true, false, 1},
