@@ -168,7 +168,7 @@ WindowResult<bool> SimWindow::readActive()
 {
     if (const auto error = readRequest(SimProperty::active))
         return *error;
-    return main;
+    return active;
 }
 
 WindowResult<void> SimWindow::readButton(SimButton button)
@@ -229,11 +229,11 @@ WindowResult<void> SimWindow::writeFullScreen(bool enter)
     return requestFullScreenExit();
 }
 
-WindowResult<void> SimWindow::writeActive(bool active)
+WindowResult<void> SimWindow::writeActive(bool makeActive)
 {
     if (const auto error = writeRequest(SimProperty::active))
         return *error;
-    main = active;
+    active = makeActive;
     return {};
 }
 

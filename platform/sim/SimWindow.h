@@ -72,7 +72,7 @@ public:
     WindowRole role = WindowRole::standard;
     bool minimized = false;
     bool fullScreen = false;
-    bool main = false; // the active window
+    bool active = false;
 
     // Position and size requests.
     bool positionSettable = true;
@@ -150,9 +150,9 @@ public:
     WindowResult<void> readButton(SimButton button);
     WindowResult<void> writePosition(Point position);
     WindowResult<void> writeSize(Size size);
-    WindowResult<void> writeMinimized(bool minimized);
-    WindowResult<void> writeFullScreen(bool fullScreen);
-    WindowResult<void> writeActive(bool active);
+    WindowResult<void> writeMinimized(bool minimize);
+    WindowResult<void> writeFullScreen(bool enter);
+    WindowResult<void> writeActive(bool makeActive);
     // Whether the property can be written (title, role and the buttons cannot).
     WindowResult<bool> isSettable(SimProperty property);
     WindowResult<void> raise();

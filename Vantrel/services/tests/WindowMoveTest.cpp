@@ -147,7 +147,7 @@ TEST_F(WindowMoveTest, PlainMoveCentresVerifiesTracesAndRemembers)
     EXPECT_EQ(app.activations(), 1);
     EXPECT_EQ(app.unhides(), 1);
     EXPECT_EQ(w.raises(), 1);
-    EXPECT_TRUE(w.main);
+    EXPECT_TRUE(w.active);
     EXPECT_EQ(trace(), (QStringList{
                            "Window move (AX coordinates, points)",
                            "Initial: x=100.0 y=100.0 w=800.0 h=600.0",

@@ -93,7 +93,7 @@ TEST(WindowRestoreTest, PlainWindowGoesStraightToActivationRaiseAndPositioning)
     EXPECT_EQ(s.app.unhides(), 1);
     EXPECT_EQ(s.app.activations(), 1);
     EXPECT_EQ(s.window.raises(), 1);
-    EXPECT_FALSE(s.window.main); // not made the main window
+    EXPECT_FALSE(s.window.active); // not made the active window
     // The size was right: only the position, requested twice.
     EXPECT_EQ(s.window.count("write position"), 2);
     EXPECT_EQ(s.window.count("write size"), 0);
