@@ -148,6 +148,7 @@ public:
     WindowResult<bool> readActive();
     // Whether the window has the button: noValue when it has none.
     WindowResult<void> readButton(SimButton button);
+    // A position or size that is not finite answers invalidArgument.
     WindowResult<void> writePosition(Point position);
     WindowResult<void> writeSize(Size size);
     WindowResult<void> writeMinimized(bool minimize);
