@@ -14,7 +14,8 @@ class SimWorkspace;
 
 // Finds the scripted application or window behind a handle and asks it in the order a window-manager
 // client would, so that the windows' logs and scripted answers follow each request. Without the
-// window-control permission every request but owner() answers notPermitted.
+// window-control permission every request that asks an application or window, owner() aside,
+// answers notPermitted.
 class SimWindowControl final : public WindowControl {
 public:
     SimWindowControl(SimWorkspace &workspace, SimPermissions &permissions);
