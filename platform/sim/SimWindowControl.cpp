@@ -39,33 +39,21 @@ SimWindowControl::SimWindowControl(SimWorkspace &workspace, SimPermissions &perm
 
 SimWindowControl::Target SimWindowControl::resolve(const WindowHandle &handle) const
 {
-    Target target;
-    if (!m_permissions.accessibility) {
-        target.error = Error::notPermitted;
-        return target;
-    }
-    if (!handle.isValid()) {
-        target.error = Error::invalidArgument;
-        return target;
-    }
+    if (!m_permissions.accessibility)
+        return {nullptr, nullptr, Error::notPermitted};
+    if (!handle.isValid())
+        return {nullptr, nullptr, Error::invalidArgument};
     SimApp *app = m_workspace.app(handle.pid);
-    if (!app || app->isTerminated()) {
-        target.error = Error::windowGone;
-        return target;
-    }
-    if (app->unresponsive) {
-        target.error = Error::refused;
-        return target;
-    }
-    target.app = app;
+    if (!app || app->isTerminated())
+        return {nullptr, nullptr, Error::windowGone};
+    if (app->unresponsive)
+        return {nullptr, nullptr, Error::refused};
     if (handle.kind == WindowHandle::Kind::application)
-        return target;
+        return {app, nullptr, std::nullopt};
     SimWindow *window = m_workspace.window(handle.window);
     if (!window || !window->isOpen() || window->pid() != handle.pid)
-        target.error = Error::windowGone;
-    else
-        target.window = window;
-    return target;
+        return {nullptr, nullptr, Error::windowGone};
+    return {app, window, std::nullopt};
 }
 
 template<typename T, typename Ask>
