@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/Workspace.h"
-#include "platform/sim/SimScriptNames.h"
 #include "platform/sim/SimWindow.h"
 
 #include <QImage>
@@ -38,12 +37,13 @@ public:
     // Behaviour.
     bool refusesActivation = false;
     bool refusesUnhide = false;
-    // Every accessibility request on the application and its windows fails with cannotComplete,
+    // Every window-control request on the application and its windows fails with refused,
     // as when the application does not answer within its messaging time-out.
     bool unresponsive = false;
-    // "AXWindows" fails with this code (0: answers normally) or answers this value instead.
-    int windowsReadError = AXError::success;
-    std::optional<AXValue> windowsValue;
+    // Listing the windows fails with this error (none: answers normally), or fails as malformed
+    // when the list holds something other than windows.
+    std::optional<WindowControlError> windowsReadError;
+    bool windowsMalformed = false;
     Reopen reopen = Reopen::unavailable;
     double reopenWindowDelay = 0.5;
     Rect reopenFrame{100, 100, 800, 600};

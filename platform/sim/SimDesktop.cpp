@@ -6,7 +6,6 @@ namespace vantrel::sim {
 SimDesktop::SimDesktop()
     : m_displays(m_clock),
       m_workspace(m_clock, m_displays, ownPid),
-      m_accessibility(m_workspace, m_permissions),
       m_pointer(m_displays),
       m_capture(m_clock, m_workspace, m_permissions),
       m_self(m_workspace.addApp(ownPid, QStringLiteral("Vantrel")))

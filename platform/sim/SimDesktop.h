@@ -6,14 +6,15 @@
 //   makePrimary. Every change posts one change notice on the clock's next turn.
 // - Applications: `workspace().addApp(pid, name)` returns a SimApp; set its public fields
 //   (bundleId, path, appIcon, policy, refusesActivation, unresponsive, windowsReadError,
-//   windowsValue, reopen and reopenWindowDelay) and call terminate() to make it quit.
+//   windowsMalformed, reopen and reopenWindowDelay) and call terminate() to make it quit.
 // - Windows: `app.addWindow(frame, title)` returns a SimWindow in accessibility coordinates.
-//   A poll is one frame read ("AXPosition"). Position and size requests apply at once, after
+//   A poll is one frame read (a position read). Position and size requests apply at once, after
 //   k polls (Follow::afterPolls with positionDelayPolls / sizeDelayPolls) or never; sizes can be
 //   not settable, rejected, ignored or clamped; full-screen exits and un-minimizing can take k
-//   reads of their attribute, never happen or be refused; readErrors / writeErrors /
-//   settableErrors / actionErrors / readValues script single attributes; vanishAtPoll and onPoll
-//   make a window (or, through onPoll, its application) go away mid-operation.
+//   reads of their state, never happen or be refused; readErrors / writeErrors / settableErrors /
+//   malformedReads (by SimProperty) and buttonErrors (by SimButton) script single requests with a
+//   WindowControlError; vanishAtPoll and onPoll make a window (or, through onPoll, its
+//   application) go away mid-operation. Each window logs its requests by name ("write size").
 // - Permissions, hot keys, pointer and capture: public fields on permissions(), hotKeys()
 //   (heldElsewhere, symbolic, press()), pointer() and capture(); panelWindows() records the
 //   launcher panels' hints.
@@ -27,14 +28,13 @@
 //   w.positionFollow = SimWindow::Follow::afterPolls;  // the move shows on the 2nd frame read
 //   w.positionDelayPolls = 2;
 //   w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable;
-//   w.readErrors[AX::fullScreen] = AXError::attributeUnsupported;
+//   w.readErrors[SimProperty::fullScreen] = WindowControlError::unsupported;
 //   AccessibilityService ax(desktop.platform());
 //   auto listing = ax.windows(editor);
 #pragma once
 
 #include "core/runtime/VirtualClock.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimApp.h"
 #include "platform/sim/SimCapture.h"
 #include "platform/sim/SimDisplays.h"
@@ -63,7 +63,6 @@ public:
     SimDisplays &displays() { return m_displays; }
     SimWorkspace &workspace() { return m_workspace; }
     SimPermissions &permissions() { return m_permissions; }
-    SimAccessibility &accessibility() { return m_accessibility; }
     SimWindowControl &windowControl() { return m_windowControl; }
     SimPointer &pointer() { return m_pointer; }
     SimCapture &capture() { return m_capture; }
@@ -80,8 +79,7 @@ private:
     SimDisplays m_displays;
     SimPermissions m_permissions;
     SimWorkspace m_workspace;
-    SimAccessibility m_accessibility;
-    SimWindowControl m_windowControl{m_accessibility};
+    SimWindowControl m_windowControl{m_workspace, m_permissions};
     SimPointer m_pointer;
     SimCapture m_capture;
     SimHotKeys m_hotKeys;

@@ -1,18 +1,60 @@
-// One simulated window of another application, with scripted answers to accessibility requests.
+// One simulated window of another application, with scripted answers to window-control requests.
 #include "platform/sim/SimWindow.h"
 
 #include "platform/sim/SimDisplays.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel::sim {
 
-namespace {
-std::string name(QLatin1String s)
+const char *nameOf(SimProperty property)
 {
-    return std::string(s.data(), std::size_t(s.size()));
+    switch (property) {
+    case SimProperty::title:
+        return "title";
+    case SimProperty::position:
+        return "position";
+    case SimProperty::size:
+        return "size";
+    case SimProperty::role:
+        return "role";
+    case SimProperty::minimized:
+        return "minimized";
+    case SimProperty::fullScreen:
+        return "fullScreen";
+    case SimProperty::active:
+        return "active";
+    case SimProperty::fullScreenButton:
+        return "fullScreenButton";
+    case SimProperty::zoomButton:
+        return "zoomButton";
+    }
+    return "?";
 }
-} // namespace
+
+const char *nameOf(SimButton button)
+{
+    return button == SimButton::zoom ? "zoomButton" : "fullScreenButton";
+}
+
+const char *nameOf(SimButtonAction action)
+{
+    switch (action) {
+    case SimButtonAction::zoom:
+        return "zoom";
+    case SimButtonAction::press:
+        return "press";
+    case SimButtonAction::showMenu:
+        return "showMenu";
+    }
+    return "?";
+}
+
+bool offers(const std::vector<SimButtonAction> &actions, SimButtonAction action)
+{
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
 
 SimWindow::SimWindow(std::uint64_t id, std::int32_t pid, Rect frame, SimDisplays *displays)
     : frame(frame), m_id(id), m_pid(pid), m_displays(displays)
@@ -23,14 +65,6 @@ int SimWindow::count(const std::string &prefix) const
 {
     return int(
         std::count_if(m_log.begin(), m_log.end(), [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
-}
-
-std::optional<int> SimWindow::lookup(const std::map<QString, int> &table, QLatin1String name)
-{
-    const auto it = table.find(QString(name));
-    if (it == table.end())
-        return std::nullopt;
-    return it->second;
 }
 
 void SimWindow::poll()
@@ -52,117 +86,155 @@ void SimWindow::poll()
     }
 }
 
-int SimWindow::read(AXElement::Kind kind, QLatin1String attribute, AXValue &value)
+std::optional<WindowControlError> SimWindow::failure(SimProperty property,
+                                                     const std::map<SimProperty, WindowControlError> &errors) const
 {
-    return kind == AXElement::Kind::window ? readWindow(attribute, value) : readButton(kind, attribute, value);
+    if (!m_open)
+        return WindowControlError::windowGone;
+    if (const auto it = errors.find(property); it != errors.end())
+        return it->second;
+    return std::nullopt;
 }
 
-int SimWindow::readWindow(QLatin1String attribute, AXValue &value)
+std::optional<WindowControlError> SimWindow::readRequest(SimProperty property)
 {
-    note("read " + name(attribute));
-    if (attribute == AX::position)
+    note(std::string("read ") + nameOf(property));
+    if (property == SimProperty::position)
         poll();
-    if (!m_open)
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(readErrors, attribute))
-        return *code;
-    if (const auto it = readValues.find(QString(attribute)); it != readValues.end()) {
-        value = it->second;
-        return AXError::success;
-    }
-    if (attribute == AX::position) {
-        value = frame.origin();
-    } else if (attribute == AX::size) {
-        value = frame.size();
-    } else if (attribute == AX::title) {
-        if (!title)
-            return AXError::noValue;
-        value = *title;
-    } else if (attribute == AX::role) {
-        value = role;
-    } else if (attribute == AX::subrole) {
-        if (!subrole)
-            return AXError::noValue;
-        value = *subrole;
-    } else if (attribute == AX::minimized) {
-        if (m_unminimize.read())
-            minimized = false;
-        value = minimized;
-    } else if (attribute == AX::fullScreen) {
-        if (!hasFullScreenAttribute)
-            return AXError::attributeUnsupported;
-        if (m_exit.read())
-            exitFullScreen();
-        value = fullScreen;
-    } else if (attribute == AX::main) {
-        value = main;
-    } else if (attribute == AX::fullScreenButton) {
-        if (!hasFullScreenButton)
-            return AXError::noValue;
-        value = AXElement{AXElement::Kind::fullScreenButton, m_pid, m_id};
-    } else if (attribute == AX::zoomButton) {
-        if (!hasZoomButton)
-            return AXError::noValue;
-        value = AXElement{AXElement::Kind::zoomButton, m_pid, m_id};
-    } else {
-        return AXError::attributeUnsupported;
-    }
-    return AXError::success;
+    if (const auto error = failure(property, readErrors))
+        return error;
+    if (malformedReads.count(property))
+        return WindowControlError::failed;
+    return std::nullopt;
 }
 
-int SimWindow::write(QLatin1String attribute, const AXValue &value)
+std::optional<WindowControlError> SimWindow::writeRequest(SimProperty property)
 {
-    note("write " + name(attribute));
-    if (!m_open)
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(writeErrors, attribute))
-        return *code;
-    if (attribute == AX::position) {
-        const Point *p = std::get_if<Point>(&value);
-        if (!p)
-            return AXError::illegalArgument;
-        if (!positionSettable)
-            return AXError::attributeUnsupported;
-        setPosition(*p);
-        return AXError::success;
+    note(std::string("write ") + nameOf(property));
+    return failure(property, writeErrors);
+}
+
+WindowResult<QString> SimWindow::readTitle()
+{
+    if (const auto error = readRequest(SimProperty::title))
+        return *error;
+    if (!title)
+        return WindowControlError::noValue;
+    return *title;
+}
+
+WindowResult<Point> SimWindow::readPosition()
+{
+    if (const auto error = readRequest(SimProperty::position))
+        return *error;
+    return frame.origin();
+}
+
+WindowResult<Size> SimWindow::readSize()
+{
+    if (const auto error = readRequest(SimProperty::size))
+        return *error;
+    return frame.size();
+}
+
+WindowResult<WindowRole> SimWindow::readRole()
+{
+    if (const auto error = readRequest(SimProperty::role))
+        return *error;
+    return role;
+}
+
+WindowResult<bool> SimWindow::readMinimized()
+{
+    if (const auto error = readRequest(SimProperty::minimized))
+        return *error;
+    if (m_unminimize.read())
+        minimized = false;
+    return minimized;
+}
+
+WindowResult<bool> SimWindow::readFullScreen()
+{
+    if (const auto error = readRequest(SimProperty::fullScreen))
+        return *error;
+    if (!hasFullScreenAttribute)
+        return WindowControlError::unsupported;
+    if (m_exit.read())
+        exitFullScreen();
+    return fullScreen;
+}
+
+WindowResult<bool> SimWindow::readActive()
+{
+    if (const auto error = readRequest(SimProperty::active))
+        return *error;
+    return active;
+}
+
+WindowResult<void> SimWindow::readButton(SimButton button)
+{
+    const SimProperty property = button == SimButton::zoom ? SimProperty::zoomButton : SimProperty::fullScreenButton;
+    if (const auto error = readRequest(property))
+        return *error;
+    if (!hasButton(button))
+        return WindowControlError::noValue;
+    return {};
+}
+
+WindowResult<void> SimWindow::writePosition(Point position)
+{
+    if (const auto error = writeRequest(SimProperty::position))
+        return *error;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        return WindowControlError::invalidArgument;
+    if (!positionSettable)
+        return WindowControlError::unsupported;
+    setPosition(position);
+    return {};
+}
+
+WindowResult<void> SimWindow::writeSize(Size size)
+{
+    if (const auto error = writeRequest(SimProperty::size))
+        return *error;
+    if (!std::isfinite(size.width) || !std::isfinite(size.height))
+        return WindowControlError::invalidArgument;
+    return setSize(size);
+}
+
+WindowResult<void> SimWindow::writeMinimized(bool minimize)
+{
+    if (const auto error = writeRequest(SimProperty::minimized))
+        return *error;
+    if (minimize) {
+        minimized = true;
+        m_unminimize.value.reset();
+    } else if (minimized && m_unminimize.request(true, unminimizeFollow, unminimizeDelayReads)) {
+        minimized = false;
     }
-    if (attribute == AX::size) {
-        const Size *s = std::get_if<Size>(&value);
-        if (!s)
-            return AXError::illegalArgument;
-        return setSize(*s);
+    return {};
+}
+
+WindowResult<void> SimWindow::writeFullScreen(bool enter)
+{
+    if (const auto error = writeRequest(SimProperty::fullScreen))
+        return *error;
+    if (!hasFullScreenAttribute || !fullScreenSettable)
+        return WindowControlError::unsupported;
+    if (enter) {
+        fullScreen = true;
+        m_exit.value.reset();
+        return {};
     }
-    const bool *flag = std::get_if<bool>(&value);
-    if (attribute == AX::minimized) {
-        if (!flag)
-            return AXError::illegalArgument;
-        if (*flag) {
-            minimized = true;
-            m_unminimize.value.reset();
-        } else if (minimized && m_unminimize.request(true, unminimizeFollow, unminimizeDelayReads)) {
-            minimized = false;
-        }
-        return AXError::success;
-    }
-    if (attribute == AX::fullScreen) {
-        if (!hasFullScreenAttribute || !fullScreenSettable)
-            return AXError::attributeUnsupported;
-        if (!flag)
-            return AXError::illegalArgument;
-        if (*flag) {
-            fullScreen = true;
-            m_exit.value.reset();
-            return AXError::success;
-        }
-        return requestFullScreenExit();
-    }
-    if (attribute == AX::main) {
-        if (!flag)
-            return AXError::illegalArgument;
-        main = *flag;
-        return AXError::success;
-    }
-    return AXError::attributeUnsupported;
+    return requestFullScreenExit();
+}
+
+WindowResult<void> SimWindow::writeActive(bool makeActive)
+{
+    if (const auto error = writeRequest(SimProperty::active))
+        return *error;
+    active = makeActive;
+    return {};
 }
 
 void SimWindow::setPosition(Point p)
@@ -175,20 +247,20 @@ void SimWindow::setPosition(Point p)
     }
 }
 
-int SimWindow::setSize(Size s)
+WindowResult<void> SimWindow::setSize(Size s)
 {
     switch (sizeBehaviour) {
     case SizeBehaviour::notSettable:
-        return AXError::attributeUnsupported;
+        return WindowControlError::unsupported;
     case SizeBehaviour::reject:
-        return sizeRejectCode;
+        return sizeRejectError;
     case SizeBehaviour::ignore:
-        return AXError::success;
+        return {};
     case SizeBehaviour::apply:
         break;
     }
     if (fullScreen)
-        return AXError::success;
+        return {};
     if (minimumSize) {
         s.width = std::max(s.width, minimumSize->width);
         s.height = std::max(s.height, minimumSize->height);
@@ -201,18 +273,18 @@ int SimWindow::setSize(Size s)
         frame.width = now->width;
         frame.height = now->height;
     }
-    return AXError::success;
+    return {};
 }
 
-int SimWindow::requestFullScreenExit()
+WindowResult<void> SimWindow::requestFullScreenExit()
 {
     if (fullScreenExitRefused)
-        return AXError::cannotComplete;
+        return WindowControlError::refused;
     if (!fullScreen)
-        return AXError::success;
+        return {};
     if (m_exit.request(true, fullScreenExitFollow, fullScreenExitDelayReads))
         exitFullScreen();
-    return AXError::success;
+    return {};
 }
 
 void SimWindow::exitFullScreen()
@@ -223,113 +295,84 @@ void SimWindow::exitFullScreen()
         frame = *frameAfterFullScreenExit;
 }
 
-int SimWindow::isSettable(QLatin1String attribute, bool &settable)
+WindowResult<bool> SimWindow::isSettable(SimProperty property)
 {
-    note("settable " + name(attribute));
-    if (!m_open)
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(settableErrors, attribute))
-        return *code;
-    if (attribute == AX::position) {
-        settable = positionSettable;
-    } else if (attribute == AX::size) {
-        settable = sizeBehaviour != SizeBehaviour::notSettable;
-    } else if (attribute == AX::fullScreen) {
+    note(std::string("settable ") + nameOf(property));
+    if (const auto error = failure(property, settableErrors))
+        return *error;
+    switch (property) {
+    case SimProperty::position:
+        return positionSettable;
+    case SimProperty::size:
+        return sizeBehaviour != SizeBehaviour::notSettable;
+    case SimProperty::fullScreen:
         if (!hasFullScreenAttribute)
-            return AXError::attributeUnsupported;
-        settable = fullScreenSettable;
-    } else if (attribute == AX::minimized || attribute == AX::main) {
-        settable = true;
-    } else if (attribute == AX::title || attribute == AX::role || attribute == AX::subrole
-               || attribute == AX::zoomButton || attribute == AX::fullScreenButton) {
-        settable = false;
-    } else {
-        return AXError::attributeUnsupported;
+            return WindowControlError::unsupported;
+        return fullScreenSettable;
+    case SimProperty::minimized:
+    case SimProperty::active:
+        return true;
+    case SimProperty::title:
+    case SimProperty::role:
+    case SimProperty::fullScreenButton:
+    case SimProperty::zoomButton:
+        break;
     }
-    return AXError::success;
+    return false;
 }
 
-int SimWindow::actionNames(AXElement::Kind kind, QStringList &names)
+WindowResult<void> SimWindow::raise()
 {
-    if (kind != AXElement::Kind::window)
-        return buttonActionNames(kind, names);
-    note("actions");
+    note("raise");
     if (!m_open)
-        return AXError::invalidUIElement;
-    names = QStringList{AX::raise};
-    return AXError::success;
+        return WindowControlError::windowGone;
+    if (raiseError)
+        return *raiseError;
+    ++m_raises;
+    return {};
 }
 
-int SimWindow::perform(AXElement::Kind kind, QLatin1String action)
+bool SimWindow::hasButton(SimButton button) const
 {
-    if (kind != AXElement::Kind::window)
-        return buttonPerform(kind, action);
-    note("perform " + name(action));
-    if (!m_open)
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(actionErrors, action))
-        return *code;
-    if (action != AX::raise)
-        return AXError::actionUnsupported;
-    if (raiseCode == AXError::success)
-        ++m_raises;
-    return raiseCode;
+    return button == SimButton::zoom ? hasZoomButton : hasFullScreenButton;
 }
 
-bool SimWindow::hasButton(AXElement::Kind button) const
+std::optional<WindowControlError> SimWindow::buttonRequest(SimButton button, const std::string &entry)
 {
-    return (button == AXElement::Kind::zoomButton && hasZoomButton)
-           || (button == AXElement::Kind::fullScreenButton && hasFullScreenButton);
-}
-
-QLatin1String SimWindow::buttonName(AXElement::Kind button) const
-{
-    return button == AXElement::Kind::zoomButton ? AX::zoomButton : AX::fullScreenButton;
-}
-
-int SimWindow::readButton(AXElement::Kind button, QLatin1String attribute, AXValue &value)
-{
-    note(name(buttonName(button)) + " read " + name(attribute));
+    // A window that is gone or lost the button answers before anything reaches it.
     if (!m_open || !hasButton(button))
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(buttonErrors, buttonName(button)))
-        return *code;
-    if (attribute == AX::role) {
-        value = QString(AX::buttonRole);
-    } else if (attribute == AX::subrole) {
-        value = button == AXElement::Kind::zoomButton ? zoomButtonSubrole : QString(AX::fullScreenButtonSubrole);
-    } else {
-        return AXError::attributeUnsupported;
-    }
-    return AXError::success;
+        return WindowControlError::windowGone;
+    note(std::string(nameOf(button)) + " " + entry);
+    if (const auto it = buttonErrors.find(button); it != buttonErrors.end())
+        return it->second;
+    return std::nullopt;
 }
 
-int SimWindow::buttonActionNames(AXElement::Kind button, QStringList &names)
+WindowResult<SimButton> SimWindow::buttonKind(SimButton button)
 {
-    note(name(buttonName(button)) + " actions");
-    if (!m_open || !hasButton(button))
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(buttonErrors, buttonName(button)))
-        return *code;
-    names = button == AXElement::Kind::zoomButton ? zoomButtonActions : fullScreenButtonActions;
-    return AXError::success;
+    if (const auto error = buttonRequest(button, "read kind"))
+        return *error;
+    return button == SimButton::zoom ? zoomButtonKind : SimButton::fullScreen;
 }
 
-int SimWindow::buttonPerform(AXElement::Kind button, QLatin1String action)
+WindowResult<std::vector<SimButtonAction>> SimWindow::buttonActions(SimButton button)
 {
-    note(name(buttonName(button)) + " perform " + name(action));
-    if (!m_open || !hasButton(button))
-        return AXError::invalidUIElement;
-    if (const auto code = lookup(buttonErrors, buttonName(button)))
-        return *code;
-    const QStringList &offered = button == AXElement::Kind::zoomButton ? zoomButtonActions : fullScreenButtonActions;
-    if (!offered.contains(QString(action)))
-        return AXError::actionUnsupported;
-    if (button == AXElement::Kind::fullScreenButton) {
+    if (const auto error = buttonRequest(button, "actions"))
+        return *error;
+    return button == SimButton::zoom ? zoomButtonActions : fullScreenButtonActions;
+}
+
+WindowResult<void> SimWindow::perform(SimButton button, SimButtonAction action)
+{
+    if (const auto error = buttonRequest(button, std::string("perform ") + nameOf(action)))
+        return *error;
+    if (!offers(button == SimButton::zoom ? zoomButtonActions : fullScreenButtonActions, action))
+        return WindowControlError::noAction;
+    if (button == SimButton::fullScreen) {
         if (fullScreen)
             return requestFullScreenExit();
         fullScreen = true;
-        return AXError::success;
+        return {};
     }
     return zoom();
 }
@@ -355,22 +398,22 @@ std::optional<Rect> SimWindow::workArea() const
     return best;
 }
 
-int SimWindow::zoom()
+WindowResult<void> SimWindow::zoom()
 {
     switch (zoomBehaviour) {
     case ZoomBehaviour::refuse:
-        return AXError::cannotComplete;
+        return WindowControlError::refused;
     case ZoomBehaviour::ignore:
-        return AXError::success;
+        return {};
     case ZoomBehaviour::fill:
     case ZoomBehaviour::overshoot:
         break;
     }
     if (fullScreen)
-        return AXError::success;
+        return {};
     std::optional<Rect> target = zoomTarget ? zoomTarget : workArea();
     if (!target)
-        return AXError::cannotComplete;
+        return WindowControlError::refused;
     Rect result = *target;
     if (zoomBehaviour == ZoomBehaviour::overshoot) {
         result.width += zoomOvershoot;
@@ -381,7 +424,7 @@ int SimWindow::zoom()
         result.height = std::min(result.height, maximumSize->height);
     }
     frame = result;
-    return AXError::success;
+    return {};
 }
 
 } // namespace vantrel::sim

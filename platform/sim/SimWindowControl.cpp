@@ -1,7 +1,10 @@
-// Window control on the simulated desktop: each typed request asked of the scripted applications and windows.
+// Window control on the simulated desktop: each typed request answered by the scripted applications and windows.
 #include "platform/sim/SimWindowControl.h"
 
-#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApp.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimWindow.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace vantrel::sim {
 
@@ -9,215 +12,235 @@ namespace {
 
 using Error = WindowControlError;
 
-Error errorOf(int code)
-{
-    return windowControlErrorFromNumber(code).value_or(Error::failed);
-}
-
-WindowResult<void> resultOf(int code)
-{
-    if (code == AXError::success)
-        return {};
-    return errorOf(code);
-}
-
-// A scripted read; a value of another type than asked fails like an unreadable one.
-template<typename T>
-WindowResult<T> read(SimAccessibility &ax, const AXElement &element, QLatin1String attribute)
-{
-    AXValue value;
-    if (const int code = ax.copyAttribute(element, attribute, value))
-        return errorOf(code);
-    if (const T *typed = std::get_if<T>(&value))
-        return *typed;
-    return Error::failed;
-}
-
-QLatin1String attributeOf(WindowChange change)
+SimProperty propertyOf(WindowChange change)
 {
     switch (change) {
     case WindowChange::move:
-        return AX::position;
+        return SimProperty::position;
     case WindowChange::resize:
-        return AX::size;
+        return SimProperty::size;
     case WindowChange::minimize:
-        return AX::minimized;
+        return SimProperty::minimized;
     case WindowChange::fullScreen:
-        return AX::fullScreen;
+        return SimProperty::fullScreen;
     case WindowChange::maximize: // asked of the zoom button
     case WindowChange::activate:
         break;
     }
-    return AX::main;
-}
-
-WindowRole roleOf(const QString &subrole)
-{
-    if (subrole == AX::standardWindowSubrole)
-        return WindowRole::standard;
-    if (subrole == AX::dialogSubrole)
-        return WindowRole::dialog;
-    if (subrole == AX::floatingWindowSubrole)
-        return WindowRole::floating;
-    return WindowRole::other;
+    return SimProperty::active;
 }
 
 } // namespace
 
-SimWindowControl::SimWindowControl(SimAccessibility &accessibility) : m_accessibility(accessibility)
+SimWindowControl::SimWindowControl(SimWorkspace &workspace, SimPermissions &permissions)
+    : m_workspace(workspace), m_permissions(permissions)
 {
+}
+
+SimWindowControl::Target SimWindowControl::resolve(const WindowHandle &handle) const
+{
+    if (!m_permissions.accessibility)
+        return {nullptr, nullptr, Error::notPermitted};
+    if (!handle.isValid())
+        return {nullptr, nullptr, Error::invalidArgument};
+    SimApp *app = m_workspace.app(handle.pid);
+    if (!app || app->isTerminated())
+        return {nullptr, nullptr, Error::windowGone};
+    if (app->unresponsive)
+        return {nullptr, nullptr, Error::refused};
+    if (handle.kind == WindowHandle::Kind::application)
+        return {app, nullptr, std::nullopt};
+    SimWindow *window = m_workspace.window(handle.window);
+    if (!window || !window->isOpen() || window->pid() != handle.pid)
+        return {nullptr, nullptr, Error::windowGone};
+    return {app, window, std::nullopt};
+}
+
+template<typename T, typename Ask>
+WindowResult<T> SimWindowControl::ask(const WindowHandle &handle, Ask request) const
+{
+    const Target target = resolve(handle);
+    if (target.error)
+        return *target.error;
+    if (!target.window)
+        return Error::unsupported; // an application has no frame, state or buttons
+    return request(*target.window);
 }
 
 WindowHandle SimWindowControl::application(std::int32_t pid)
 {
-    return handleOf(m_accessibility.applicationElement(pid));
+    return {WindowHandle::Kind::application, pid, 0};
 }
 
 void SimWindowControl::setMessagingTimeout(const WindowHandle &handle, float seconds)
 {
-    m_accessibility.setMessagingTimeout(elementOf(handle), seconds);
+    if (handle.kind == WindowHandle::Kind::application) {
+        if (SimApp *app = m_workspace.app(handle.pid))
+            app->messagingTimeout = seconds;
+    } else if (handle.kind == WindowHandle::Kind::window) {
+        if (SimWindow *window = m_workspace.window(handle.window))
+            window->messagingTimeout = seconds;
+    }
 }
 
 WindowResult<std::vector<WindowHandle>> SimWindowControl::windows(const WindowHandle &application)
 {
-    const auto elements = read<std::vector<AXElement>>(m_accessibility, elementOf(application), AX::windows);
-    if (!elements.ok())
-        return *elements.error();
+    const Target target = resolve(application);
+    if (target.error)
+        return *target.error;
+    if (target.window)
+        return Error::unsupported; // a window lists no windows
+    if (target.app->windowsReadError)
+        return *target.app->windowsReadError;
+    if (target.app->windowsMalformed)
+        return Error::failed;
     std::vector<WindowHandle> handles;
-    for (const AXElement &element : elements.value())
-        handles.push_back(handleOf(element));
+    for (const SimWindow *window : target.app->windows())
+        handles.push_back(window->element());
     return handles;
 }
 
-WindowResult<QString> SimWindowControl::title(const WindowHandle &window)
+WindowResult<QString> SimWindowControl::title(const WindowHandle &handle)
 {
-    return read<QString>(m_accessibility, elementOf(window), AX::title);
+    const Target target = resolve(handle);
+    if (target.error)
+        return *target.error;
+    if (!target.window)
+        return target.app->name;
+    return target.window->readTitle();
 }
 
 WindowResult<Point> SimWindowControl::position(const WindowHandle &window)
 {
-    return read<Point>(m_accessibility, elementOf(window), AX::position);
+    return ask<Point>(window, [](SimWindow &w) { return w.readPosition(); });
 }
 
 WindowResult<Size> SimWindowControl::size(const WindowHandle &window)
 {
-    return read<Size>(m_accessibility, elementOf(window), AX::size);
+    return ask<Size>(window, [](SimWindow &w) { return w.readSize(); });
 }
 
 WindowResult<WindowRole> SimWindowControl::role(const WindowHandle &window)
 {
-    const auto role = read<QString>(m_accessibility, elementOf(window), AX::role);
-    if (!role.ok())
-        return *role.error();
-    if (role.value() != AX::windowRole)
-        return WindowRole::notWindow;
-    const auto subrole = read<QString>(m_accessibility, elementOf(window), AX::subrole);
-    if (!subrole.ok())
-        return *subrole.error();
-    return roleOf(subrole.value());
+    return ask<WindowRole>(window, [](SimWindow &w) { return w.readRole(); });
 }
 
 WindowResult<bool> SimWindowControl::isMinimized(const WindowHandle &window)
 {
-    return read<bool>(m_accessibility, elementOf(window), AX::minimized);
+    return ask<bool>(window, [](SimWindow &w) { return w.readMinimized(); });
 }
 
 WindowResult<bool> SimWindowControl::isFullScreen(const WindowHandle &window)
 {
-    return read<bool>(m_accessibility, elementOf(window), AX::fullScreen);
+    return ask<bool>(window, [](SimWindow &w) { return w.readFullScreen(); });
 }
 
 WindowResult<bool> SimWindowControl::isActive(const WindowHandle &window)
 {
-    return read<bool>(m_accessibility, elementOf(window), AX::main);
+    return ask<bool>(window, [](SimWindow &w) { return w.readActive(); });
 }
 
 WindowResult<std::int32_t> SimWindowControl::owner(const WindowHandle &handle)
 {
-    std::int32_t pid = 0;
-    if (const int code = m_accessibility.pid(elementOf(handle), pid))
-        return errorOf(code);
-    return pid;
+    const SimApp *app = m_workspace.app(handle.pid);
+    if (!handle.isValid() || !app || app->isTerminated())
+        return Error::windowGone;
+    if (handle.kind != WindowHandle::Kind::application) {
+        const SimWindow *window = m_workspace.window(handle.window);
+        if (!window || !window->isOpen() || window->pid() != handle.pid)
+            return Error::windowGone;
+    }
+    return handle.pid;
 }
 
-WindowResult<bool> SimWindowControl::allows(const WindowHandle &window, WindowChange change)
+WindowResult<bool> SimWindowControl::allows(const WindowHandle &handle, WindowChange change)
 {
+    const Target target = resolve(handle);
+    if (target.error)
+        return *target.error;
     if (change == WindowChange::maximize) {
-        const auto button = read<AXElement>(m_accessibility, elementOf(window), AX::zoomButton);
+        if (!target.window)
+            return Error::unsupported;
+        const auto button = target.window->readButton(SimButton::zoom);
         if (button.error() == Error::noValue)
             return false;
         if (!button.ok())
             return *button.error();
-        QStringList actions;
-        if (const int code = m_accessibility.copyActionNames(button.value(), actions))
-            return errorOf(code);
-        return actions.contains(QString(AX::zoomWindow)) || actions.contains(QString(AX::press));
+        const auto actions = target.window->buttonActions(SimButton::zoom);
+        if (!actions.ok())
+            return *actions.error();
+        return offers(actions.value(), SimButtonAction::zoom) || offers(actions.value(), SimButtonAction::press);
     }
-    bool settable = false;
-    if (const int code = m_accessibility.isAttributeSettable(elementOf(window), attributeOf(change), settable))
-        return errorOf(code);
-    return settable;
+    if (!target.window)
+        return false; // an application itself takes no changes
+    return target.window->isSettable(propertyOf(change));
 }
 
 WindowResult<void> SimWindowControl::move(const WindowHandle &window, Point position)
 {
-    return resultOf(m_accessibility.setAttribute(elementOf(window), AX::position, position));
+    return ask<void>(window, [&](SimWindow &w) { return w.writePosition(position); });
 }
 
 WindowResult<void> SimWindowControl::resize(const WindowHandle &window, Size size)
 {
-    return resultOf(m_accessibility.setAttribute(elementOf(window), AX::size, size));
+    return ask<void>(window, [&](SimWindow &w) { return w.writeSize(size); });
 }
 
 WindowResult<void> SimWindowControl::setMinimized(const WindowHandle &window, bool minimized)
 {
-    return resultOf(m_accessibility.setAttribute(elementOf(window), AX::minimized, minimized));
+    return ask<void>(window, [&](SimWindow &w) { return w.writeMinimized(minimized); });
 }
 
 WindowResult<void> SimWindowControl::leaveFullScreen(const WindowHandle &window)
 {
-    const AXElement element = elementOf(window);
     const auto settable = allows(window, WindowChange::fullScreen);
     if (settable.ok() && settable.value())
-        return resultOf(m_accessibility.setAttribute(element, AX::fullScreen, false));
+        return ask<void>(window, [](SimWindow &w) { return w.writeFullScreen(false); });
     const auto fullScreen = isFullScreen(window);
     if (!fullScreen.ok() || !fullScreen.value())
         return fullScreen.ok() ? Error::refused : *fullScreen.error();
-    const auto button = read<AXElement>(m_accessibility, element, AX::fullScreenButton);
-    if (!button.ok())
-        return *button.error();
-    QStringList actions;
-    if (const int code = m_accessibility.copyActionNames(button.value(), actions))
-        return errorOf(code);
-    if (!actions.contains(QString(AX::press)))
-        return Error::noAction;
-    return resultOf(m_accessibility.performAction(button.value(), AX::press));
+    return ask<void>(window, [](SimWindow &w) -> WindowResult<void> {
+        if (const auto button = w.readButton(SimButton::fullScreen); !button.ok())
+            return *button.error();
+        const auto actions = w.buttonActions(SimButton::fullScreen);
+        if (!actions.ok())
+            return *actions.error();
+        if (!offers(actions.value(), SimButtonAction::press))
+            return Error::noAction;
+        return w.perform(SimButton::fullScreen, SimButtonAction::press);
+    });
 }
 
 WindowResult<void> SimWindowControl::maximize(const WindowHandle &window)
 {
-    const auto button = read<AXElement>(m_accessibility, elementOf(window), AX::zoomButton);
-    if (!button.ok())
-        return *button.error();
-    QStringList actions;
-    if (const int code = m_accessibility.copyActionNames(button.value(), actions))
-        return errorOf(code);
-    if (actions.contains(QString(AX::zoomWindow)))
-        return resultOf(m_accessibility.performAction(button.value(), AX::zoomWindow));
-    const auto subrole = read<QString>(m_accessibility, button.value(), AX::subrole);
-    if (subrole.ok() && subrole.value() == AX::zoomButtonSubrole && actions.contains(QString(AX::press)))
-        return resultOf(m_accessibility.performAction(button.value(), AX::press));
-    return Error::noAction;
+    return ask<void>(window, [](SimWindow &w) -> WindowResult<void> {
+        if (const auto button = w.readButton(SimButton::zoom); !button.ok())
+            return *button.error();
+        const auto actions = w.buttonActions(SimButton::zoom);
+        if (!actions.ok())
+            return *actions.error();
+        if (offers(actions.value(), SimButtonAction::zoom))
+            return w.perform(SimButton::zoom, SimButtonAction::zoom);
+        const auto kind = w.buttonKind(SimButton::zoom);
+        if (kind.ok() && kind.value() == SimButton::zoom && offers(actions.value(), SimButtonAction::press))
+            return w.perform(SimButton::zoom, SimButtonAction::press);
+        return Error::noAction;
+    });
 }
 
-WindowResult<void> SimWindowControl::raise(const WindowHandle &window)
+WindowResult<void> SimWindowControl::raise(const WindowHandle &handle)
 {
-    return resultOf(m_accessibility.performAction(elementOf(window), AX::raise));
+    const Target target = resolve(handle);
+    if (target.error)
+        return *target.error;
+    if (!target.window)
+        return Error::noAction; // an application cannot be raised, only its windows
+    return target.window->raise();
 }
 
 WindowResult<void> SimWindowControl::activate(const WindowHandle &window)
 {
-    return resultOf(m_accessibility.setAttribute(elementOf(window), AX::main, true));
+    return ask<void>(window, [](SimWindow &w) { return w.writeActive(true); });
 }
 
 } // namespace vantrel::sim

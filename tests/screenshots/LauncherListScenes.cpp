@@ -51,7 +51,7 @@ struct ListWorld : test::SimLauncherWorld {
             {QStringLiteral("Start page"), QStringLiteral("Documentation"), QStringLiteral("Search results")});
         app(605, QStringLiteral("Calculator"), QColor(90, 90, 200), {QStringLiteral("Calculator")});
         app(606, QStringLiteral("Mail"), QColor(40, 160, 200), {QStringLiteral("Inbox")}).windowsReadError =
-            AXError::cannotComplete;
+            WindowControlError::refused;
         app(607, QStringLiteral("Image Viewer"), QColor(60, 170, 90), {});
         app(608, QStringLiteral("Music"), QColor(200, 70, 160), {QStringLiteral("Library")});
         // A minimized window ("todo.md") shows its placeholder in the grid.

@@ -30,7 +30,7 @@ TEST(LauncherListTest, ListsRegularApplicationsInNameOrderWithTheirRecords)
     SimApp &firstNotes = scene.app(606, "Notes");
     scene.app(607, "", 0);
     SimApp &secondNotes = scene.app(608, "notes");
-    secondNotes.windowsReadError = AXError::cannotComplete;
+    secondNotes.windowsReadError = WindowControlError::refused;
     scene.app(609, "Éditeur", 0);
     scene.app(610, "Editor", 0);
 
@@ -317,7 +317,8 @@ TEST(LauncherListTest, EnteringAnApplication)
     // clang-format off
     const std::vector<Row> rows{
         {"with windows", [](LauncherScene &, SimApp &) {}, true, std::nullopt, {}, 2},
-        {"windows read partly", [](LauncherScene &, SimApp &a) { a.windowsReadError = AXError::cannotComplete; }, true,
+        {"windows read partly",
+         [](LauncherScene &, SimApp &a) { a.windowsReadError = WindowControlError::refused; }, true,
          QStringLiteral("Could not get window information. Check that the app is responding."), {}, 0},
         {"no accessibility permission",
          [](LauncherScene &s, SimApp &) { s.desktop.permissions().accessibility = false; }, false, std::nullopt,
@@ -403,10 +404,10 @@ TEST(LauncherListTest, BackRestoresTheQueryAndHighlightsTheApplication)
         SCOPED_TRACE(row.queryBefore.toStdString());
         LauncherScene scene;
         scene.app(601, "Alpha");
-        scene.app(602, "Alpine", 2).windowsReadError = AXError::cannotComplete;
+        scene.app(602, "Alpine", 2).windowsReadError = WindowControlError::refused;
         scene.app(603, "Beta");
         scene.list();
-        scene.desktop.workspace().app(602)->windowsReadError = AXError::success;
+        scene.desktop.workspace().app(602)->windowsReadError.reset();
         // An error line in the grid: previews that could not be listed.
         scene.desktop.capture().listingError = QStringLiteral("no");
         scene.model->setQuery(row.queryBefore);

@@ -103,7 +103,7 @@ TEST(LauncherListViewTest, RowsSayHowManyWindowsOrThatTheyCouldNotBeRead)
     scene.app(601, "A one", 1);
     scene.app(602, "B none", 0).reopen = SimApp::Reopen::opensWindow;
     scene.app(603, "C three", 3);
-    scene.app(604, "D broken", 1).windowsReadError = AXError::cannotComplete;
+    scene.app(604, "D broken", 1).windowsReadError = WindowControlError::refused;
     scene.show();
     scene.listShown();
     EXPECT_EQ(scene.rowNames(), QStringList({"A one", "B none", "C three", "D broken"}));

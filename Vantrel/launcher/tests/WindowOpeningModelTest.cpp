@@ -167,7 +167,7 @@ TEST(WindowOpeningModelTest, OnlyStandardWindowsAreWaitedFor)
     SimWindow *dialog = nullptr;
     scene.after(0.3, [&] {
         dialog = &scene.app.addWindow({300, 300, 300, 200}, "Welcome");
-        dialog->subrole = QString(AX::dialogSubrole);
+        dialog->role = WindowRole::dialog;
         scene.app.addWindow(newWindowFrame, "Untitled");
     });
     scene.run();
@@ -210,12 +210,12 @@ TEST(WindowOpeningModelTest, EveryWayTheRequestEndsWithoutAMoveHasItsText)
          0},
         {"the application has a window already", [](Scene &s) { s.app.addWindow(newWindowFrame); },
          "The app now has windows. Select a window from the list.", 0},
-        {"the listing fails before the reopen", [](Scene &s) { s.app.windowsReadError = AXError::cannotComplete; },
+        {"the listing fails before the reopen", [](Scene &s) { s.app.windowsReadError = WindowControlError::refused; },
          issue, 0},
         {"the listing fails while waiting",
          [](Scene &s) {
              s.app.reopen = SimApp::Reopen::answersOnly;
-             s.after(0.5, [&s] { s.app.windowsReadError = AXError::cannotComplete; });
+             s.after(0.5, [&s] { s.app.windowsReadError = WindowControlError::refused; });
          },
          issue, 1},
         {"the application quits",

@@ -47,20 +47,20 @@ TEST_F(AccessibilityServiceTest, ListingDecisionTable)
     };
     // clang-format off
     const std::vector<Row> rows = {
-        {"no value: the application keeps no window list", [](SimApp &a) { a.windowsReadError = AXError::noValue; },
-         {}, std::nullopt, false},
-        {"other failure", [](SimApp &a) { a.windowsReadError = AXError::cannotComplete; }, {}, listingIssue, false},
+        {"no value: the application keeps no window list",
+         [](SimApp &a) { a.windowsReadError = WindowControlError::noValue; }, {}, std::nullopt, false},
+        {"other failure", [](SimApp &a) { a.windowsReadError = WindowControlError::refused; }, {}, listingIssue, false},
         {"application not answering", [](SimApp &a) { a.unresponsive = true; }, {}, listingIssue, false},
-        {"absent value", [](SimApp &a) { a.windowsValue = AXValue(); }, {}, listingIssue, false},
-        {"not a list of elements", [](SimApp &a) { a.windowsValue = AXValue(QString("w")); }, {}, listingIssue, false},
+        {"absent value", [](SimApp &a) { a.windowsMalformed = true; }, {}, listingIssue, false},
+        {"not a list of windows", [](SimApp &a) { a.windowsMalformed = true; }, {}, listingIssue, false},
         {"empty list", [](SimApp &) {}, {}, std::nullopt, true},
         {"every frame unreadable or empty",
          [](SimApp &a) {
-             a.addWindow({0, 0, 800, 600}).readErrors[AX::position] = AXError::cannotComplete;
-             a.addWindow({0, 0, 800, 600}).readErrors[AX::size] = AXError::noValue;
+             a.addWindow({0, 0, 800, 600}).readErrors[SimProperty::position] = WindowControlError::refused;
+             a.addWindow({0, 0, 800, 600}).readErrors[SimProperty::size] = WindowControlError::noValue;
              a.addWindow({0, 0, 0, 600});
              a.addWindow({0, 0, 800, 0});
-             a.addWindow({0, 0, 800, 600}).readValues[AX::size] = AXValue(Point{800, 600});
+             a.addWindow({0, 0, 800, 600}).malformedReads.insert(SimProperty::size);
          },
          {}, std::nullopt, false},
         {"non-finite values are left out, negative positions kept",
@@ -75,8 +75,8 @@ TEST_F(AccessibilityServiceTest, ListingDecisionTable)
         {"missing or non-text titles read as empty",
          [](SimApp &a) {
              a.addWindow({0, 0, 800, 600}, std::nullopt);
-             a.addWindow({0, 0, 800, 600}, "t").readValues[AX::title] = AXValue(true);
-             a.addWindow({0, 0, 800, 600}, "t").readErrors[AX::title] = AXError::cannotComplete;
+             a.addWindow({0, 0, 800, 600}, "t").malformedReads.insert(SimProperty::title);
+             a.addWindow({0, 0, 800, 600}, "t").readErrors[SimProperty::title] = WindowControlError::refused;
              a.addWindow({0, 0, 800, 600}, "Report.txt");
          },
          {"", "", "", "Report.txt"}, std::nullopt, false},
@@ -105,8 +105,8 @@ TEST_F(AccessibilityServiceTest, RecordsCarryTheWindowAsRead)
     small.minimized = true;
     small.fullScreen = true;
     SimWindow &odd = app.addWindow({0, 0, 100, 100}, "Odd");
-    odd.readValues[AX::minimized] = AXValue(QString("true"));
-    odd.readErrors[AX::fullScreen] = AXError::attributeUnsupported;
+    odd.malformedReads.insert(SimProperty::minimized);
+    odd.readErrors[SimProperty::fullScreen] = WindowControlError::unsupported;
 
     const auto first = service.windows(app);
     ASSERT_EQ(first.windows.size(), 3u);
@@ -139,46 +139,44 @@ TEST_F(AccessibilityServiceTest, ListingInJapaneseUsesTheJapaneseTexts)
     texts.setLanguage(AppLanguagePreference::japanese);
     app.addWindow({0, 0, 800, 600});
     EXPECT_EQ(service.windows(app).windows.at(0).previewMessage, "プレビューを準備中…");
-    app.windowsReadError = AXError::failure;
+    app.windowsReadError = WindowControlError::failed;
     EXPECT_EQ(service.windows(app).issue,
               "ウインドウ情報を取得できませんでした。アプリが応答しているか確認してください。");
 }
 
-TEST_F(AccessibilityServiceTest, StandardWindowNeedsBothRoleAndSubrole)
+TEST_F(AccessibilityServiceTest, StandardWindowNeedsAReadableStandardRole)
 {
     struct Row {
-        std::optional<QString> role; // none: unreadable
-        std::optional<QString> subrole;
+        const char *name;
+        WindowRole role;
+        std::optional<WindowControlError> readError; // the role read fails with this
         bool expected;
     };
     // clang-format off
     const std::vector<Row> rows = {
-        {"AXWindow", "AXStandardWindow", true},
-        {"AXWindow", "AXDialog", false},
-        {"AXWindow", "AXFloatingWindow", false},
-        {"AXWindow", std::nullopt, false},
-        {"AXSheet", "AXStandardWindow", false},
-        {std::nullopt, "AXStandardWindow", false},
-        {"axwindow", "AXStandardWindow", false},
+        {"standard window", WindowRole::standard, std::nullopt, true},
+        {"dialog", WindowRole::dialog, std::nullopt, false},
+        {"floating window", WindowRole::floating, std::nullopt, false},
+        {"a window of no known kind", WindowRole::standard, WindowControlError::noValue, false},
+        {"not a window", WindowRole::notWindow, std::nullopt, false},
+        {"role unreadable", WindowRole::standard, WindowControlError::refused, false},
+        {"not a window, though named nearly like one", WindowRole::notWindow, std::nullopt, false},
     };
     // clang-format on
     SimWindow &w = app.addWindow({0, 0, 800, 600});
     const WindowRecord record = service.windows(app).windows.at(0);
     for (const Row &row : rows) {
-        SCOPED_TRACE((row.role.value_or("-") + " / " + row.subrole.value_or("-")).toStdString());
+        SCOPED_TRACE(row.name);
         w.readErrors.clear();
-        if (row.role)
-            w.role = *row.role;
-        else
-            w.readErrors[AX::role] = AXError::cannotComplete;
-        w.subrole = row.subrole;
+        w.role = row.role;
+        if (row.readError)
+            w.readErrors[SimProperty::role] = *row.readError;
         EXPECT_EQ(service.isStandardWindow(record), row.expected);
     }
-    w.role = "AXWindow";
-    w.subrole = "AXStandardWindow";
-    w.readValues[AX::subrole] = AXValue(true);
+    w.role = WindowRole::standard;
+    w.malformedReads.insert(SimProperty::role);
     EXPECT_FALSE(service.isStandardWindow(record));
-    w.readValues.clear();
+    w.malformedReads.clear();
     w.close();
     EXPECT_FALSE(service.isStandardWindow(record));
 }
@@ -189,19 +187,20 @@ TEST_F(AccessibilityServiceTest, ReadersDegradeToFalseOrNothing)
     const WindowHandle e = w.element();
     w.minimized = true;
     EXPECT_TRUE(service.isMinimized(e));
-    w.readValues[AX::minimized] = AXValue(QString("true"));
+    w.malformedReads.insert(SimProperty::minimized); // a value of another kind
     EXPECT_FALSE(service.isMinimized(e));
-    w.readValues[AX::minimized] = AXValue();
+    w.malformedReads.clear();
+    w.readErrors[SimProperty::minimized] = WindowControlError::noValue; // no value at all
     EXPECT_FALSE(service.isMinimized(e));
     w.fullScreen = true;
-    w.readErrors[AX::fullScreen] = AXError::cannotComplete;
+    w.readErrors[SimProperty::fullScreen] = WindowControlError::refused;
     EXPECT_FALSE(service.isFullScreen(e));
 
     EXPECT_EQ(service.frame(e), (Rect{5, 6, 700, 500}));
-    w.readValues[AX::position] = AXValue(Size{5, 6});
+    w.malformedReads.insert(SimProperty::position);
     EXPECT_EQ(service.frame(e), std::nullopt);
-    w.readValues.clear();
-    w.readErrors[AX::size] = AXError::noValue;
+    w.malformedReads.clear();
+    w.readErrors[SimProperty::size] = WindowControlError::noValue;
     EXPECT_EQ(service.frame(e), std::nullopt);
     w.readErrors.clear();
     w.close();
@@ -216,7 +215,7 @@ TEST_F(AccessibilityServiceTest, WriteFailureTextCarriesTheCode)
     service.move(w.element(), Point{40, 50});
     EXPECT_EQ(w.frame.origin(), (Point{40, 50}));
 
-    w.writeErrors[AX::size] = AXError::cannotComplete;
+    w.writeErrors[SimProperty::size] = WindowControlError::refused;
     try {
         service.resize(w.element(), Size{300, 200});
         FAIL() << "no error";
@@ -245,12 +244,12 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
     };
     // clang-format off
     const std::vector<Row> rows = {
-        {"settable attribute is written", [](SimWindow &) {}, true, false, 0},
-        {"attribute write fails", [](SimWindow &w) { w.writeErrors[AX::fullScreen] = AXError::cannotComplete; },
-         false, true, 0},
+        {"settable state is written", [](SimWindow &) {}, true, false, 0},
+        {"state write fails",
+         [](SimWindow &w) { w.writeErrors[SimProperty::fullScreen] = WindowControlError::refused; }, false, true, 0},
         {"not settable: the button is pressed", [](SimWindow &w) { w.fullScreenSettable = false; }, true, false, 1},
         {"settable query fails: the button is pressed",
-         [](SimWindow &w) { w.settableErrors[AX::fullScreen] = AXError::cannotComplete; }, true, false, 1},
+         [](SimWindow &w) { w.settableErrors[SimProperty::fullScreen] = WindowControlError::refused; }, true, false, 1},
         {"exit refused through the button",
          [](SimWindow &w) {
              w.fullScreenSettable = false;
@@ -265,13 +264,13 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
          false, false, 0},
         {"state unreadable", [](SimWindow &w) {
              w.fullScreenSettable = false;
-             w.readErrors[AX::fullScreen] = AXError::cannotComplete;
+             w.readErrors[SimProperty::fullScreen] = WindowControlError::refused;
          },
          false, true, 0},
         {"button without press",
          [](SimWindow &w) {
              w.fullScreenSettable = false;
-             w.fullScreenButtonActions = {"AXShowMenu"};
+             w.fullScreenButtonActions = {SimButtonAction::showMenu};
          },
          false, true, 0},
         {"no button",
@@ -280,10 +279,10 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
              w.hasFullScreenButton = false;
          },
          false, true, 0},
-        {"button value is no element",
+        {"button answer is no button",
          [](SimWindow &w) {
              w.fullScreenSettable = false;
-             w.readValues[AX::fullScreenButton] = AXValue(QString("button"));
+             w.malformedReads.insert(SimProperty::fullScreenButton);
          },
          false, true, 0},
     };
@@ -295,7 +294,7 @@ TEST_F(AccessibilityServiceTest, FullScreenExitRequestPaths)
         row.script(w);
         EXPECT_EQ(service.requestFullscreenExit(w.element()), row.accepted);
         EXPECT_EQ(w.fullScreen, row.stillFullScreen);
-        EXPECT_EQ(w.count("AXFullScreenButton perform AXPress"), row.buttonPresses);
+        EXPECT_EQ(w.count("fullScreenButton perform press"), row.buttonPresses);
     }
 }
 
@@ -309,21 +308,21 @@ TEST_F(AccessibilityServiceTest, MaximizeRequestPaths)
         const char *action; // what was performed on the zoom button, or nullptr
     };
     const std::vector<Row> rows = {
-        {"zoom action", [](SimWindow &) {}, true, "AXZoomButton perform AXZoomWindow"},
-        {"press on a zoom button", [](SimWindow &w) { w.zoomButtonActions = {"AXPress"}; }, true,
-         "AXZoomButton perform AXPress"},
+        {"zoom action", [](SimWindow &) {}, true, "zoomButton perform zoom"},
+        {"press on a zoom button", [](SimWindow &w) { w.zoomButtonActions = {SimButtonAction::press}; }, true,
+         "zoomButton perform press"},
         {"press on another kind of button",
          [](SimWindow &w) {
-             w.zoomButtonActions = {"AXPress"};
-             w.zoomButtonSubrole = "AXFullScreenButton";
+             w.zoomButtonActions = {SimButtonAction::press};
+             w.zoomButtonKind = SimButton::fullScreen;
          },
          false, nullptr},
         {"no usable action", [](SimWindow &w) { w.zoomButtonActions = {}; }, false, nullptr},
-        {"action names unreadable", [](SimWindow &w) { w.buttonErrors[AX::zoomButton] = AXError::cannotComplete; },
+        {"actions unreadable", [](SimWindow &w) { w.buttonErrors[SimButton::zoom] = WindowControlError::refused; },
          false, nullptr},
         {"no zoom button", [](SimWindow &w) { w.hasZoomButton = false; }, false, nullptr},
         {"zoom refused", [](SimWindow &w) { w.zoomBehaviour = SimWindow::ZoomBehaviour::refuse; }, false,
-         "AXZoomButton perform AXZoomWindow"},
+         "zoomButton perform zoom"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -332,7 +331,7 @@ TEST_F(AccessibilityServiceTest, MaximizeRequestPaths)
         const bool accepted = service.maximizeWithoutFullScreen(w.element());
         EXPECT_EQ(accepted, row.accepted);
         EXPECT_EQ(w.frame, accepted ? workArea : Rect(200, 200, 800, 600));
-        EXPECT_EQ(w.count("AXZoomButton perform"), row.action ? 1 : 0);
+        EXPECT_EQ(w.count("zoomButton perform"), row.action ? 1 : 0);
         if (row.action) {
             EXPECT_EQ(w.count(row.action), 1);
         }

@@ -129,7 +129,7 @@ TEST_F(PreviewServiceTest, PairingAndCurrencyDecideWhetherThereIsAnImage)
         {"resized", [](SimApp &, SimWindow &) {}, [](SimWindow &w) { w.frame.height += 20; }, false, false},
         {"retitled", [](SimApp &, SimWindow &) {}, [](SimWindow &w) { w.title = "Notes 2"; }, false, false},
         {"title no longer readable", [](SimApp &, SimWindow &) {},
-         [](SimWindow &w) { w.readErrors[AX::title] = AXError::cannotComplete; }, false, false},
+         [](SimWindow &w) { w.readErrors[SimProperty::title] = WindowControlError::refused; }, false, false},
         {"closed", [](SimApp &, SimWindow &) {}, [](SimWindow &w) { w.close(); }, false, false},
         {"same title, nearly the same frame: ambiguous",
          [](SimApp &a, SimWindow &w) { a.addWindow({w.frame.x + 3, w.frame.y + 3, 800, 600}, "Notes"); }, nothing,

@@ -147,7 +147,7 @@ TEST_F(WindowMoveTest, PlainMoveCentresVerifiesTracesAndRemembers)
     EXPECT_EQ(app.activations(), 1);
     EXPECT_EQ(app.unhides(), 1);
     EXPECT_EQ(w.raises(), 1);
-    EXPECT_TRUE(w.main);
+    EXPECT_TRUE(w.active);
     EXPECT_EQ(trace(), (QStringList{
                            "Window move (AX coordinates, points)",
                            "Initial: x=100.0 y=100.0 w=800.0 h=600.0",
@@ -245,18 +245,18 @@ TEST_F(WindowMoveTest, FullScreenStateReadsAndRefusals)
     };
     // clang-format off
     const std::vector<Row> rows = {
-        {"attribute unsupported: not in full screen", false,
-         [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::attributeUnsupported; }, {}},
-        {"no value: not in full screen", false, [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::noValue; },
-         {}},
+        {"state unsupported: not in full screen", false,
+         [](SimWindow &w) { w.readErrors[SimProperty::fullScreen] = WindowControlError::unsupported; }, {}},
+        {"no value: not in full screen", false,
+         [](SimWindow &w) { w.readErrors[SimProperty::fullScreen] = WindowControlError::noValue; }, {}},
         {"unsupported after being listed in full screen", true,
-         [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::attributeUnsupported; }, unreadable},
-        {"other read error", false, [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::cannotComplete; },
+         [](SimWindow &w) { w.readErrors[SimProperty::fullScreen] = WindowControlError::unsupported; }, unreadable},
+        {"other read error", false,
+         [](SimWindow &w) { w.readErrors[SimProperty::fullScreen] = WindowControlError::refused; }, unreadable},
+        {"not a Boolean", false, [](SimWindow &w) { w.malformedReads.insert(SimProperty::fullScreen); },
          unreadable},
-        {"not a Boolean", false, [](SimWindow &w) { w.readValues[AX::fullScreen] = AXValue(QString("1")); },
-         unreadable},
-        {"element gone", false, [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::invalidUIElement; },
-         closedText},
+        {"window gone", false,
+         [](SimWindow &w) { w.readErrors[SimProperty::fullScreen] = WindowControlError::windowGone; }, closedText},
         {"exit refused", true, [](SimWindow &w) { w.fullScreenExitRefused = true; }, cannotExit},
         {"never leaves", true, [](SimWindow &w) { w.fullScreenExitFollow = SimWindow::Follow::never; }, cannotExit},
     };
@@ -273,7 +273,7 @@ TEST_F(WindowMoveTest, FullScreenStateReadsAndRefusals)
         } else {
             EXPECT_EQ(failure(record), row.expected);
             EXPECT_EQ(trace().last(), stopped);
-            EXPECT_EQ(w.count("write AXPosition"), 0);
+            EXPECT_EQ(w.count("write position"), 0);
             EXPECT_FALSE(isRemembered(w));
         }
         w.close();
@@ -288,16 +288,16 @@ TEST_F(WindowMoveTest, MinimizedWindowIsRestoredFirst)
         const char *name;
         SimWindow::Follow follow;
         int delayReads;
-        int writeError;
+        std::optional<WindowControlError> writeError;
         double waited;    // virtual seconds spent before the fit
         QString expected; // empty: moved
     };
     const std::vector<Row> rows = {
-        {"restores at once", SimWindow::Follow::immediately, 1, 0, 0.0, {}},
-        {"restores on the third check", SimWindow::Follow::afterPolls, 3, 0, 0.16, {}},
-        {"restores on the twelfth check", SimWindow::Follow::afterPolls, 12, 0, 0.88, {}},
-        {"stays minimized", SimWindow::Follow::never, 1, 0, 0.96, stuck},
-        {"refuses the request", SimWindow::Follow::immediately, 1, AXError::cannotComplete, 0.0,
+        {"restores at once", SimWindow::Follow::immediately, 1, std::nullopt, 0.0, {}},
+        {"restores on the third check", SimWindow::Follow::afterPolls, 3, std::nullopt, 0.16, {}},
+        {"restores on the twelfth check", SimWindow::Follow::afterPolls, 12, std::nullopt, 0.88, {}},
+        {"stays minimized", SimWindow::Follow::never, 1, std::nullopt, 0.96, stuck},
+        {"refuses the request", SimWindow::Follow::immediately, 1, WindowControlError::refused, 0.0,
          "Could not control this window (AX: -25204). Refresh the list and try again."},
     };
     for (const Row &row : rows) {
@@ -309,7 +309,7 @@ TEST_F(WindowMoveTest, MinimizedWindowIsRestoredFirst)
         w.unminimizeFollow = row.follow;
         w.unminimizeDelayReads = row.delayReads;
         if (row.writeError)
-            w.writeErrors[AX::minimized] = row.writeError;
+            w.writeErrors[SimProperty::minimized] = *row.writeError;
         if (row.expected.isEmpty()) {
             MoveResult result;
             EXPECT_NEAR(elapsed([&] { result = move(record); }), row.waited + 0.12, 1e-9);
@@ -320,7 +320,7 @@ TEST_F(WindowMoveTest, MinimizedWindowIsRestoredFirst)
             QString text;
             EXPECT_NEAR(elapsed([&] { text = failure(record); }), row.waited, 1e-9);
             EXPECT_EQ(text, row.expected);
-            EXPECT_EQ(w.count("write AXPosition"), 0);
+            EXPECT_EQ(w.count("write position"), 0);
             EXPECT_FALSE(isRemembered(w));
         }
         w.close();
@@ -381,7 +381,7 @@ TEST_F(WindowMoveTest, WindowsThatDoNotFitEndWithTheirWarning)
          [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::notSettable; },
          notWritable, "resizeRejected", "Size capability writable=false AX=0"},
         {"settable query fails",
-         [](SimWindow &w) { w.settableErrors[AX::size] = AXError::cannotComplete; },
+         [](SimWindow &w) { w.settableErrors[SimProperty::size] = WindowControlError::refused; },
          rejected, "resizeRejected", "Size capability writable=false AX=-25204"},
         {"size write rejected",
          [](SimWindow &w) { w.sizeBehaviour = SimWindow::SizeBehaviour::reject; },
@@ -450,7 +450,8 @@ TEST_F(WindowMoveTest, FailuresBeforeTheFitRememberNothing)
          "Accessibility permission is required. Open permission settings.", {header, stopped}},
         {"application quit", [](Scene &s) { s.app.terminate(); }, sideDisplay, quitText, {header, stopped}},
         {"window closed", [](Scene &s) { s.window.close(); }, sideDisplay, closedText, {header, stopped}},
-        {"frame unreadable", [](Scene &s) { s.window.readErrors[AX::size] = AXError::cannotComplete; }, sideDisplay,
+        {"frame unreadable",
+         [](Scene &s) { s.window.readErrors[SimProperty::size] = WindowControlError::refused; }, sideDisplay,
          closedText, {header, stopped}},
         {"unknown destination", [](Scene &) {}, 99, "The destination display is unavailable. Reopen the launcher.",
          {header, initial, stopped}},
@@ -462,7 +463,7 @@ TEST_F(WindowMoveTest, FailuresBeforeTheFitRememberNothing)
         row.script(scene);
         EXPECT_EQ(scene.failure(row.display), row.expected);
         EXPECT_EQ(trace(), row.trace);
-        EXPECT_EQ(scene.window.count("write AXPosition"), 0);
+        EXPECT_EQ(scene.window.count("write position"), 0);
         EXPECT_EQ(scene.returns.count(), 0);
     }
 }
@@ -478,16 +479,18 @@ TEST_F(WindowMoveTest, PositionFailuresOfTheFit)
     const std::vector<Row> rows = {
         {"position not settable", [](SimWindow &w) { w.positionSettable = false; },
          "This app does not allow its windows to be repositioned.", false},
-        {"settable query fails", [](SimWindow &w) { w.settableErrors[AX::position] = AXError::cannotComplete; },
+        {"settable query fails",
+         [](SimWindow &w) { w.settableErrors[SimProperty::position] = WindowControlError::refused; },
          "This app does not allow its windows to be repositioned.", false},
-        {"position write rejected", [](SimWindow &w) { w.writeErrors[AX::position] = AXError::cannotComplete; },
+        {"position write rejected",
+         [](SimWindow &w) { w.writeErrors[SimProperty::position] = WindowControlError::refused; },
          "Could not control this window (AX: -25204). Refresh the list and try again.", false},
         {"position never reached", [](SimWindow &w) { w.positionFollow = SimWindow::Follow::never; },
          "The app did not move its window to the requested position. Check for another desktop or full-screen mode.",
          false},
         {"activation refused", [this](SimWindow &) { app.refusesActivation = true; },
          "The window moved, but the app could not be brought to the front.", true},
-        {"raise refused", [](SimWindow &w) { w.raiseCode = AXError::cannotComplete; },
+        {"raise refused", [](SimWindow &w) { w.raiseError = WindowControlError::refused; },
          "The window moved, but could not be brought to the front. Check it in its app.", true},
     };
     for (const Row &row : rows) {
@@ -574,7 +577,7 @@ TEST_F(WindowMoveTest, RefusedWhileReturningAndTraceKept)
     });
     EXPECT_EQ(trace(), previous);
     EXPECT_EQ(w.frame, (Rect{100, 100, 800, 600}));
-    EXPECT_EQ(w.count("write AXPosition"), 0);
+    EXPECT_EQ(w.count("write position"), 0);
     EXPECT_EQ(w.polls(), 1); // the listing's read only
 }
 

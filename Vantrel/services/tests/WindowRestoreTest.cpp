@@ -93,12 +93,12 @@ TEST(WindowRestoreTest, PlainWindowGoesStraightToActivationRaiseAndPositioning)
     EXPECT_EQ(s.app.unhides(), 1);
     EXPECT_EQ(s.app.activations(), 1);
     EXPECT_EQ(s.window.raises(), 1);
-    EXPECT_FALSE(s.window.main); // not made the main window
+    EXPECT_FALSE(s.window.active); // not made the active window
     // The size was right: only the position, requested twice.
-    EXPECT_EQ(s.window.count("write AXPosition"), 2);
-    EXPECT_EQ(s.window.count("write AXSize"), 0);
-    EXPECT_EQ(s.window.count("write AXMinimized"), 0);
-    EXPECT_EQ(s.window.count("write AXFullScreen"), 0);
+    EXPECT_EQ(s.window.count("write position"), 2);
+    EXPECT_EQ(s.window.count("write size"), 0);
+    EXPECT_EQ(s.window.count("write minimized"), 0);
+    EXPECT_EQ(s.window.count("write fullScreen"), 0);
     EXPECT_GT(s.validations, 0);
 }
 
@@ -134,7 +134,7 @@ TEST(WindowRestoreTest, WindowsThatNeedPreparingEndAtTheFrame)
          },
          false},
         {"full-screen state unreadable, never in full screen",
-         [](SimWindow &w) { w.readErrors[AX::fullScreen] = AXError::cannotComplete; }, false},
+         [](SimWindow &w) { w.readErrors[SimProperty::fullScreen] = WindowControlError::refused; }, false},
     };
     // clang-format on
     for (const Row &row : rows) {
@@ -145,7 +145,7 @@ TEST(WindowRestoreTest, WindowsThatNeedPreparingEndAtTheFrame)
         EXPECT_EQ(s.window.frame.origin(), target.origin());
         EXPECT_FALSE(s.window.minimized);
         EXPECT_FALSE(s.window.fullScreen);
-        EXPECT_EQ(s.window.count("write AXSize"), row.resized ? 1 : 0);
+        EXPECT_EQ(s.window.count("write size"), row.resized ? 1 : 0);
         if (row.resized) {
             EXPECT_EQ(s.window.frame, target);
         }
@@ -166,7 +166,7 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
         {"application quit before the restore", [](Scene &s) { s.app.terminate(); }, "unavailable", 0, false},
         {"window closed", [](Scene &s) { s.window.close(); }, "unavailable", 0, false},
         {"element of another process", [](Scene &s) { s.record.processID = 777; }, "unavailable", 0, false},
-        {"frame unreadable", [](Scene &s) { s.window.readErrors[AX::size] = AXError::cannotComplete; },
+        {"frame unreadable", [](Scene &s) { s.window.readErrors[SimProperty::size] = WindowControlError::refused; },
          "unavailable", 0, false},
         {"application refuses to come to the front", [](Scene &s) { s.app.refusesActivation = true; },
          "unavailable", 0, false},
@@ -179,11 +179,11 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
         {"un-minimizing refused",
          [](Scene &s) {
              s.window.minimized = true;
-             s.window.writeErrors[AX::minimized] = AXError::cannotComplete;
+             s.window.writeErrors[SimProperty::minimized] = WindowControlError::refused;
          },
          "Could not control this window (AX: -25204). Refresh the list and try again.", 0, false},
         {"position refused",
-         [](Scene &s) { s.window.writeErrors[AX::position] = AXError::attributeUnsupported; },
+         [](Scene &s) { s.window.writeErrors[SimProperty::position] = WindowControlError::unsupported; },
          "Could not control this window (AX: -25205). Refresh the list and try again.", 1, true},
         {"window never takes the frame",
          [](Scene &s) { s.window.positionFollow = SimWindow::Follow::never; }, "notRestored", 1, true},
@@ -198,7 +198,7 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
              s.window.fullScreen = true;
              s.window.onPoll = [](SimWindow &w, int poll) {
                  if (poll >= 3)
-                     w.readErrors[AX::fullScreen] = AXError::cannotComplete;
+                     w.readErrors[SimProperty::fullScreen] = WindowControlError::refused;
              };
          },
          QStringLiteral("full screen ") + QString::number(int(FullscreenExit::Failure::timedOut)), 0, false},
@@ -217,7 +217,7 @@ TEST(WindowRestoreTest, FailuresAndWhatTheyLeaveUndone)
         row.script(s);
         EXPECT_EQ(s.outcome(), row.outcome);
         EXPECT_EQ(s.app.activations(), row.activations);
-        EXPECT_EQ(s.window.count("write AXPosition") > 0, row.positioned);
+        EXPECT_EQ(s.window.count("write position") > 0, row.positioned);
         EXPECT_EQ(s.window.frame, (Rect{2000, 300, 800, 600})) << "the window was left where it was";
     }
 }
@@ -227,7 +227,7 @@ TEST(WindowRestoreTest, TargetsThatCannotBeWrittenAreUnavailable)
     Scene s;
     EXPECT_THROW(s.restore(Rect{std::numeric_limits<double>::infinity(), 60, 800, 600}),
                  WindowReturnVerification::Error);
-    EXPECT_EQ(s.window.count("write AXPosition"), 0);
+    EXPECT_EQ(s.window.count("write position"), 0);
     EXPECT_EQ(s.window.frame, (Rect{2000, 300, 800, 600}));
 }
 
@@ -238,7 +238,7 @@ TEST(WindowRestoreTest, AStillMinimizedWindowGivesUpAfterTwelveChecks)
     s.window.unminimizeFollow = SimWindow::Follow::never;
     EXPECT_NEAR(s.elapsed([&] { EXPECT_EQ(s.outcome(), "unavailable"); }),
                 AccessibilityService::unminimizeChecks * AccessibilityService::unminimizeInterval, 1e-9);
-    EXPECT_EQ(s.window.count("write AXMinimized"), 1);
+    EXPECT_EQ(s.window.count("write minimized"), 1);
 }
 
 TEST(WindowRestoreTest, AnErrorOfThePlatformPassesThrough)

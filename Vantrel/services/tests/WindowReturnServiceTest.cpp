@@ -135,7 +135,7 @@ TEST_F(WindowReturnServiceTest, WindowsThatCannotBeRememberedChangeNothing)
     const std::vector<Row> rows = {
         {"within half a point on every value", {110.5, 59.5, 800.5, 599.5}, {110, 60, 800, 600}, mainKey, mainArea, {}},
         {"frame unreadable", {2000, 300, 800, 600}, {110, 60, 800, 600}, mainKey, mainArea,
-         [](SimWindow &w) { w.readErrors[AX::size] = AXError::cannotComplete; }},
+         [](SimWindow &w) { w.readErrors[SimProperty::size] = WindowControlError::refused; }},
         {"window closed", {2000, 300, 800, 600}, {110, 60, 800, 600}, mainKey, mainArea,
          [](SimWindow &w) { w.close(); }},
         {"empty display key", {2000, 300, 800, 600}, {110, 60, 800, 600}, "", mainArea, {}},
@@ -179,7 +179,7 @@ TEST_F(WindowReturnServiceTest, RefusedRememberDoesNotPrune)
          }},
         {"frame unreadable",
          [this](SimWindow &w, RunningApplicationPtr &app) {
-             w.readErrors[AX::position] = AXError::cannotComplete;
+             w.readErrors[SimProperty::position] = WindowControlError::refused;
              service.remember(recordOf(w), app, {110, 60, 800, 600}, mainKey, mainArea);
          }},
         {"application quit", // last: the application stays gone
@@ -234,7 +234,7 @@ TEST_F(WindowReturnServiceTest, PruneDropsQuitApplicationsAndVanishedWindowsOnly
     counts.clear();
 
     // Other errors than a vanished element keep the window.
-    a.readErrors[AX::role] = AXError::cannotComplete;
+    a.readErrors[SimProperty::role] = WindowControlError::refused;
     e.close();
     viewer.terminate();
     EXPECT_EQ(service.prune(), 3);

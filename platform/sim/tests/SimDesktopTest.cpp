@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vantrel;
 using namespace vantrel::sim;
 
 namespace {
 
+using Error = WindowControlError;
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
 struct Desk : ::testing::Test {
     SimDesktop desktop;
     SimApp &app = desktop.workspace().addApp(501, "Editor");
     SimWindow &window = app.addWindow({100, 50, 800, 600}, "Notes");
-    SimAccessibility &ax = desktop.accessibility();
+    SimWindowControl &control = desktop.windowControl();
+    const WindowHandle handle = window.element();
 
     Desk()
     {
@@ -24,23 +31,11 @@ struct Desk : ::testing::Test {
 
     std::optional<Rect> frame()
     {
-        AXValue p;
-        AXValue s;
-        if (ax.copyAttribute(elementOf(window.element()), AX::position, p)
-            || ax.copyAttribute(elementOf(window.element()), AX::size, s))
+        const auto p = control.position(handle);
+        const auto s = control.size(handle);
+        if (!p.ok() || !s.ok())
             return std::nullopt;
-        return Rect(std::get<Point>(p), std::get<Size>(s));
-    }
-    int write(QLatin1String attribute, AXValue value)
-    {
-        return ax.setAttribute(elementOf(window.element()), attribute, value);
-    }
-    std::optional<bool> readBool(QLatin1String attribute)
-    {
-        AXValue v;
-        if (ax.copyAttribute(elementOf(window.element()), attribute, v))
-            return std::nullopt;
-        return std::get<bool>(v);
+        return Rect(p.value(), s.value());
     }
 };
 
@@ -49,42 +44,42 @@ struct Desk : ::testing::Test {
 TEST_F(Desk, ApplicationListsItsOpenWindowsInOrder)
 {
     SimWindow &second = app.addWindow({0, 0, 300, 200}, std::nullopt);
-    AXValue value;
-    ASSERT_EQ(ax.copyAttribute(ax.applicationElement(501), AX::windows, value), AXError::success);
-    EXPECT_EQ(std::get<std::vector<AXElement>>(value),
-              (std::vector<AXElement>{elementOf(window.element()), elementOf(second.element())}));
-    EXPECT_EQ(ax.copyAttribute(elementOf(second.element()), AX::title, value), AXError::noValue);
+    const auto both = control.windows(control.application(501));
+    ASSERT_EQ(both.error(), std::nullopt);
+    EXPECT_EQ(both.value(), (std::vector<WindowHandle>{window.element(), second.element()}));
+    EXPECT_EQ(control.title(second.element()).error(), Error::noValue);
 
     window.close();
-    ASSERT_EQ(ax.copyAttribute(ax.applicationElement(501), AX::windows, value), AXError::success);
-    EXPECT_EQ(std::get<std::vector<AXElement>>(value), std::vector<AXElement>{elementOf(second.element())});
-    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::title, value), AXError::invalidUIElement);
+    const auto left = control.windows(control.application(501));
+    ASSERT_EQ(left.error(), std::nullopt);
+    EXPECT_EQ(left.value(), std::vector<WindowHandle>{second.element()});
+    EXPECT_EQ(control.title(window.element()).error(), Error::windowGone);
 }
 
 TEST_F(Desk, PositionAndSizeRequestsFollowTheirScript)
 {
     window.positionFollow = SimWindow::Follow::afterPolls;
     window.positionDelayPolls = 2;
-    EXPECT_EQ(write(AX::position, Point{10, 20}), AXError::success);
+    EXPECT_EQ(control.move(handle, Point{10, 20}).error(), std::nullopt);
     EXPECT_EQ(frame()->origin(), (Point{100, 50}));
     EXPECT_EQ(frame()->origin(), (Point{10, 20})); // second poll after the request
     EXPECT_EQ(window.polls(), 2);
 
     window.maximumSize = Size{1000, 700};
-    EXPECT_EQ(write(AX::size, Size{1500, 500}), AXError::success);
+    EXPECT_EQ(control.resize(handle, Size{1500, 500}).error(), std::nullopt);
     EXPECT_EQ(frame()->size(), (Size{1000, 500}));
 
-    bool settable = true;
     window.sizeBehaviour = SimWindow::SizeBehaviour::notSettable;
-    EXPECT_EQ(ax.isAttributeSettable(elementOf(window.element()), AX::size, settable), AXError::success);
-    EXPECT_FALSE(settable);
+    const auto resizable = control.allows(handle, WindowChange::resize);
+    EXPECT_EQ(resizable.error(), std::nullopt);
+    EXPECT_EQ(resizable.valueOr(), std::optional<bool>(false));
     window.sizeBehaviour = SimWindow::SizeBehaviour::reject;
-    window.sizeRejectCode = -25200;
-    EXPECT_EQ(write(AX::size, Size{400, 300}), -25200);
+    window.sizeRejectError = Error::failed;
+    EXPECT_EQ(control.resize(handle, Size{400, 300}).error(), Error::failed);
     window.positionFollow = SimWindow::Follow::never;
-    EXPECT_EQ(write(AX::position, Point{0, 0}), AXError::success);
+    EXPECT_EQ(control.move(handle, Point{0, 0}).error(), std::nullopt);
     EXPECT_EQ(*frame(), (Rect{10, 20, 1000, 500}));
-    EXPECT_EQ(write(AX::position, Size{1, 1}), AXError::illegalArgument);
+    EXPECT_EQ(control.move(handle, Point{notANumber, 1}).error(), Error::invalidArgument);
 }
 
 TEST_F(Desk, WindowVanishesAtTheScriptedPoll)
@@ -93,8 +88,7 @@ TEST_F(Desk, WindowVanishesAtTheScriptedPoll)
     EXPECT_TRUE(frame());
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());
-    std::int32_t pid = 0;
-    EXPECT_EQ(ax.pid(elementOf(window.element()), pid), AXError::invalidUIElement);
+    EXPECT_EQ(control.owner(handle).error(), Error::windowGone);
     EXPECT_FALSE(window.isOpen());
 }
 
@@ -108,39 +102,37 @@ TEST_F(Desk, ApplicationQuittingDuringAPollInvalidatesItsElements)
     EXPECT_FALSE(frame());
     EXPECT_TRUE(app.isTerminated());
     EXPECT_EQ(desktop.workspace().application(501), nullptr);
-    AXValue value;
-    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(501), AX::windows, value), AXError::invalidUIElement);
+    EXPECT_EQ(control.windows(control.application(501)).error(), Error::windowGone);
 }
 
-TEST_F(Desk, FullScreenExitsThroughTheAttributeOrTheButton)
+TEST_F(Desk, FullScreenExitsThroughTheStateOrTheButton)
 {
     window.fullScreen = true;
     window.fullScreenExitFollow = SimWindow::Follow::afterPolls;
     window.fullScreenExitDelayReads = 2;
     window.frameAfterFullScreenExit = Rect{200, 200, 640, 480};
-    EXPECT_EQ(write(AX::position, Point{0, 0}), AXError::success); // ignored while in full screen
-    EXPECT_EQ(write(AX::fullScreen, false), AXError::success);
-    EXPECT_EQ(readBool(AX::fullScreen), true);
-    EXPECT_EQ(readBool(AX::fullScreen), false);
+    EXPECT_EQ(control.move(handle, Point{0, 0}).error(), std::nullopt); // ignored while in full screen
+    EXPECT_EQ(control.leaveFullScreen(handle).error(), std::nullopt);
+    EXPECT_EQ(control.isFullScreen(handle).valueOr(), true);
+    EXPECT_EQ(control.isFullScreen(handle).valueOr(), false);
     EXPECT_EQ(*frame(), (Rect{200, 200, 640, 480}));
 
     window.fullScreen = true;
     window.fullScreenSettable = false;
     window.fullScreenExitFollow = SimWindow::Follow::immediately;
-    EXPECT_EQ(write(AX::fullScreen, false), AXError::attributeUnsupported);
-    AXValue button;
-    ASSERT_EQ(ax.copyAttribute(elementOf(window.element()), AX::fullScreenButton, button), AXError::success);
-    QStringList actions;
-    ASSERT_EQ(ax.copyActionNames(std::get<AXElement>(button), actions), AXError::success);
-    EXPECT_EQ(actions, QStringList{"AXPress"});
-    EXPECT_EQ(ax.performAction(std::get<AXElement>(button), AX::press), AXError::success);
-    EXPECT_EQ(readBool(AX::fullScreen), false);
+    EXPECT_EQ(window.writeFullScreen(false).error(), Error::unsupported);
+    ASSERT_EQ(window.readButton(SimButton::fullScreen).error(), std::nullopt);
+    const auto actions = window.buttonActions(SimButton::fullScreen);
+    ASSERT_EQ(actions.error(), std::nullopt);
+    EXPECT_EQ(actions.value(), std::vector<SimButtonAction>{SimButtonAction::press});
+    EXPECT_EQ(window.perform(SimButton::fullScreen, SimButtonAction::press).error(), std::nullopt);
+    EXPECT_EQ(control.isFullScreen(handle).valueOr(), false);
 
     window.fullScreen = true;
     window.fullScreenExitRefused = true;
-    EXPECT_EQ(ax.performAction(std::get<AXElement>(button), AX::press), AXError::cannotComplete);
+    EXPECT_EQ(window.perform(SimButton::fullScreen, SimButtonAction::press).error(), Error::refused);
     window.hasFullScreenAttribute = false;
-    EXPECT_EQ(readBool(AX::fullScreen), std::nullopt);
+    EXPECT_EQ(control.isFullScreen(handle).valueOr(), std::nullopt);
 }
 
 TEST_F(Desk, MinimizedWindowRestoresAfterScriptedReads)
@@ -148,54 +140,52 @@ TEST_F(Desk, MinimizedWindowRestoresAfterScriptedReads)
     window.minimized = true;
     window.unminimizeFollow = SimWindow::Follow::afterPolls;
     window.unminimizeDelayReads = 3;
-    EXPECT_EQ(write(AX::minimized, false), AXError::success);
-    EXPECT_EQ(readBool(AX::minimized), true);
-    EXPECT_EQ(readBool(AX::minimized), true);
-    EXPECT_EQ(readBool(AX::minimized), false);
+    EXPECT_EQ(control.setMinimized(handle, false).error(), std::nullopt);
+    EXPECT_EQ(control.isMinimized(handle).valueOr(), true);
+    EXPECT_EQ(control.isMinimized(handle).valueOr(), true);
+    EXPECT_EQ(control.isMinimized(handle).valueOr(), false);
 }
 
 TEST_F(Desk, ZoomFillsTheWorkAreaOfTheWindowsDisplay)
 {
-    AXValue button;
-    ASSERT_EQ(ax.copyAttribute(elementOf(window.element()), AX::zoomButton, button), AXError::success);
-    const AXElement zoom = std::get<AXElement>(button);
-    AXValue subrole;
-    ASSERT_EQ(ax.copyAttribute(zoom, AX::subrole, subrole), AXError::success);
-    EXPECT_EQ(std::get<QString>(subrole), "AXZoomButton");
-    EXPECT_EQ(ax.performAction(zoom, AX::zoomWindow), AXError::success);
+    ASSERT_EQ(window.readButton(SimButton::zoom).error(), std::nullopt);
+    const auto kind = window.buttonKind(SimButton::zoom);
+    ASSERT_EQ(kind.error(), std::nullopt);
+    EXPECT_EQ(kind.value(), SimButton::zoom);
+    EXPECT_EQ(window.perform(SimButton::zoom, SimButtonAction::zoom).error(), std::nullopt);
     EXPECT_EQ(*frame(), (Rect{0, 30, 1920, 1050})); // the main display's work area, top-left origin
 
     window.frame = {2000, 100, 400, 300};
     window.zoomBehaviour = SimWindow::ZoomBehaviour::overshoot;
-    EXPECT_EQ(ax.performAction(zoom, AX::press), AXError::success);
+    EXPECT_EQ(window.perform(SimButton::zoom, SimButtonAction::press).error(), std::nullopt);
     EXPECT_EQ(*frame(), (Rect{1920, 80, 1300, 1020})); // the side display, 56 below the primary's top
 
-    window.zoomButtonActions = {"AXPress"};
-    EXPECT_EQ(ax.performAction(zoom, AX::zoomWindow), AXError::actionUnsupported);
+    window.zoomButtonActions = {SimButtonAction::press};
+    EXPECT_EQ(window.perform(SimButton::zoom, SimButtonAction::zoom).error(), Error::noAction);
     window.hasZoomButton = false;
-    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::zoomButton, button), AXError::noValue);
-    EXPECT_EQ(ax.performAction(zoom, AX::press), AXError::invalidUIElement);
+    EXPECT_EQ(window.readButton(SimButton::zoom).error(), Error::noValue);
+    EXPECT_EQ(window.perform(SimButton::zoom, SimButtonAction::press).error(), Error::windowGone);
 }
 
-TEST_F(Desk, ScriptedAttributeFailuresAndPermission)
+TEST_F(Desk, ScriptedFailuresAndPermission)
 {
-    window.readErrors[AX::title] = -25204;
-    window.readValues[AX::minimized] = QString("yes");
-    window.writeErrors[AX::main] = -25200;
-    AXValue value;
-    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::title, value), -25204);
-    ASSERT_EQ(ax.copyAttribute(elementOf(window.element()), AX::minimized, value), AXError::success);
-    EXPECT_EQ(std::get<QString>(value), "yes");
-    EXPECT_EQ(write(AX::main, true), -25200);
+    window.readErrors[SimProperty::title] = Error::refused;
+    window.malformedReads.insert(SimProperty::minimized);
+    window.writeErrors[SimProperty::active] = Error::failed;
+    EXPECT_EQ(control.title(handle).error(), Error::refused);
+    const auto minimized = control.isMinimized(handle);
+    ASSERT_FALSE(minimized.ok());
+    EXPECT_EQ(minimized.error(), Error::failed); // a value the request cannot read
+    EXPECT_EQ(control.activate(handle).error(), Error::failed);
 
     app.unresponsive = true;
-    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::position, value), AXError::cannotComplete);
+    EXPECT_EQ(control.position(handle).error(), Error::refused);
     app.unresponsive = false;
     desktop.permissions().accessibility = false;
-    EXPECT_EQ(ax.copyAttribute(elementOf(window.element()), AX::position, value), AXError::apiDisabled);
-    std::int32_t pid = 0;
-    EXPECT_EQ(ax.pid(elementOf(window.element()), pid), AXError::success);
-    EXPECT_EQ(pid, 501);
+    EXPECT_EQ(control.position(handle).error(), Error::notPermitted);
+    const auto owner = control.owner(handle);
+    EXPECT_EQ(owner.error(), std::nullopt);
+    EXPECT_EQ(owner.valueOr(), 501);
 }
 
 TEST_F(Desk, DisplayChangesArePostedToSubscribers)
