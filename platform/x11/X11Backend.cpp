@@ -17,7 +17,8 @@ std::unique_ptr<X11Backend> X11Backend::open(std::unique_ptr<XcbConnection> conn
     connection->attachToEventLoop();
     return std::make_unique<X11Backend>(
         std::move(connection),
-        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QLocale().name()),
+        // Read by the first application identified, after the start has shown what it shows.
+        desktop::DesktopEntries::deferred(desktop::DesktopEntries::defaultDataDirs(), QLocale().name()),
         QDBusConnection::sessionBus());
 }
 
