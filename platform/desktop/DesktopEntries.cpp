@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantrel::desktop {
 
@@ -277,8 +278,30 @@ DesktopEntries DesktopEntries::load(const QStringList &dataDirs, const QString &
     return entries;
 }
 
+DesktopEntries DesktopEntries::deferred(const QStringList &dataDirs, const QString &language)
+{
+    DesktopEntries entries;
+    entries.m_dataDirs = dataDirs;
+    entries.m_deferredLanguage = language;
+    return entries;
+}
+
+void DesktopEntries::readIfDeferred() const
+{
+    if (!m_deferredLanguage)
+        return;
+    DesktopEntries read = load(m_dataDirs, *std::exchange(m_deferredLanguage, std::nullopt));
+    m_entries = std::move(read.m_entries);
+    m_byId = std::move(read.m_byId);
+    m_byWmClass = std::move(read.m_byWmClass);
+    m_byLowerId = std::move(read.m_byLowerId);
+    m_byLastSegment = std::move(read.m_byLastSegment);
+    m_byExecutable = std::move(read.m_byExecutable);
+}
+
 const DesktopEntry *DesktopEntries::byId(QString id) const
 {
+    readIfDeferred();
     if (id.endsWith(QLatin1String(".desktop")))
         id.chop(int(qstrlen(".desktop")));
     const auto it = m_byId.constFind(id);
@@ -289,6 +312,7 @@ const DesktopEntry *DesktopEntries::byId(QString id) const
 
 const DesktopEntry *DesktopEntries::match(const WindowIdentity &identity) const
 {
+    readIfDeferred();
     if (!identity.gtkApplicationId.isEmpty())
         if (const auto *entry = byId(identity.gtkApplicationId))
             return entry;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vantrel::desktop {
@@ -52,6 +53,8 @@ public:
 
     // Reads every */applications/**.desktop under the data folders; earlier folders win.
     static DesktopEntries load(const QStringList &dataDirs, const QString &language);
+    // The same, read when first asked for an entry (a program's start need not wait for the files).
+    static DesktopEntries deferred(const QStringList &dataDirs, const QString &language);
     // $XDG_DATA_HOME then $XDG_DATA_DIRS, with the standard defaults; relative paths are ignored.
     static QStringList defaultDataDirs();
     // Parses one file's [Desktop Entry] group.
@@ -71,16 +74,25 @@ public:
     const DesktopEntry *byId(QString id) const;
     // The data folders the entries were read from, in order.
     const QStringList &dataDirs() const { return m_dataDirs; }
-    std::size_t size() const { return m_entries.size(); }
+    std::size_t size() const
+    {
+        readIfDeferred();
+        return m_entries.size();
+    }
 
 private:
-    std::vector<DesktopEntry> m_entries;
+    // Reads the files of deferred entries, once; main thread only, as every use of the entries.
+    void readIfDeferred() const;
+
+    // Mutable so that deferred entries are read by the first question, which is const.
+    mutable std::vector<DesktopEntry> m_entries;
     QStringList m_dataDirs;
-    QHash<QString, std::size_t> m_byId;
-    QHash<QString, std::size_t> m_byWmClass;     // StartupWMClass, lower case
-    QHash<QString, std::size_t> m_byLowerId;     // id, lower case
-    QHash<QString, std::size_t> m_byLastSegment; // a reverse-DNS id's last segment, lower case
-    QHash<QString, std::size_t> m_byExecutable;  // DesktopEntry::executable
+    mutable std::optional<QString> m_deferredLanguage; // set until deferred entries are read
+    mutable QHash<QString, std::size_t> m_byId;
+    mutable QHash<QString, std::size_t> m_byWmClass;     // StartupWMClass, lower case
+    mutable QHash<QString, std::size_t> m_byLowerId;     // id, lower case
+    mutable QHash<QString, std::size_t> m_byLastSegment; // a reverse-DNS id's last segment, lower case
+    mutable QHash<QString, std::size_t> m_byExecutable;  // DesktopEntry::executable
 };
 
 } // namespace vantrel::desktop

@@ -9,11 +9,16 @@ namespace vantrel::x11 {
 
 std::unique_ptr<X11Backend> X11Backend::open(const QString &displayName)
 {
-    auto connection = XcbConnection::open(displayName);
+    return open(XcbConnection::open(displayName));
+}
+
+std::unique_ptr<X11Backend> X11Backend::open(std::unique_ptr<XcbConnection> connection)
+{
     connection->attachToEventLoop();
     return std::make_unique<X11Backend>(
         std::move(connection),
-        desktop::DesktopEntries::load(desktop::DesktopEntries::defaultDataDirs(), QLocale().name()),
+        // Read by the first application identified, after the start has shown what it shows.
+        desktop::DesktopEntries::deferred(desktop::DesktopEntries::defaultDataDirs(), QLocale().name()),
         QDBusConnection::sessionBus());
 }
 

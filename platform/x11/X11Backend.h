@@ -26,6 +26,9 @@ class X11Backend final {
 public:
     // Opens the named display, or $DISPLAY; throws X11Unavailable with a sentence for the user.
     static std::unique_ptr<X11Backend> open(const QString &displayName = {});
+    // The same on a connection opened already (the program's session check opens it before Qt
+    // starts), with the user's desktop files and session bus. Needs the main loop's application.
+    static std::unique_ptr<X11Backend> open(std::unique_ptr<XcbConnection> connection);
     // Built on a given connection, desktop files and session bus (tests give private ones; a
     // disconnected bus turns reopening off, and showing a file then opens its folder).
     X11Backend(std::unique_ptr<XcbConnection> connection, desktop::DesktopEntries entries,

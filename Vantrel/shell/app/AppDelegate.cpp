@@ -78,8 +78,18 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::launch()
 {
     const QPointer<AppDelegate> self(this);
-    connect(&m_services.settings, &AppSettings::languagePreferenceChanged, this, &AppDelegate::refreshLanguage);
+    AppCommandHandlers *handlers = m_handlers.get();
 
+    // What the user presses and sees first: the shortcuts (one round trip), then the tray icon; the
+    // rest after them.
+    m_services.launcherShortcut.onPress = weakly(handlers, &AppCommandHandlers::toggleLauncher);
+    m_services.displayShortcut.onPress = weakly(handlers, &AppCommandHandlers::chooseDisplay);
+    connect(m_shortcuts.get(), &ShortcutCommands::statusChanged, m_commands.get(), &AppCommands::retitleShortcuts);
+    m_shortcuts->registerAtLaunch();
+    m_statusMenu->configure();
+    m_statusMenu->show();
+
+    connect(&m_services.settings, &AppSettings::languagePreferenceChanged, this, &AppDelegate::refreshLanguage);
     UpdateService &updates = m_services.updates;
     updates.mayBeginUpdate = [self] {
         return self && self->m_activity->allowsNow(AppActivity::Rule::noMove)
@@ -94,17 +104,8 @@ void AppDelegate::launch()
     };
     updates.start(m_services.bundle);
 
-    AppCommandHandlers *handlers = m_handlers.get();
     if (m_launcher)
         m_launcher->setShowPermissions(weakly(handlers, &AppCommandHandlers::showHelp));
-
-    m_services.launcherShortcut.onPress = weakly(handlers, &AppCommandHandlers::toggleLauncher);
-    m_services.displayShortcut.onPress = weakly(handlers, &AppCommandHandlers::chooseDisplay);
-    connect(m_shortcuts.get(), &ShortcutCommands::statusChanged, m_commands.get(), &AppCommands::retitleShortcuts);
-    m_shortcuts->registerAtLaunch();
-
-    m_statusMenu->configure();
-    m_statusMenu->show();
 
     m_displayChanges = m_platform.displays.subscribeChanges([self] {
         if (self && self->m_launcher)

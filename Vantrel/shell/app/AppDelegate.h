@@ -37,8 +37,8 @@ public:
                 QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence after the single-instance check: hooks, updates, shortcuts, the tray
-    // and its menu, the observers, and the help window when anything is missing.
+    // The launch sequence after the single-instance check: the shortcuts, the tray and its menu,
+    // then hooks, updates, the observers, and the help window when anything is missing.
     void launch();
 
     // Releases both hot keys and hides the launcher; once.

@@ -5,10 +5,9 @@
 #include "platform/x11/X11Backend.h"
 #include "platform/x11/XcbConnection.h"
 #include "Vantrel/services/L10n.h"
-#include "Vantrel/launcher/coordinator/LauncherCoordinator.h"
 #include "Vantrel/shell/app/AppCommandHandlers.h"
 #include "Vantrel/shell/app/AppDelegate.h"
-#include "Vantrel/shell/app/LauncherControl.h"
+#include "Vantrel/shell/app/CoordinatorLauncher.h"
 #include "Vantrel/shell/app/ProgramReleaseFeed.h"
 #include "Vantrel/shell/app/SessionCheck.h"
 #include "Vantrel/shell/app/SingleInstance.h"
@@ -22,42 +21,13 @@
 #include <QProcessEnvironment>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
+#include <variant>
 
 using namespace vantrel;
 
 namespace {
-
-// The launcher coordinator behind the shell's LauncherControl: forwards every call; the
-// coordinator outlives the object.
-class CoordinatorLauncher final : public LauncherControl {
-public:
-    explicit CoordinatorLauncher(LauncherCoordinator &coordinator) : m_coordinator(coordinator) {}
-    ~CoordinatorLauncher() override { QObject::disconnect(m_showPermissions); }
-
-    bool isMoving() const override { return m_coordinator.isMoving(); }
-    bool isShown() const override { return m_coordinator.isShown(); }
-    void show(bool forceSelection, bool moveCursor) override { m_coordinator.show(forceSelection, moveCursor); }
-    void hide() override { m_coordinator.hide(); }
-    void closeLauncher() override { m_coordinator.closeLauncher(); }
-    bool takeKeyboard() override { return m_coordinator.takeKeyboard(); }
-    void returnWindows() override { m_coordinator.returnWindows(); }
-    void displaysChanged() override { m_coordinator.displaysChanged(); }
-    void refreshLanguage() override { m_coordinator.refreshLanguage(); }
-    void prepare() override { m_coordinator.prepare(); }
-    // One receiver at a time: a later one replaces the earlier.
-    void setShowPermissions(std::function<void()> showPermissions) override
-    {
-        QObject::disconnect(m_showPermissions);
-        if (showPermissions)
-            m_showPermissions = QObject::connect(&m_coordinator, &LauncherCoordinator::permissionsRequested,
-                                                 &m_coordinator, std::move(showPermissions));
-    }
-
-private:
-    LauncherCoordinator &m_coordinator;
-    QMetaObject::Connection m_showPermissions;
-};
 
 void printLine(std::FILE *stream, const QString &text)
 {
@@ -99,8 +69,10 @@ std::optional<int> answerCommandLine(const QStringList &arguments)
     return std::nullopt;
 }
 
-// The sentence that says why this session cannot run the program, in the stored language.
-std::optional<QString> sessionProblem(UserDefaults &defaults)
+// Why this session cannot run the program, in the stored language; otherwise the X connection the
+// program then runs on (opened before Qt starts, which would end the process with its own message
+// when the display cannot be opened).
+std::variant<QString, std::unique_ptr<x11::XcbConnection>> checkSession(UserDefaults &defaults)
 {
     if (const auto problem = SessionCheck::problem(QProcessEnvironment::systemEnvironment())) {
         Translations::install();
@@ -109,16 +81,14 @@ std::optional<QString> sessionProblem(UserDefaults &defaults)
         L10n::setUserDefaults(nullptr);
         return text;
     }
-    // Qt would end the process with its own message when the display cannot be opened.
     try {
-        x11::XcbConnection::open();
+        return x11::XcbConnection::open();
     } catch (const x11::X11Unavailable &error) {
         return QString::fromStdString(error.what());
     }
-    return std::nullopt;
 }
 
-int run(int argc, char **argv, UserDefaults &defaults)
+int run(int argc, char **argv, UserDefaults &defaults, std::unique_ptr<x11::XcbConnection> connection)
 {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
@@ -131,21 +101,14 @@ int run(int argc, char **argv, UserDefaults &defaults)
     if (instance.start() == SingleInstance::Outcome::handedOff)
         return 0;
 
-    std::unique_ptr<x11::X11Backend> backend;
-    try {
-        backend = x11::X11Backend::open();
-    } catch (const x11::X11Unavailable &error) {
-        printLine(stderr, QString::fromStdString(error.what()));
-        return 1;
-    }
+    const std::unique_ptr<x11::X11Backend> backend = x11::X11Backend::open(std::move(connection));
     const Platform platform = backend->platform();
     // Asked only in a build with a release feed; it outlives the updater.
     UpdateDialogs updatePrompt(UpdateBuildSettings::runningVersion());
     const std::unique_ptr<AppServices> services =
         assembleServices(platform, defaults, &updatePrompt, programReleaseFeed());
-    // Made here, in launch order: after the services, before the delegate wires its hooks.
-    LauncherCoordinator coordinator(platform, services->permissions, services->settings, services->windows);
-    CoordinatorLauncher launcher(coordinator);
+    // The launcher's coordinator is made once the tray icon is shown and the shortcuts are taken.
+    CoordinatorLauncher launcher(platform, services->permissions, services->settings, services->windows);
     AppDelegate delegate(*services, platform, &launcher);
     QObject::connect(&instance, &SingleInstance::launcherRequested, &delegate.handlers(), &AppCommandHandlers::reopen);
     TerminationSignals terminationSignals;
@@ -158,6 +121,7 @@ int run(int argc, char **argv, UserDefaults &defaults)
     };
 
     delegate.launch();
+    launcher.makeSoon();
     const int status = application.exec();
     delegate.willTerminate();
     return status;
@@ -176,9 +140,10 @@ int main(int argc, char **argv)
         return *status;
 
     SettingsFileUserDefaults defaults(SettingsFileUserDefaults::defaultFilePath());
-    if (const auto problem = sessionProblem(defaults)) {
+    auto session = checkSession(defaults);
+    if (const QString *problem = std::get_if<QString>(&session)) {
         printLine(stderr, *problem);
         return 1;
     }
-    return run(argc, argv, defaults);
+    return run(argc, argv, defaults, std::move(std::get<std::unique_ptr<x11::XcbConnection>>(session)));
 }

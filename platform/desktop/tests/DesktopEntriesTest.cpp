@@ -229,3 +229,32 @@ TEST(DesktopEntriesTest, TheUsersFilesOverrideUnlessTheyAreMalformed)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->id, QStringLiteral("a-viewer"));
 }
+
+TEST(DesktopEntriesTest, DeferredEntriesAreReadOnceAtTheFirstQuestionInTheLanguageGiven)
+{
+    QTemporaryDir data;
+    const auto write = [&](const QString &name, const QByteArray &text) {
+        QDir().mkpath(data.path() + QStringLiteral("/applications"));
+        QFile file(data.path() + QStringLiteral("/applications/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const DesktopEntries deferred = DesktopEntries::deferred({data.path()}, QStringLiteral("ja_JP"));
+    const DesktopEntries countedFirst = DesktopEntries::deferred({data.path()}, QStringLiteral("ja_JP"));
+    EXPECT_EQ(deferred.dataDirs(), QStringList{data.path()});
+    // Written after the entries were made: only a read at the first question sees it.
+    write(QStringLiteral("notes.desktop"), "[Desktop Entry]\nType=Application\nName=Notes\n"
+                                           "Name[ja]=\xe3\x83\x8e\xe3\x83\xbc\xe3\x83\x88\nStartupWMClass=NotesApp\n");
+
+    const DesktopEntry *notes = deferred.match({}, {}, QStringLiteral("notes"), QStringLiteral("NotesApp"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->name, QStringLiteral("ノート"));
+    EXPECT_EQ(deferred.byId(QStringLiteral("notes")), notes);
+    EXPECT_EQ(countedFirst.size(), 1u);
+
+    // Read once, as loaded entries are: a file added later is not seen.
+    write(QStringLiteral("paint.desktop"), "[Desktop Entry]\nType=Application\nName=Paint\n");
+    EXPECT_EQ(deferred.byId(QStringLiteral("paint")), nullptr);
+    EXPECT_EQ(deferred.size(), 1u);
+    EXPECT_EQ(countedFirst.byId(QStringLiteral("paint")), nullptr);
+}
