@@ -7,7 +7,7 @@
 #include "Vantrel/services/L10n.h"
 #include "Vantrel/shell/app/AppCommandHandlers.h"
 #include "Vantrel/shell/app/AppDelegate.h"
-#include "Vantrel/shell/app/CoordinatorLauncher.h"
+#include "Vantrel/shell/app/DeferredLauncher.h"
 #include "Vantrel/shell/app/ProgramReleaseFeed.h"
 #include "Vantrel/shell/app/SessionCheck.h"
 #include "Vantrel/shell/app/SingleInstance.h"
@@ -108,7 +108,7 @@ int run(int argc, char **argv, UserDefaults &defaults, std::unique_ptr<x11::XcbC
     const std::unique_ptr<AppServices> services =
         assembleServices(platform, defaults, &updatePrompt, programReleaseFeed());
     // The launcher's coordinator is made once the tray icon is shown and the shortcuts are taken.
-    CoordinatorLauncher launcher(platform, services->permissions, services->settings, services->windows);
+    DeferredLauncher launcher(platform, services->permissions, services->settings, services->windows);
     AppDelegate delegate(*services, platform, &launcher);
     QObject::connect(&instance, &SingleInstance::launcherRequested, &delegate.handlers(), &AppCommandHandlers::reopen);
     TerminationSignals terminationSignals;

@@ -1,23 +1,23 @@
 // The launcher coordinator behind the shell's LauncherControl, made after the start has shown the tray.
-#include "Vantrel/shell/app/CoordinatorLauncher.h"
+#include "Vantrel/shell/app/DeferredLauncher.h"
 
 #include "Vantrel/launcher/coordinator/LauncherCoordinator.h"
 
 namespace vantrel {
 
-CoordinatorLauncher::CoordinatorLauncher(Platform platform, PermissionService &permissions, AppSettings &settings,
-                                         WindowServices &windows)
+DeferredLauncher::DeferredLauncher(Platform platform, PermissionService &permissions, AppSettings &settings,
+                                   WindowServices &windows)
     : m_platform(platform), m_permissions(permissions), m_settings(settings), m_windows(windows)
 {
 }
 
-CoordinatorLauncher::~CoordinatorLauncher()
+DeferredLauncher::~DeferredLauncher()
 {
     *m_alive = false;
     QObject::disconnect(m_showPermissionsConnection);
 }
 
-void CoordinatorLauncher::makeSoon()
+void DeferredLauncher::makeSoon()
 {
     m_platform.executor.post([this, alive = std::weak_ptr<bool>(m_alive)] {
         if (const auto still = alive.lock(); still && *still)
@@ -25,7 +25,7 @@ void CoordinatorLauncher::makeSoon()
     });
 }
 
-LauncherCoordinator &CoordinatorLauncher::coordinator()
+LauncherCoordinator &DeferredLauncher::coordinator()
 {
     if (!m_coordinator) {
         m_coordinator = std::make_unique<LauncherCoordinator>(m_platform, m_permissions, m_settings, m_windows);
@@ -34,7 +34,7 @@ LauncherCoordinator &CoordinatorLauncher::coordinator()
     return *m_coordinator;
 }
 
-void CoordinatorLauncher::connectShowPermissions()
+void DeferredLauncher::connectShowPermissions()
 {
     QObject::disconnect(m_showPermissionsConnection);
     if (m_coordinator && m_showPermissions)
@@ -42,58 +42,58 @@ void CoordinatorLauncher::connectShowPermissions()
                                                        m_coordinator.get(), m_showPermissions);
 }
 
-bool CoordinatorLauncher::isMoving() const
+bool DeferredLauncher::isMoving() const
 {
     return m_coordinator && m_coordinator->isMoving();
 }
 
-bool CoordinatorLauncher::isShown() const
+bool DeferredLauncher::isShown() const
 {
     return m_coordinator && m_coordinator->isShown();
 }
 
-void CoordinatorLauncher::show(bool forceSelection, bool moveCursor)
+void DeferredLauncher::show(bool forceSelection, bool moveCursor)
 {
     coordinator().show(forceSelection, moveCursor);
 }
 
-void CoordinatorLauncher::hide()
+void DeferredLauncher::hide()
 {
     if (m_coordinator)
         m_coordinator->hide();
 }
 
-void CoordinatorLauncher::closeLauncher()
+void DeferredLauncher::closeLauncher()
 {
     coordinator().closeLauncher();
 }
 
-bool CoordinatorLauncher::takeKeyboard()
+bool DeferredLauncher::takeKeyboard()
 {
     return m_coordinator && m_coordinator->takeKeyboard();
 }
 
-void CoordinatorLauncher::returnWindows()
+void DeferredLauncher::returnWindows()
 {
     coordinator().returnWindows();
 }
 
-void CoordinatorLauncher::displaysChanged()
+void DeferredLauncher::displaysChanged()
 {
     coordinator().displaysChanged();
 }
 
-void CoordinatorLauncher::refreshLanguage()
+void DeferredLauncher::refreshLanguage()
 {
     coordinator().refreshLanguage();
 }
 
-void CoordinatorLauncher::prepare()
+void DeferredLauncher::prepare()
 {
     coordinator().prepare();
 }
 
-void CoordinatorLauncher::setShowPermissions(std::function<void()> showPermissions)
+void DeferredLauncher::setShowPermissions(std::function<void()> showPermissions)
 {
     m_showPermissions = std::move(showPermissions);
     connectShowPermissions();

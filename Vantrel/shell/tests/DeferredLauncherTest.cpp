@@ -1,5 +1,5 @@
 // The program's launcher behind the delegate: made after the start's shortcuts and tray, or at the first need.
-#include "Vantrel/shell/app/CoordinatorLauncher.h"
+#include "Vantrel/shell/app/DeferredLauncher.h"
 #include "Vantrel/shell/app/StatusMenu.h"
 #include "Vantrel/shell/tests/ShellTestWorld.h"
 
@@ -13,17 +13,17 @@ using namespace vantrel::test;
 namespace {
 
 // The shell's world with the real launcher in place of the scripted one.
-struct CoordinatorLauncherTest : ::testing::Test {
+struct DeferredLauncherTest : ::testing::Test {
     ShellTestWorld world;
-    CoordinatorLauncher launcher{world.desktop.platform(), world.services->permissions, world.services->settings,
-                                 world.services->windows};
+    DeferredLauncher launcher{world.desktop.platform(), world.services->permissions, world.services->settings,
+                              world.services->windows};
 
-    CoordinatorLauncherTest()
+    DeferredLauncherTest()
     {
         world.delegate =
             std::make_unique<AppDelegate>(*world.services, world.desktop.platform(), &launcher, [] { return true; });
     }
-    ~CoordinatorLauncherTest() override { world.delegate.reset(); }
+    ~DeferredLauncherTest() override { world.delegate.reset(); }
 
     bool pressLauncherShortcut()
     {
@@ -34,7 +34,7 @@ struct CoordinatorLauncherTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(CoordinatorLauncherTest, TheStartTakesTheShortcutsAndShowsTheTrayBeforeTheLauncherIsMade)
+TEST_F(DeferredLauncherTest, TheStartTakesTheShortcutsAndShowsTheTrayBeforeTheLauncherIsMade)
 {
     world.delegate->launch();
     launcher.makeSoon();
@@ -49,7 +49,7 @@ TEST_F(CoordinatorLauncherTest, TheStartTakesTheShortcutsAndShowsTheTrayBeforeTh
     EXPECT_FALSE(launcher.isShown());
 }
 
-TEST_F(CoordinatorLauncherTest, APressBeforeTheLauncherIsMadeShowsItAndHidingItBeforeMakesNothing)
+TEST_F(DeferredLauncherTest, APressBeforeTheLauncherIsMadeShowsItAndHidingItBeforeMakesNothing)
 {
     world.delegate->launch();
     launcher.hide();

@@ -20,13 +20,12 @@ class WindowServices;
 // its shortcuts without waiting for the launcher's panels. Until then nothing of the launcher is
 // shown or moving, so questions about it are answered without making it. The services outlive it.
 // Main thread only.
-class CoordinatorLauncher final : public LauncherControl {
+class DeferredLauncher final : public LauncherControl {
 public:
-    CoordinatorLauncher(Platform platform, PermissionService &permissions, AppSettings &settings,
-                        WindowServices &windows);
-    ~CoordinatorLauncher() override;
-    CoordinatorLauncher(const CoordinatorLauncher &) = delete;
-    CoordinatorLauncher &operator=(const CoordinatorLauncher &) = delete;
+    DeferredLauncher(Platform platform, PermissionService &permissions, AppSettings &settings, WindowServices &windows);
+    ~DeferredLauncher() override;
+    DeferredLauncher(const DeferredLauncher &) = delete;
+    DeferredLauncher &operator=(const DeferredLauncher &) = delete;
 
     // Makes the coordinator on the next turn of the event loop, unless a call made it first.
     void makeSoon();
