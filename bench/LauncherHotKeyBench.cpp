@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vantrel;
@@ -163,7 +164,10 @@ std::unique_ptr<VantrelProgram> startProgram(X11TestDesktop &desktop, X11Probe &
     return program;
 }
 
-Figures measure(DesktopSize size, int runs, int starts)
+// VANTREL_BENCH_PAUSE_MS: how long the launcher stays closed before each later press (0 by
+// default); beyond a second the closed launcher has given back its memory, and the press pays for
+// touching it again.
+Figures measure(DesktopSize size, int runs, int starts, std::chrono::milliseconds pause)
 {
     X11TestDesktop desktop;
     const std::vector<std::unique_ptr<TestClient>> clients = startApplications(desktop, size);
@@ -180,6 +184,7 @@ Figures measure(DesktopSize size, int runs, int starts)
         if (start > 0)
             continue;
         for (int i = 0; i < runs; ++i) {
+            std::this_thread::sleep_for(pause);
             const Showing times = showLauncher(probe, screen, keys, *program);
             mapped.push_back(times.mapped);
             filled.push_back(times.filled);
@@ -197,6 +202,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = runsFromEnvironment("VANTREL_BENCH_RUNS", 15);
     const int starts = runsFromEnvironment("VANTREL_BENCH_STARTS", 3);
+    const std::chrono::milliseconds pause(qEnvironmentVariableIntValue("VANTREL_BENCH_PAUSE_MS"));
     std::vector<DesktopSize> sizes;
     for (int i = 1; i < argc; ++i) {
         const std::optional<DesktopSize> size = parseSize(argv[i]);
@@ -211,7 +217,7 @@ int main(int argc, char **argv)
     std::vector<Figures> results;
     try {
         for (const DesktopSize &size : sizes)
-            results.push_back(measure(size, runs, starts));
+            results.push_back(measure(size, runs, starts, pause));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "Launcher hot-key benchmark: %s\n", error.what());
         return 1;

@@ -10,6 +10,7 @@
 #include "Vantrel/launcher/model/LauncherModel.h"
 #include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/support/RunSync.h"
+#include "tests/x11support/RunOnEventLoop.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BackendListing.h"
@@ -141,14 +142,20 @@ int main(int argc, char **argv)
         std::vector<std::optional<QImage>> images;
         int modelImages = 0;
         for (int run = 0; run < runs; ++run) {
+            // The model's grid closes first, so both meet the windows no longer redirected.
+            model.back();
             auto start = Clock::now();
             images.clear();
-            const std::vector<CapturableWindow> capturable = runSync(clock, previews.shareableWindows());
-            for (const WindowRecord &record : records)
-                images.push_back(runSync(clock, previews.image(record, records, capturable)));
-            alone.push_back(millisecondsSince(start));
+            {
+                // A grid of the service alone: its windows readied together, then one image each.
+                const std::shared_ptr<void> grid = previews.holdCaptures();
+                const std::vector<CapturableWindow> capturable = runSync(clock, previews.shareableWindows());
+                runOnEventLoop(previews.prepareCaptures(gridPid, capturable));
+                for (const WindowRecord &record : records)
+                    images.push_back(runOnEventLoop(previews.image(record, records, capturable)));
+                alone.push_back(millisecondsSince(start));
+            }
 
-            model.back();
             start = Clock::now();
             model.selectApp(*gridApp);
             runUntil([&] {
@@ -174,8 +181,9 @@ int main(int argc, char **argv)
                     median(alone), median(shown), median(shown) - median(alone));
         std::printf("\nreference for the listing: the backend's own listing of every application (name, icon) and\n"
                     "window (title, frame, states) on the same resident connection, both after every window was\n"
-                    "marked changed; reference for the previews: the preview service pairing and capturing the\n"
-                    "same 12 windows directly, keeping the images as the grid does (freeing them at once lets\n"
+                    "marked changed; reference for the previews: the preview service opening a grid of the same\n"
+                    "12 windows itself (held, readied together, paired and captured), after the model's grid\n"
+                    "closed, keeping the images as the grid does (freeing them at once lets\n"
                     "the allocator hand large buffers back, and the next run pays the page faults again). The model\n"
                     "adds sorting, records, favorites identities and one main-loop turn per application (listing),\n"
                     "and reading the windows afresh, one turn and the card updates (previews).\n");

@@ -9,6 +9,7 @@
 #include "Vantrel/services/PreviewService.h"
 #include "Vantrel/shell/assembly/AppServices.h"
 #include "tests/support/RunSync.h"
+#include "tests/x11support/RunOnEventLoop.h"
 #include "tests/x11support/X11Probe.h"
 #include "tests/x11support/X11TestDesktop.h"
 #include "bench/BenchTiming.h"
@@ -159,11 +160,13 @@ int main(int argc, char **argv)
             std::vector<std::string> commands;
             for (int i = first; i < std::min(first + 50, desktopWindows - windowCount); ++i)
                 commands.push_back("open o" + std::to_string(i) + " size=300x200 pos=" + std::to_string(i * 137 % 3500)
-                                   + "," + std::to_string(i * 89 % 850) + " title=Other " + std::to_string(i));
+                                   + "," + std::to_string(i * 89 % 850) + " class=other/Other title=Other "
+                                   + std::to_string(i));
             others.push_back(desktop.startClient(commands));
         }
 
-        // Overlapping windows on both monitors, each a solid colour.
+        // Overlapping windows on both monitors, each a solid colour; each client an application of
+        // its own class (applications are told apart by their identity, not by process alone).
         std::vector<std::unique_ptr<TestClient>> clients;
         for (int c = 0; c < windowCount / windowsPerClient; ++c) {
             std::vector<std::string> commands;
@@ -173,7 +176,8 @@ int main(int argc, char **argv)
                 std::snprintf(colour, sizeof colour, "%06x", (0x203040 * (index + 1)) & 0xffffff);
                 commands.push_back("open w" + std::to_string(w) + " size=" + std::to_string(windowWidth) + "x"
                                    + std::to_string(windowHeight) + " pos=" + std::to_string(60 + 280 * index) + ","
-                                   + std::to_string(40 + 90 * w) + " colour=" + colour + " title=Window "
+                                   + std::to_string(40 + 90 * w) + " colour=" + colour + " class=preview"
+                                   + std::to_string(c) + "/Preview" + std::to_string(c) + " title=Window "
                                    + std::to_string(index + 1));
             }
             clients.push_back(desktop.startClient(commands));
@@ -247,10 +251,10 @@ int main(int argc, char **argv)
                 const QSize size = PreviewService::imageSize(w.frame);
                 requests.push_back({w.windowNumber, size.width(), size.height()});
             }
-            runSync(clock, backend.capture().prepareCaptures(requests));
+            runOnEventLoop(backend.capture().prepareCaptures(requests));
             for (const std::vector<WindowRecord> &records : lists) {
                 for (const WindowRecord &record : records)
-                    shown += runSync(clock, previews.image(record, records, windows)) ? 1 : 0;
+                    shown += runOnEventLoop(previews.image(record, records, windows)) ? 1 : 0;
             }
             oneGrid.push_back(millisecondsSince(start));
             if (shown != windowCount)
@@ -267,9 +271,9 @@ int main(int argc, char **argv)
             const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
             for (const std::vector<WindowRecord> &records : lists) {
                 const std::shared_ptr<void> grid = previews.holdCaptures();
-                runSync(clock, previews.prepareCaptures(records.front().processID, windows));
+                runOnEventLoop(previews.prepareCaptures(records.front().processID, windows));
                 for (const WindowRecord &record : records) {
-                    const std::optional<QImage> image = runSync(clock, previews.image(record, records, windows));
+                    const std::optional<QImage> image = runOnEventLoop(previews.image(record, records, windows));
                     images += image ? 1 : 0;
                 }
             }
@@ -326,8 +330,9 @@ int main(int argc, char **argv)
         std::printf("\nvantrel (pixels through %s): the capturable windows once, then a grid opened (all 12\n"
                     "windows, or each application's %d in turn): its windows redirected together (Composite),\n"
                     "their pixels read and each scaled once to at most 640 pixels, their content waited for\n"
-                    "once where covered (covered windows drawn meanwhile read again), each card paired and\n"
-                    "given its image, the grid closed (every run pays the first redirection again).\n"
+                    "once where covered, on the main loop (covered windows drawn meanwhile read again, one per\n"
+                    "turn of it), each card paired and given its image, the grid closed (every run pays the\n"
+                    "first redirection again).\n"
                     "floor: another connection reads 12 areas of 800x600 of the screen, nothing redirected or scaled\n"
                     "(GetImage pipelined; MIT-SHM one window after the other into one segment); vantrel/floor\n"
                     "divides by the faster. redirected: another connection redirects the 12 windows, reads their\n"

@@ -49,9 +49,9 @@ public:
     // kept. Without a handle a capture keeps nothing after it.
     virtual std::shared_ptr<void> holdCaptures() { return std::make_shared<int>(0); }
     // Readies these windows for capture together under a hold, so their waits overlap (on X11:
-    // redirected at once where no compositing manager runs, their repaints awaited once, their
-    // images read in one batch); the next captureWindow of one of them at the size asked here
-    // may return the image taken now.
+    // redirected at once where no compositing manager runs, read in one batch, the covered ones
+    // read again by their captures after one wait for their repaints); the next
+    // captureWindow of one of them at the size asked here may return the image taken now.
     virtual Task<void> prepareCaptures(std::vector<CaptureRequest> requests)
     {
         (void)requests;

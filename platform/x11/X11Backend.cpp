@@ -31,7 +31,7 @@ X11Backend::X11Backend(std::unique_ptr<XcbConnection> connection, desktop::Deskt
       m_workspace(*m_connection, m_windows, m_control, std::move(entries), bus, m_executor),
       m_pointer(m_control, m_displays),
       m_permissions(std::move(bus)),
-      m_capture(*m_connection, m_windows, m_displays),
+      m_capture(*m_connection, m_windows, m_displays, m_executor),
       m_hotKeys(*m_connection),
       m_panelWindows(*m_connection, m_displays, m_windows, m_control, m_capture)
 {

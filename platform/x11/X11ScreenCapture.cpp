@@ -9,6 +9,8 @@
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbReply.h"
 
+#include "core/runtime/Sleep.h"
+
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/shm.h>
@@ -81,8 +83,9 @@ struct CaptureHoldHandle final {
 
 } // namespace
 
-X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &windows, X11Displays &displays)
-    : m_connection(connection), m_windows(windows), m_displays(displays)
+X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &windows, X11Displays &displays,
+                                   Executor &executor)
+    : m_connection(connection), m_windows(windows), m_displays(displays), m_executor(executor)
 {
     xcb_connection_t *c = connection.get();
     xcb_prefetch_extension_data(c, &xcb_composite_id);
@@ -149,7 +152,17 @@ void X11ScreenCapture::release()
 {
     if (m_holds > 0 && --m_holds == 0) {
         m_prepared.clear();
+        m_pending.reset();
+        ++m_generation;
         endRedirections();
+        // A closed launcher keeps no pixels; a grid opened soon after (the next application's)
+        // reuses the segment rather than attach and touch a new one.
+        const std::weak_ptr<bool> alive = m_alive;
+        m_shmRelease = ScopedTimer(m_executor, m_executor.scheduleAfter(shmKeepSeconds, [this, alive] {
+            const std::shared_ptr<bool> living = alive.lock();
+            if (living && *living && m_holds == 0)
+                m_shm->release();
+        }));
     }
 }
 
@@ -191,9 +204,23 @@ bool X11ScreenCapture::damagedSince(xcb_window_t frame, std::uint32_t sequence) 
     return std::int16_t(std::uint16_t(found->second.lastSequence - std::uint16_t(sequence))) >= 0;
 }
 
+void X11ScreenCapture::readAgainIfDrawn(Shot &shot)
+{
+    if (shot.failure || !damagedSince(shot.frame, shot.readSequence))
+        return;
+    QImage first = std::move(shot.image);
+    std::vector<Shot *> again{&shot};
+    readPixels(again);
+    if (shot.failure && !first.isNull()) {
+        shot.failure.reset();
+        shot.image = std::move(first);
+    }
+}
+
 Task<void> X11ScreenCapture::prepareCaptures(std::vector<CaptureRequest> requests)
 {
     m_prepared.clear();
+    m_pending.reset();
     // Without a grid holding them nothing would be kept for its cards.
     if (m_holds == 0)
         co_return;
@@ -202,11 +229,19 @@ Task<void> X11ScreenCapture::prepareCaptures(std::vector<CaptureRequest> request
         if (request.width > 0 && request.height > 0)
             shots.emplace_back(request);
     }
-    captureBatch(shots);
+    const std::vector<Shot *> covered = startBatch(shots);
+    auto pending = std::make_shared<PendingContent>();
     for (Shot &shot : shots) {
-        if (!shot.failure)
+        if (std::find(covered.begin(), covered.end(), &shot) != covered.end()) {
+            pending->frames.push_back(shot.frame);
+            pending->windows.push_back(std::move(shot));
+        } else if (!shot.failure) {
             m_prepared[shot.request.windowNumber] = std::move(shot.image);
+        }
     }
+    // Their clients draw what was covered meanwhile: the first card that asks waits for them.
+    if (!pending->windows.empty())
+        m_pending = std::move(pending);
 }
 
 void X11ScreenCapture::redirect(xcb_window_t frame, bool watchDamage)
@@ -242,37 +277,36 @@ bool X11ScreenCapture::isCovered(const std::vector<const WindowInfo *> &stacking
     });
 }
 
-void X11ScreenCapture::waitForContent(const std::vector<Shot *> &covered)
+Task<void> X11ScreenCapture::waitForContent(std::vector<xcb_window_t> frames)
 {
     using namespace std::chrono;
-    if (covered.empty())
-        return;
+    if (frames.empty())
+        co_return;
+    const std::shared_ptr<bool> alive = m_alive;
     const auto deadline = steady_clock::now() + milliseconds(contentWaitMs);
     // Quiet time goes by the server's clock: drawing reported while the batch was reading may
     // have ended long before its report was handled.
     const xcb_timestamp_t serverNow = m_connection.serverTime(contentWaitMs);
     const auto anchor = steady_clock::now();
-    const auto quietMs = [&] {
+    for (;;) {
+        m_connection.dispatchPending();
         const auto since = std::uint32_t(duration_cast<milliseconds>(steady_clock::now() - anchor).count());
         // Server timestamps wrap after 49 days; the difference of two recent ones does not.
-        return std::int32_t(serverNow + since - m_lastDamageTime);
-    };
-    const auto allDamaged = [&] {
-        return std::all_of(covered.begin(), covered.end(), [&](const Shot *shot) {
-            const auto found = m_redirected.find(shot->frame);
+        const auto quiet = std::int32_t(serverNow + since - m_lastDamageTime);
+        const bool damaged = std::all_of(frames.begin(), frames.end(), [&](xcb_window_t frame) {
+            const auto found = m_redirected.find(frame);
             return found == m_redirected.end() || found->second.damaged;
         });
-    };
-    for (;;) {
-        const bool damaged = allDamaged();
-        const std::int32_t quiet = quietMs();
         if (damaged && quiet >= contentQuietMs)
             break;
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0 || m_connection.isLost())
             break;
         const int wait = damaged ? contentQuietMs - std::max(quiet, 0) : contentQuietMs;
-        m_connection.waitAndDispatch(int(std::min<long long>(left, std::max(wait, 1))));
+        // The main loop goes on meanwhile (it also reads the damage reports).
+        co_await sleepFor(m_executor, double(std::min<long long>(left, std::max(wait, 1))) / 1000.0, {});
+        if (!*alive)
+            co_return;
     }
 }
 
@@ -328,7 +362,7 @@ void X11ScreenCapture::findFrames(std::vector<Shot *> &shots)
     std::erase_if(shots, [](const Shot *shot) { return shot->failure.has_value(); });
 }
 
-void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
+std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<Shot> &shots)
 {
     xcb_connection_t *c = m_connection.get();
     std::vector<Shot *> live;
@@ -342,7 +376,7 @@ void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
             live.push_back(&shot);
     }
     if (live.empty())
-        return;
+        return {};
     // Answered in the round trip of the frames' first level.
     Reply<&xcb_get_selection_owner_reply> owner;
     if (m_composite && m_managerSelection != XCB_ATOM_NONE)
@@ -360,34 +394,24 @@ void X11ScreenCapture::captureBatch(std::vector<Shot> &shots)
                 continue;
             const bool watch = m_damage && isCovered(stacking, shot->request.windowNumber);
             redirect(shot->frame, watch);
-            shot->redirectedNow = true;
             if (watch)
                 covered.push_back(shot);
         }
     }
     // Read at once: the server has drawn what it draws itself (the visible parts copied, the
-    // backgrounds) before it answers. The covered parts may still wait for their clients: those
-    // drawn after their window was read are read again once the clients have finished.
+    // backgrounds) before it answers. The covered parts may still wait for their clients, whose
+    // drawing goes on while the others are read.
     readPixels(live);
-    if (!covered.empty()) {
-        waitForContent(covered);
-        std::vector<Shot *> stale;
-        for (Shot *shot : covered) {
-            if (!shot->failure && damagedSince(shot->frame, shot->readSequence))
-                stale.push_back(shot);
-        }
-        if (!stale.empty()) {
-            readPixels(stale);
-            // One that cannot be read again keeps what its first read gave.
-            for (Shot *shot : stale) {
-                if (shot->failure && !shot->image.isNull())
-                    shot->failure.reset();
-            }
-        }
-    }
-    for (const Shot *shot : live) {
-        const auto found = m_redirected.find(shot->frame);
-        if (shot->redirectedNow && found != m_redirected.end() && found->second.damage != XCB_NONE) {
+    m_connection.flush();
+    return covered;
+}
+
+void X11ScreenCapture::stopWatching(const std::vector<xcb_window_t> &frames)
+{
+    xcb_connection_t *c = m_connection.get();
+    for (const xcb_window_t frame : frames) {
+        const auto found = m_redirected.find(frame);
+        if (found != m_redirected.end() && found->second.damage != XCB_NONE) {
             xcb_damage_destroy(c, found->second.damage);
             found->second.damage = XCB_NONE;
         }
@@ -510,6 +534,16 @@ QImage X11ScreenCapture::readShared(Shot &shot, xcb_drawable_t drawable, int off
     return QImage(m_shm->data(), width, height, qsizetype(width) * 4, format);
 }
 
+std::size_t X11ScreenCapture::preparedCount() const
+{
+    return m_prepared.size() + (m_pending ? m_pending->windows.size() : 0);
+}
+
+std::size_t X11ScreenCapture::sharedMemoryBytes() const
+{
+    return m_shm->size();
+}
+
 bool X11ScreenCapture::usesSharedMemory()
 {
     return m_shmAllowed && m_shm->isAvailable();
@@ -532,11 +566,47 @@ Task<QImage> X11ScreenCapture::captureWindow(std::uint32_t windowNumber, int wid
         if (image.size() == QSize(width, height))
             co_return image;
     }
+    const std::shared_ptr<bool> alive = m_alive;
+    if (const std::shared_ptr<PendingContent> pending = m_pending) {
+        const auto asked = std::find_if(pending->windows.begin(), pending->windows.end(), [&](const Shot &window) {
+            return window.request.windowNumber == windowNumber && window.request.width == width
+                   && window.request.height == height;
+        });
+        if (asked != pending->windows.end()) {
+            Shot shot = std::move(*asked);
+            pending->windows.erase(asked);
+            const std::uint64_t generation = m_generation;
+            if (!pending->waited)
+                co_await waitForContent(pending->frames);
+            else
+                // The rest are read one per turn of the main loop, which draws the cards given
+                // their images meanwhile.
+                co_await sleepFor(m_executor, 0, {});
+            if (!*alive || generation != m_generation)
+                throw CaptureError("The window's grid closed before it was read.");
+            if (!pending->waited) {
+                pending->waited = true;
+                stopWatching(pending->frames);
+            }
+            readAgainIfDrawn(shot);
+            if (shot.failure)
+                throw *shot.failure;
+            co_return std::move(shot.image);
+        }
+    }
     // Without a hold the capture keeps nothing after it.
     const std::shared_ptr<void> hold = holdCaptures();
     std::vector<Shot> shots;
     shots.emplace_back(CaptureRequest{windowNumber, width, height});
-    captureBatch(shots);
+    std::vector<Shot *> covered = startBatch(shots);
+    if (!covered.empty()) {
+        const std::vector<xcb_window_t> frames{covered.front()->frame};
+        co_await waitForContent(frames);
+        if (!*alive)
+            throw notAvailable();
+        stopWatching(frames);
+        readAgainIfDrawn(*covered.front());
+    }
     if (shots.front().failure)
         throw *shots.front().failure;
     co_return std::move(shots.front().image);

@@ -2,6 +2,7 @@
 // holds them, and a running compositing manager's off-screen copies are read as they are.
 #pragma once
 
+#include "core/runtime/Executor.h"
 #include "platform/ScreenCapture.h"
 
 #include <xcb/damage.h>
@@ -20,19 +21,22 @@ class X11ShmSegment;
 class X11WindowCache;
 struct WindowInfo;
 
-// Capture window numbers are client window ids. Requests block the main loop: a batch of windows
-// costs a few round trips together, the pixels of each (through shared memory where the server
-// offers it) and, right after covered windows were redirected, one wait for their clients'
-// repaints (at most contentWaitMs).
+// Capture window numbers are client window ids. A batch of windows costs a few round trips
+// together and the pixels of each (through shared memory where the server offers it); right after
+// covered windows were redirected, their clients' repaints are awaited once (at most contentWaitMs)
+// on the main loop, which runs on meanwhile.
 class X11ScreenCapture final : public ScreenCapture {
 public:
     // How long newly redirected, covered windows are given to paint what was covered.
     static constexpr int contentWaitMs = 200;
     // Their paint counts as finished once no damage came for this long.
     static constexpr int contentQuietMs = 20;
+    // How long the pixels' segment outlives the last hold.
+    static constexpr double shmKeepSeconds = 1.0;
 
-    // Redirects nothing: asks for the extensions' versions.
-    X11ScreenCapture(XcbConnection &connection, X11WindowCache &windows, X11Displays &displays);
+    // Redirects nothing: asks for the extensions' versions. Waits go through the executor, the
+    // main loop that also reads the connection.
+    X11ScreenCapture(XcbConnection &connection, X11WindowCache &windows, X11Displays &displays, Executor &executor);
     // Ends every redirection this connection made.
     ~X11ScreenCapture() override;
     X11ScreenCapture(const X11ScreenCapture &) = delete;
@@ -44,11 +48,14 @@ public:
     bool compositingManagerRuns();
     // Top-level windows this connection keeps redirected now.
     std::size_t redirectedCount() const { return m_redirected.size(); }
-    // Images a grid's batch read that no card has taken yet.
-    std::size_t preparedCount() const { return m_prepared.size(); }
+    // Windows a grid's batch readied that no card has taken yet: read, or redirected and covered,
+    // to be read once their clients have drawn.
+    std::size_t preparedCount() const;
     // Whether pixels come through MIT-SHM; turned off, they come in GetImage replies.
     bool usesSharedMemory();
     void setSharedMemoryAllowed(bool allowed) { m_shmAllowed = allowed; }
+    // Bytes of the segment the pixels come through; none once no grid held captures for a second.
+    std::size_t sharedMemoryBytes() const;
 
     // Every managed window, topmost first; panels, desktops, menus and notifications on layer 1.
     Task<std::vector<CapturableWindow>> shareableWindows() override;
@@ -69,16 +76,31 @@ private:
         explicit Shot(CaptureRequest asked) : request(asked) {}
         CaptureRequest request;
         xcb_window_t frame = XCB_WINDOW_NONE;
-        bool redirectedNow = false;
         std::uint32_t readSequence = 0; // the request that read its pixels
         QImage image;
         std::optional<CaptureError> failure;
     };
 
-    // Reads the batch's windows together: their frames, redirection where needed, their pixels
-    // each scaled once to its requested size, and one wait for the covered ones' clients, after
-    // which those drawn since their read are read again.
-    void captureBatch(std::vector<Shot> &shots);
+    // The covered windows of a grid's batch, just redirected and read once: read again, if drawn
+    // since, when a card asks for one of them, after one wait for all of their clients.
+    struct PendingContent {
+        std::vector<Shot> windows; // as the batch read them
+        std::vector<xcb_window_t> frames;
+        bool waited = false;
+    };
+
+    // Finds the batch's frames, redirects those not redirected yet (while a hold asks to keep them)
+    // and reads their pixels, each scaled once to its requested size. Returns the covered ones just
+    // redirected: their clients may still be drawing what was covered, and those drawn after
+    // their read are read again after the wait.
+    std::vector<Shot *> startBatch(std::vector<Shot> &shots);
+    // Ends the damage reports of these frames.
+    void stopWatching(const std::vector<xcb_window_t> &frames);
+    // After the wait: reads the shot again when its window was drawn since its read (keeping
+    // the first image when the second read fails).
+    void readAgainIfDrawn(Shot &shot);
+    // Whether anything drew into the redirected window after that request was handled.
+    bool damagedSince(xcb_window_t frame, std::uint32_t sequence) const;
     // The children of the root holding the clients (the window manager's frames), level by level.
     void findFrames(std::vector<Shot *> &shots);
     // Redirects the frame; a watched one reports its drawing while the batch waits.
@@ -87,14 +109,12 @@ private:
     // stacking from the window cache, topmost first).
     bool isCovered(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const;
     // Until each of them was painted after its redirection and the server saw no drawing for
-    // contentQuietMs, or contentWaitMs passed.
-    void waitForContent(const std::vector<Shot *> &covered);
+    // contentQuietMs, or contentWaitMs passed; the main loop runs meanwhile.
+    Task<void> waitForContent(std::vector<xcb_window_t> frames);
     // The pixels of the viewable windows, from their own pixmaps where they have them.
     void readPixels(std::vector<Shot *> &shots);
     // One image through the shared segment, a view valid until the next read; null on error.
     QImage readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height);
-    // Whether anything drew into the redirected window after that request was handled.
-    bool damagedSince(xcb_window_t frame, std::uint32_t sequence) const;
     void handleEvent(const xcb_generic_event_t &event);
     void release();
     void endRedirections();
@@ -102,6 +122,7 @@ private:
     XcbConnection &m_connection;
     X11WindowCache &m_windows;
     X11Displays &m_displays;
+    Executor &m_executor;
     std::unique_ptr<X11ShmSegment> m_shm;
     bool m_shmAllowed = true;
     bool m_composite = false;
@@ -113,6 +134,10 @@ private:
     std::unordered_map<xcb_window_t, Redirection> m_redirected;
     // Images a grid's batch took, until their cards ask for them (or the grid closes).
     std::unordered_map<std::uint32_t, QImage> m_prepared;
+    std::shared_ptr<PendingContent> m_pending;
+    ScopedTimer m_shmRelease;
+    // Counts the ends of holds: a read that waited checks that its grid is still open.
+    std::uint64_t m_generation = 0;
     // The server's time of the latest drawing into a window the batch redirected.
     xcb_timestamp_t m_lastDamageTime = 0;
     // Handles given out check it before they touch the capture.

@@ -28,13 +28,16 @@ public:
     // when shared memory is not available or cannot be had; the caller reads the plain way then.
     bool reserve(std::size_t bytes);
 
+    // Detaches the segment, so its pages go back to the system; the next reserve() attaches a new one.
+    void release();
+
     xcb_shm_seg_t id() const { return m_segment; }
+    // Bytes attached now; 0 before the first reserve() and after release().
+    std::size_t size() const { return m_size; }
     // What the server wrote, valid until the next read into the segment.
     const unsigned char *data() const { return m_data; }
 
 private:
-    void release();
-
     XcbConnection &m_connection;
     bool m_asked = false;
     bool m_available = false;

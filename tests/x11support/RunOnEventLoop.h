@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace vantrel::test {
 
@@ -21,6 +22,11 @@ template<typename T>
 Task<void> storeInto(Task<T> task, std::optional<T> *out)
 {
     out->emplace(co_await task);
+}
+inline Task<void> storeInto(Task<void> task, std::optional<bool> *out)
+{
+    co_await task;
+    out->emplace(true);
 }
 } // namespace detail
 
@@ -31,7 +37,7 @@ template<typename T>
 T runOnEventLoop(Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     struct State {
-        std::optional<T> value;
+        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
         std::exception_ptr error;
         bool finished = false;
         QEventLoop *loop = nullptr;
@@ -54,7 +60,8 @@ T runOnEventLoop(Task<T> task, std::chrono::milliseconds limit = std::chrono::se
         throw std::runtime_error("the task did not end in time");
     if (state->error)
         std::rethrow_exception(state->error);
-    return std::move(*state->value);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*state->value);
 }
 
 } // namespace vantrel::test

@@ -12,11 +12,13 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunSync.h"
 #include "tests/x11support/ChildProcess.h"
+#include "tests/x11support/RunOnEventLoop.h"
 #include "tests/x11support/X11InputClient.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -45,7 +47,8 @@ protected:
         other = std::make_unique<X11InputClient>(s_desktop->display());
     }
 
-    // The backend's facilities with the services' waits on the test's clock.
+    // The backend's facilities with the services' waits on the test's clock (the capture waits for
+    // window contents on the main loop: its calls run there).
     Platform platform() { return backend->platform(clock); }
     // Lets the backend read what the server sent, then runs what that posted.
     void deliver()
@@ -66,6 +69,24 @@ protected:
         return pixel;
     }
 
+    // Red under Green under Blue, one client's, listed.
+    struct OverlappingWindows {
+        std::vector<WindowRecord> records;
+        std::vector<CapturableWindow> windows;
+    };
+    OverlappingWindows openOverlappingWindows(TestClient &c)
+    {
+        c.open("red", "size=600x400 pos=100,100 colour=ff0000 title=Red");
+        c.open("green", "size=600x400 pos=400,250 colour=00ff00 title=Green");
+        c.open("blue", "size=600x400 pos=700,400 colour=0000ff title=Blue");
+        if (!probe->syncWindowManager())
+            return {};
+        AccessibilityService accessibility(platform());
+        PreviewService previews(platform());
+        return {accessibility.windows(*backend->workspace().application(c.pid())).windows,
+                runSync(clock, previews.shareableWindows())};
+    }
+
     VirtualClock clock;
     std::unique_ptr<X11InputClient> other;
 };
@@ -83,6 +104,19 @@ const WindowRecord *titled(const std::vector<WindowRecord> &records, const QStri
             return &r;
     }
     return nullptr;
+}
+
+// Gives each record's card in turn, noting its title, and after each posts a note for the main
+// loop's next turn (to the context, which drops those still pending when it goes).
+Task<void> giveCards(PreviewService previews, std::vector<WindowRecord> records, std::vector<CapturableWindow> windows,
+                     QStringList *log, QObject *context)
+{
+    for (const WindowRecord &record : records) {
+        const PreviewService::CardPreview card = co_await previews.cardPreview(record, records, windows);
+        log->push_back(card.thumbnail ? record.title : record.title + " without an image");
+        QMetaObject::invokeMethod(
+            context, [log] { log->push_back(QStringLiteral("turn")); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace
@@ -109,7 +143,7 @@ TEST_F(X11PreviewShortcutTest, AHalfCoveredWindowIsCapturedWhole)
     const WindowRecord *record = titled(records, "Red");
     ASSERT_TRUE(record);
     const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
-    const PreviewService::CardPreview card = runSync(clock, previews.cardPreview(*record, records, windows));
+    const PreviewService::CardPreview card = runOnEventLoop(previews.cardPreview(*record, records, windows));
 
     ASSERT_TRUE(card.thumbnail);
     EXPECT_EQ(card.message, "No preview · Select by name");
@@ -147,12 +181,12 @@ TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
     EXPECT_FALSE(redirected(other));
 
     // A capture outside any grid keeps nothing after it.
-    EXPECT_EQ(runSync(clock, backend->capture().captureWindow(shown, 40, 30)).size(), QSize(40, 30));
+    EXPECT_EQ(runOnEventLoop(backend->capture().captureWindow(shown, 40, 30)).size(), QSize(40, 30));
     EXPECT_FALSE(redirected(shown));
 
     std::shared_ptr<void> grid = previews.holdCaptures();
     const PreviewService::CardPreview card =
-        runSync(clock, previews.cardPreview(*titled(records, "Shown"), records, windows));
+        runOnEventLoop(previews.cardPreview(*titled(records, "Shown"), records, windows));
     ASSERT_TRUE(card.thumbnail);
     EXPECT_TRUE(isNear(card.thumbnail->pixel(200, 150), qRgb(0, 255, 0)));
     EXPECT_TRUE(redirected(shown));
@@ -162,7 +196,7 @@ TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
 
     // The program ending takes a grid's redirection along; the grid's handle may outlive it.
     grid = previews.holdCaptures();
-    runSync(clock, backend->capture().captureWindow(other, 40, 30));
+    runOnEventLoop(backend->capture().captureWindow(other, 40, 30));
     EXPECT_TRUE(redirected(other));
     backend.reset();
     // The server may read the closed connection's last requests after the probe's.
@@ -173,14 +207,9 @@ TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
 TEST_F(X11PreviewShortcutTest, AGridsWindowsAreReadTogetherAndItsCardsTakeTheirImages)
 {
     TestClient &c = client();
-    c.open("red", "size=600x400 pos=100,100 colour=ff0000 title=Red");
-    c.open("green", "size=600x400 pos=400,250 colour=00ff00 title=Green");
-    c.open("blue", "size=600x400 pos=700,400 colour=0000ff title=Blue");
-    ASSERT_TRUE(probe->syncWindowManager());
-    AccessibilityService accessibility(platform());
+    const auto [records, windows] = openOverlappingWindows(c);
+    ASSERT_EQ(records.size(), 3u);
     PreviewService previews(platform());
-    const std::vector<WindowRecord> records = accessibility.windows(*backend->workspace().application(c.pid())).windows;
-    const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
     X11ScreenCapture &capture = backend->capture();
 
     // Each path once: through the shared segment, then in GetImage replies.
@@ -189,14 +218,15 @@ TEST_F(X11PreviewShortcutTest, AGridsWindowsAreReadTogetherAndItsCardsTakeTheirI
         capture.setSharedMemoryAllowed(shared);
         ASSERT_EQ(capture.usesSharedMemory(), shared);
         std::shared_ptr<void> grid = previews.holdCaptures();
-        runSync(clock, previews.prepareCaptures(c.pid(), windows));
+        runOnEventLoop(previews.prepareCaptures(c.pid(), windows));
         EXPECT_EQ(capture.redirectedCount(), 3u);
         EXPECT_EQ(capture.preparedCount(), 3u);
+        EXPECT_EQ(capture.sharedMemoryBytes() > 0, shared);
         for (const auto &[title, colour] : {std::pair{"Red", qRgb(255, 0, 0)}, std::pair{"Green", qRgb(0, 255, 0)},
                                             std::pair{"Blue", qRgb(0, 0, 255)}}) {
             const WindowRecord *record = titled(records, title);
             ASSERT_TRUE(record) << title;
-            const PreviewService::CardPreview card = runSync(clock, previews.cardPreview(*record, records, windows));
+            const PreviewService::CardPreview card = runOnEventLoop(previews.cardPreview(*record, records, windows));
             ASSERT_TRUE(card.thumbnail) << title;
             EXPECT_EQ(card.thumbnail->size(), PreviewService::imageSize(record->frame));
             // The covered lower right is the window's own colour.
@@ -207,7 +237,38 @@ TEST_F(X11PreviewShortcutTest, AGridsWindowsAreReadTogetherAndItsCardsTakeTheirI
         EXPECT_EQ(capture.preparedCount(), 0u);
         grid.reset();
         EXPECT_EQ(capture.redirectedCount(), 0u);
+        // The next grid, opened soon, reuses the segment; a while after the last grid closed no
+        // segment of pixels stays attached.
+        EXPECT_EQ(capture.sharedMemoryBytes() > 0, shared);
+        QElapsedTimer bound; // a bound, not a wait: the release ends the loop
+        bound.start();
+        while (capture.sharedMemoryBytes() > 0 && !bound.hasExpired(10000))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(capture.sharedMemoryBytes(), 0u);
     }
+}
+
+// The covered windows' clients draw while the main loop runs on, and the cards after the first
+// covered one are read one per turn of it, so the grid draws the cards it has while the rest are read.
+TEST_F(X11PreviewShortcutTest, CoveredCardsAreReadOnePerTurnOfTheMainLoop)
+{
+    TestClient &c = client();
+    const auto [records, windows] = openOverlappingWindows(c);
+    ASSERT_EQ(records.size(), 3u);
+    PreviewService previews(platform());
+    const std::shared_ptr<void> grid = previews.holdCaptures();
+    runOnEventLoop(previews.prepareCaptures(c.pid(), windows));
+
+    QStringList log;
+    QObject context; // the last note, never delivered, goes with it
+    runOnEventLoop(giveCards(previews, records, windows, &log, &context));
+    // Red and Green lie under another window; Blue lies on top and was read with the batch.
+    const qsizetype red = log.indexOf("Red");
+    const qsizetype green = log.indexOf("Green");
+    ASSERT_GE(red, 0) << log.join(' ').toStdString();
+    ASSERT_GE(green, 0) << log.join(' ').toStdString();
+    EXPECT_TRUE(log.contains("Blue")) << log.join(' ').toStdString();
+    EXPECT_EQ(log.at(std::max(red, green) - 1), "turn") << log.join(' ').toStdString();
 }
 
 TEST_F(X11PreviewShortcutTest, SharedMemoryAndGetImageGiveTheSamePixels)
@@ -225,11 +286,11 @@ TEST_F(X11PreviewShortcutTest, SharedMemoryAndGetImageGiveTheSamePixels)
     // window manager's title bar; then scaled, through the same path.
     std::shared_ptr<void> grid = capture.holdCaptures();
     ASSERT_TRUE(capture.usesSharedMemory()); // Xvfb offers MIT-SHM
-    const QImage shared = runSync(clock, capture.captureWindow(red, width, height));
-    const QImage sharedSmall = runSync(clock, capture.captureWindow(red, width / 3, height / 3));
+    const QImage shared = runOnEventLoop(capture.captureWindow(red, width, height));
+    const QImage sharedSmall = runOnEventLoop(capture.captureWindow(red, width / 3, height / 3));
     capture.setSharedMemoryAllowed(false);
-    const QImage plain = runSync(clock, capture.captureWindow(red, width, height));
-    const QImage plainSmall = runSync(clock, capture.captureWindow(red, width / 3, height / 3));
+    const QImage plain = runOnEventLoop(capture.captureWindow(red, width, height));
+    const QImage plainSmall = runOnEventLoop(capture.captureWindow(red, width / 3, height / 3));
 
     ASSERT_EQ(shared.size(), QSize(width, height));
     EXPECT_TRUE(shared == plain);
@@ -257,7 +318,7 @@ TEST_F(X11PreviewShortcutTest, ACompositingManagersImagesAreReadWithoutOwnRedire
     ASSERT_TRUE(owned());
 
     std::shared_ptr<void> grid = backend->capture().holdCaptures();
-    const QImage image = runSync(clock, backend->capture().captureWindow(red, 400, 300));
+    const QImage image = runOnEventLoop(backend->capture().captureWindow(red, 400, 300));
     EXPECT_EQ(backend->capture().redirectedCount(), 0u);
     // The part under the cover is red too: the manager keeps the whole window off screen.
     EXPECT_TRUE(isNear(image.pixel(380, 200), qRgb(255, 0, 0))) << std::hex << image.pixel(380, 200);
@@ -280,15 +341,15 @@ TEST_F(X11PreviewShortcutTest, AMinimizedWindowHasNoImageButItsMessage)
     EXPECT_TRUE(record->isMinimized);
     const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
 
-    const PreviewService::CardPreview card = runSync(clock, previews.cardPreview(*record, records, windows));
+    const PreviewService::CardPreview card = runOnEventLoop(previews.cardPreview(*record, records, windows));
     EXPECT_FALSE(card.thumbnail);
     EXPECT_FALSE(card.captureFailed);
     EXPECT_EQ(card.message, "Minimized · Select to restore and move");
     // Asked directly, the capture refuses it rather than giving a black image.
-    EXPECT_THROW(runSync(clock, backend->capture().captureWindow(hidden, 100, 80)), CaptureError);
+    EXPECT_THROW(runOnEventLoop(backend->capture().captureWindow(hidden, 100, 80)), CaptureError);
 
     const PreviewService::CardPreview shown =
-        runSync(clock, previews.cardPreview(*titled(records, "Shown"), records, windows));
+        runOnEventLoop(previews.cardPreview(*titled(records, "Shown"), records, windows));
     ASSERT_TRUE(shown.thumbnail);
     EXPECT_TRUE(isNear(shown.thumbnail->pixel(250, 250), qRgb(0, 255, 0)));
 }
