@@ -4,7 +4,6 @@
 
 #include "core/CursorDestination.h"
 #include "core/LauncherPlacement.h"
-#include "platform/ResidentPages.h"
 #include "Vantrel/services/AppSettings.h"
 #include "Vantrel/services/CursorMoveService.h"
 #include "Vantrel/services/DisplayKey.h"
@@ -281,7 +280,7 @@ void LauncherCoordinator::releaseFreedMemoryLater()
     const QPointer<LauncherCoordinator> self(this);
     m_memoryRelease = ScopedTimer(m_platform.executor, m_platform.executor.scheduleAfter(memoryReleaseDelay, [self] {
         if (self && !self->isShown())
-            ResidentPages::release();
+            malloc_trim(0);
     }));
 }
 
