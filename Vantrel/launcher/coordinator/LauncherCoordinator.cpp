@@ -448,20 +448,34 @@ void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCur
                 L10n::tr(QStringLiteral("This display is no longer connected. Show the launcher again.")));
         return;
     }
-    // Refused while a window is moved: the list stays where it is, the rest still happens.
-    expand(id, false);
-    if (moveCursor) {
+    const auto movePointer = [&]() -> std::optional<QString> {
         try {
             CursorMoveService::move(m_platform.displays, m_platform.pointer, *target, shown->frame());
         } catch (const VantrelError &error) {
-            if (m_displaySelection)
-                m_displaySelection->setError(error.message());
-            else
-                showDisplaySelection(error.message());
-            if (!m_selectionPanels.empty())
-                makeKey(*m_selectionPanels.front());
-            return;
+            return error.message();
         }
+        return std::nullopt;
+    };
+    // The pointer goes first to where the list will be, while no window of the program waits to
+    // be mapped: its read-back would otherwise wait for the window manager to map the list.
+    const bool pointerFirst = moveCursor && !isMoving();
+    std::optional<QString> pointerError;
+    if (pointerFirst) {
+        LauncherPanelKinds::shapeAsList(*shown, *target, m_settings, m_platform.displays);
+        pointerError = movePointer();
+    }
+    // Refused while a window is moved: the list stays where it is, the rest still happens.
+    expand(id, false);
+    if (moveCursor && !pointerFirst)
+        pointerError = movePointer();
+    if (pointerError) {
+        if (m_displaySelection)
+            m_displaySelection->setError(*pointerError);
+        else
+            showDisplaySelection(*pointerError);
+        if (!m_selectionPanels.empty())
+            makeKey(*m_selectionPanels.front());
+        return;
     }
     if (remember)
         m_settings.rememberDisplay(*target);
