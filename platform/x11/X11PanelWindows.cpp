@@ -55,6 +55,17 @@ void X11PanelWindows::makeFloating(QWindow &window)
     const auto id = xcb_window_t(window.winId());
     const std::vector<xcb_atom_t> wanted{a._NET_WM_STATE_ABOVE, a._NET_WM_STATE_STICKY, a._NET_WM_STATE_SKIP_TASKBAR,
                                          a._NET_WM_STATE_SKIP_PAGER};
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && !window.isVisible()) {
+        // About to be mapped by Qt: on Qt's own connection the properties reach the server before
+        // its map request without a round trip, and the states are ours alone to set (Qt merges
+        // its own into them when it maps the window).
+        xcb_connection_t *qt = x11->connection();
+        xcb_change_property(qt, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32,
+                            std::uint32_t(wanted.size()), wanted.data());
+        xcb_change_property(qt, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+        return;
+    }
 
     Reply<&xcb_get_window_attributes_reply> attributes(c, xcb_get_window_attributes(c, id));
     PropertyReply current = requestProperty(c, id, a._NET_WM_STATE, XCB_ATOM_ATOM, maxStates);

@@ -743,11 +743,23 @@ bool X11WindowCache::supports(xcb_atom_t atom)
 
 std::vector<Strut> X11WindowCache::struts()
 {
-    // Read with each window's first read and again when its struts change.
+    // Read with each window's first read and again when its struts change; what else changed of
+    // the other windows (titles, moves) waits for the next listing.
+    const XcbConnection::CatchUp catchUp(m_connection);
+    if (catchUp.outermost())
+        purge();
+    if (m_listStale)
+        refreshRoot();
+    std::vector<xcb_window_t> unread;
+    for (xcb_window_t w : m_order)
+        if (const auto it = m_entries.find(w);
+            it != m_entries.end() && !it->second.destroyed && (it->second.dirty & Part::strut))
+            unread.push_back(w);
+    refreshStale(unread);
     std::vector<Strut> result;
-    for (const WindowInfo *info : windows())
-        if (info->strut)
-            result.push_back(*info->strut);
+    for (xcb_window_t w : m_order)
+        if (const auto it = m_entries.find(w); it != m_entries.end() && !it->second.destroyed && it->second.info.strut)
+            result.push_back(*it->second.info.strut);
     return result;
 }
 

@@ -105,7 +105,8 @@ public:
     // Whether a window manager that follows EWMH runs (its _NET_SUPPORTING_WM_CHECK window names
     // itself); without one there is no client list and nobody to ask for the keyboard.
     bool hasWindowManager();
-    // Struts of every managed window (panels that are clients).
+    // Struts of every managed window (panels that are clients). Reads only the client list and
+    // the windows whose struts are not read yet or changed.
     std::vector<Strut> struts();
     // Reads WM_CLASS, _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE of those windows whose
     // identity is not read yet, in one batch: the listing itself does not read them.

@@ -27,7 +27,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -84,6 +86,7 @@ LauncherCoordinator::LauncherCoordinator(Platform platform, PermissionService &p
             windowOperationEnded(*m_expandedID);
     });
     connect(m_opening, &WindowOpeningFlow::finished, this, &LauncherCoordinator::hide);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &LauncherCoordinator::keepKeyboardFromIcons);
     connect(m_opening, &WindowOpeningFlow::listRequested, this, [this](std::uint32_t id) {
         // Back to the list on the destination display, without moving the pointer or remembering it.
         show(false, false);
@@ -230,19 +233,30 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
         if (const auto index = CursorDestinationPolicy::index(m_settings.cursorDestination().displayKey, keys))
             listID = screens[std::size_t(*index)].displayID;
     }
-    // The list's panel shows first at the list's size: no icon is drawn there only to be replaced.
+    // The list's panel shows at the list's size: no icon is drawn there only to be replaced.
+    std::vector<std::pair<LauncherPanel *, Screen>> icons;
     for (const Screen &screen : distinctScreens(screens)) {
         LauncherPanel *created = m_panelPool.take(screen.displayID);
         m_panels.emplace(screen.displayID, LaterPtr<LauncherPanel>(created));
-        if (screen.displayID == listID)
-            continue;
-        collapse(*created, screen);
-        created->show();
+        if (screen.displayID != listID)
+            icons.emplace_back(created, screen);
     }
     m_keyRouter->start();
+    const auto showIcons = [&] {
+        for (auto &[icon, screen] : icons) {
+            collapse(*icon, screen);
+            icon->show();
+        }
+    };
 
     if (listID) {
+        // The list first: the window manager maps windows in the order asked, and the icons on the
+        // other displays need no data.
         openList(*listID, false, moveCursor);
+        showIcons();
+        // A display chooser shown instead stays above the icons.
+        for (const auto &chooser : m_selectionPanels)
+            chooser->raise();
         // The list could not open there: that display shows its icon like the others.
         LauncherPanel *shown = panel(*listID);
         const std::optional<Screen> target = screen(*listID);
@@ -252,7 +266,22 @@ void LauncherCoordinator::show(bool forceSelection, bool moveCursor)
         }
         return;
     }
+    showIcons();
     showDisplaySelection(std::nullopt);
+}
+
+void LauncherCoordinator::keepKeyboardFromIcons(QWindow *focused)
+{
+    // Some window systems activate every window shown, also one that takes no keys (the icons
+    // show after the list): the keyboard goes back to the panel that holds it.
+    if (!focused || !m_keyPanel || !m_keyPanel->isVisible())
+        return;
+    for (const auto &[id, shown] : m_panels) {
+        if (shown.get() != m_keyPanel && !shown->acceptsKeys() && shown->windowHandle() == focused) {
+            makeKey(*m_keyPanel);
+            return;
+        }
+    }
 }
 
 void LauncherCoordinator::hide()
@@ -419,20 +448,34 @@ void LauncherCoordinator::openList(std::uint32_t id, bool remember, bool moveCur
                 L10n::tr(QStringLiteral("This display is no longer connected. Show the launcher again.")));
         return;
     }
-    // Refused while a window is moved: the list stays where it is, the rest still happens.
-    expand(id, false);
-    if (moveCursor) {
+    const auto movePointer = [&]() -> std::optional<QString> {
         try {
             CursorMoveService::move(m_platform.displays, m_platform.pointer, *target, shown->frame());
         } catch (const VantrelError &error) {
-            if (m_displaySelection)
-                m_displaySelection->setError(error.message());
-            else
-                showDisplaySelection(error.message());
-            if (!m_selectionPanels.empty())
-                makeKey(*m_selectionPanels.front());
-            return;
+            return error.message();
         }
+        return std::nullopt;
+    };
+    // The pointer goes first to where the list will be, while no window of the program waits to
+    // be mapped: its read-back would otherwise wait for the window manager to map the list.
+    const bool pointerFirst = moveCursor && !isMoving();
+    std::optional<QString> pointerError;
+    if (pointerFirst) {
+        LauncherPanelKinds::shapeAsList(*shown, *target, m_settings, m_platform.displays);
+        pointerError = movePointer();
+    }
+    // Refused while a window is moved: the list stays where it is, the rest still happens.
+    expand(id, false);
+    if (moveCursor && !pointerFirst)
+        pointerError = movePointer();
+    if (pointerError) {
+        if (m_displaySelection)
+            m_displaySelection->setError(*pointerError);
+        else
+            showDisplaySelection(*pointerError);
+        if (!m_selectionPanels.empty())
+            makeKey(*m_selectionPanels.front());
+        return;
     }
     if (remember)
         m_settings.rememberDisplay(*target);

@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+class QWindow;
+
 namespace vantrel {
 
 class AppSettings;
@@ -117,6 +119,7 @@ private:
     // The list on the display: expanded, pointer moved there when asked, display remembered when asked.
     void openList(std::uint32_t id, bool remember, bool moveCursor);
     void expand(std::uint32_t id, bool dismissSelection);
+    void keepKeyboardFromIcons(QWindow *focused);
     void collapse(LauncherPanel &panel, const Screen &screen);
     void showDisplaySelection(const std::optional<QString> &error);
     void dismissDisplaySelection();

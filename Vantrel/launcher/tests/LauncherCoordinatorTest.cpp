@@ -14,6 +14,7 @@
 #include "tests/support/QtPrinters.h"
 #include "Vantrel/ui/SymbolButton.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -67,6 +68,37 @@ TEST_F(LauncherCoordinatorTest, ShowOpensTheListOnTheRememberedDisplayWithTheSea
     EXPECT_TRUE(listView(list)->searchField().hasFocus());
     EXPECT_FALSE(c().expandedModel()->isLoading()) << "the list was refreshed";
     EXPECT_FALSE(c().expandedModel()->apps().empty());
+}
+
+// A window manager maps windows in the order they are asked for, and a read-back from the server
+// waits for every map asked before it: the pointer is moved before the list shows, and the list
+// shows before the other displays' icons.
+TEST_F(LauncherCoordinatorTest, ThePointerMovesBeforeTheListShowsAndTheListBeforeTheIcons)
+{
+    struct ShowOrder final : QObject {
+        explicit ShowOrder(const sim::SimPointer &pointer) : pointer(pointer) {}
+        const sim::SimPointer &pointer;
+        std::vector<std::pair<const QObject *, std::size_t>> shown; // each panel, the warps made before it
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<LauncherPanel *>(object))
+                shown.emplace_back(object, pointer.warps().size());
+            return false;
+        }
+    };
+    rememberDisplay(sideID);
+    ShowOrder order(desktop.pointer());
+    qApp->installEventFilter(&order);
+    c().show(false, true);
+    qApp->removeEventFilter(&order);
+
+    ASSERT_EQ(order.shown.size(), 2u);
+    EXPECT_EQ(order.shown[0].first, c().panel(sideID)) << "the list first";
+    EXPECT_EQ(order.shown[0].second, 1u) << "the pointer is on the list's display already";
+    EXPECT_EQ(order.shown[1].first, c().panel(mainID));
+    settle();
+    EXPECT_EQ(c().keyPanel(), c().panel(sideID));
+    EXPECT_TRUE(c().panel(sideID)->isActiveWindow()) << "the icon shown after it did not take the keyboard";
 }
 
 TEST_F(LauncherCoordinatorTest, WithoutOneRememberedDisplayOrWhenForcedTheChooserOpens)
