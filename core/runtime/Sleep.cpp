@@ -8,6 +8,11 @@ SleepAwaiter::SleepAwaiter(Executor &executor, double seconds, std::stop_token s
 {
 }
 
+SleepAwaiter::SleepAwaiter(Executor &executor, NextTurn, std::stop_token stop)
+    : m_executor(executor), m_stop(std::move(stop)), m_state(std::make_shared<State>())
+{
+}
+
 SleepAwaiter::~SleepAwaiter()
 {
     // Callbacks still queued for this sleep must not touch a destroyed frame.
@@ -18,12 +23,16 @@ void SleepAwaiter::await_suspend(std::coroutine_handle<> handle)
 {
     m_state->handle = handle;
     std::shared_ptr<State> state = m_state;
-    m_timer = ScopedTimer(m_executor, m_executor.scheduleAfter(m_seconds, [state] {
+    auto resume = [state] {
         if (!state->handle || state->resumed)
             return;
         state->resumed = true;
         state->handle.resume();
-    }));
+    };
+    if (m_seconds)
+        m_timer = ScopedTimer(m_executor, m_executor.scheduleAfter(*m_seconds, std::move(resume)));
+    else
+        m_executor.post(std::move(resume));
     Executor *executor = &m_executor;
     m_onStop.emplace(m_stop, std::function<void()>([state, executor] {
                          executor->post([state] {
@@ -47,6 +56,11 @@ void SleepAwaiter::await_resume()
 Task<void> sleepFor(Executor &executor, double seconds, std::stop_token stop)
 {
     co_await SleepAwaiter(executor, seconds, std::move(stop));
+}
+
+Task<void> nextTurn(Executor &executor, std::stop_token stop)
+{
+    co_await SleepAwaiter(executor, SleepAwaiter::NextTurn{}, std::move(stop));
 }
 
 } // namespace vantrel

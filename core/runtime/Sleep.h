@@ -17,7 +17,12 @@ namespace vantrel {
 // on the next turn of the loop after a stop request (never inside request_stop() itself).
 class SleepAwaiter {
 public:
+    // Resumes by a task posted to the executor: after the work posted before it, and without
+    // waiting for the loop to go idle as a timer does.
+    struct NextTurn {};
+
     SleepAwaiter(Executor &executor, double seconds, std::stop_token stop);
+    SleepAwaiter(Executor &executor, NextTurn, std::stop_token stop);
     SleepAwaiter(SleepAwaiter &&) = delete;
     SleepAwaiter &operator=(SleepAwaiter &&) = delete;
     ~SleepAwaiter();
@@ -34,7 +39,7 @@ private:
     };
 
     Executor &m_executor;
-    double m_seconds;
+    std::optional<double> m_seconds; // none: the next turn
     std::stop_token m_stop;
     std::shared_ptr<State> m_state;
     ScopedTimer m_timer;
@@ -43,5 +48,9 @@ private:
 
 // The same as a task, for injected `wait` operations.
 Task<void> sleepFor(Executor &executor, double seconds, std::stop_token stop);
+
+// Hands control back to the loop: input, painting and the work posted so far run first. Unlike
+// sleepFor(0), which waits for a timer, it does not wait until the loop has nothing else to do.
+Task<void> nextTurn(Executor &executor, std::stop_token stop);
 
 } // namespace vantrel

@@ -69,6 +69,13 @@ Task<void> sleepOnce(VirtualClock *clock, std::stop_token stop, std::vector<std:
     trace->push_back("after");
 }
 
+Task<void> turnOnce(VirtualClock *clock, std::stop_token stop, std::vector<std::string> *trace)
+{
+    trace->push_back("before");
+    co_await nextTurn(*clock, stop);
+    trace->push_back("after");
+}
+
 Task<void> forward(Task<void> inner)
 {
     co_await inner;
@@ -199,4 +206,36 @@ TEST(RuntimeTest, SleepAfterAStopRequestThrowsWithoutWaiting)
     int completed = 0;
     EXPECT_THROW(runSync(clock, waitTimes(&clock, 1, stop.get_token(), &completed)), Cancelled);
     EXPECT_EQ(clock.now(), 0);
+}
+
+TEST(RuntimeTest, NextTurnResumesAfterWorkPostedBeforeItWithoutATimer)
+{
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "stopped while waiting" : "resumed");
+        VirtualClock clock(0);
+        std::vector<std::string> trace;
+        std::exception_ptr error;
+        bool finished = false;
+        std::stop_source stop;
+        clock.post([&] { trace.push_back("posted before"); });
+        spawn(turnOnce(&clock, stop.get_token(), &trace), stop, [&](std::exception_ptr e) {
+            error = e;
+            finished = true;
+        });
+        EXPECT_EQ(trace, std::vector<std::string>{"before"});
+        EXPECT_EQ(clock.pendingTimerCount(), 0u);
+        clock.post([&] { trace.push_back("posted after"); });
+        if (cancelled)
+            stop.request_stop();
+        clock.runUntilIdle();
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(clock.now(), 0);
+        if (cancelled) {
+            EXPECT_TRUE(isCancellation(error));
+            EXPECT_EQ(trace, (std::vector<std::string>{"before", "posted before", "posted after"}));
+        } else {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(trace, (std::vector<std::string>{"before", "posted before", "after", "posted after"}));
+        }
+    }
 }

@@ -160,8 +160,9 @@ void LauncherModel::applicationsChanged()
 
 Task<void> LauncherModel::listApplications(QPointer<LauncherModel> model, Executor *executor, std::stop_token stop)
 {
-    // A listing runs from the next turn on: refresh() returns before anything is read.
-    co_await sleepFor(*executor, 0, stop);
+    // A listing runs from the next turn on: refresh() returns before anything is read. Posted,
+    // not timed: a timer would wait until the panel's mapping and first paint are all done.
+    co_await nextTurn(*executor, stop);
     if (!model)
         co_return;
 
@@ -190,7 +191,7 @@ Task<void> LauncherModel::listApplications(QPointer<LauncherModel> model, Execut
             co_return;
         rows.push_back(model->makeRow(*named.app));
         // Input and painting run between two applications.
-        co_await sleepFor(*executor, 0, stop);
+        co_await nextTurn(*executor, stop);
     }
     if (stop.stop_requested() || !model)
         co_return;
