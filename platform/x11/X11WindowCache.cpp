@@ -2,7 +2,9 @@
 // where X events said something changed.
 #include "platform/x11/X11WindowCache.h"
 
+#include "platform/x11/X11PropertyWatch.h"
 #include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/res.h>
 
@@ -324,25 +326,8 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
             }
             break;
         }
-        const auto it = m_entries.find(e.window);
-        if (it == m_entries.end())
-            break;
-        Entry &entry = it->second;
-        if (e.atom == a._NET_WM_ICON) {
-            entry.icon.reset();
-        } else if (e.atom == XCB_ATOM_WM_CLASS || e.atom == a._GTK_APPLICATION_ID
-                   || e.atom == a._KDE_NET_WM_DESKTOP_FILE) {
-            entry.identityRead = false;
-        } else if (e.atom == a._NET_WM_ALLOWED_ACTIONS) {
-            entry.allowedRead = false;
-        } else if (const unsigned part = partOf(a, e.atom) & ~entry.settled()) {
-            // Only what changed is read again.
-            entry.dirty |= part;
-            m_someStale = true;
-            if (part == Part::strut && onWorkAreaChanged)
-                onWorkAreaChanged();
-        }
-        // Anything else (user times, opacity, ...) is not read: not worth a re-read.
+        if (const auto it = m_entries.find(e.window); it != m_entries.end())
+            propertyChanged(it->second, e.atom);
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
@@ -376,6 +361,25 @@ void X11WindowCache::handleEvent(const xcb_generic_event_t &event)
     default:
         break;
     }
+}
+
+void X11WindowCache::propertyChanged(Entry &entry, xcb_atom_t atom)
+{
+    const Atoms &a = m_connection.atoms();
+    if (atom == a._NET_WM_ICON) {
+        entry.icon.reset();
+    } else if (atom == XCB_ATOM_WM_CLASS || atom == a._GTK_APPLICATION_ID || atom == a._KDE_NET_WM_DESKTOP_FILE) {
+        entry.identityRead = false;
+    } else if (atom == a._NET_WM_ALLOWED_ACTIONS) {
+        entry.allowedRead = false;
+    } else if (const unsigned part = partOf(a, atom) & ~entry.settled()) {
+        // Only what changed is read again.
+        entry.dirty |= part;
+        m_someStale = true;
+        if (part == Part::strut && onWorkAreaChanged)
+            onWorkAreaChanged();
+    }
+    // Anything else (user times, opacity, ...) is not read: not worth a re-read.
 }
 
 void X11WindowCache::refreshRoot()
@@ -451,26 +455,82 @@ void X11WindowCache::followProperties(bool follow)
 {
     if (follow == m_followingProperties)
         return;
-    m_followingProperties = follow;
-    for (auto &[w, entry] : m_entries) {
-        if (!follow) {
+    if (!follow) {
+        // Notes of an earlier spell are taken over first: the watch notes one spell at a time.
+        applyNotedChanges();
+        m_followingProperties = false;
+        std::vector<xcb_window_t> quietened;
+        for (auto &[w, entry] : m_entries)
+            if (mayQuieten(entry))
+                quietened.push_back(w);
+        if (!quietened.empty() && !std::exchange(m_watchTried, true))
+            m_watch = X11PropertyWatch::open(m_connection.displayName());
+        // Noted there before they are quiet here: no change falls in between.
+        const bool noted = !quietened.empty() && m_watch && m_watch->watch(quietened);
+        for (xcb_window_t w : quietened) {
+            Entry &entry = m_entries.find(w)->second;
             quieten(w, entry);
-        } else if (entry.quiet) {
-            // Selected again by the next read, before its requests: no change falls in between.
-            entry.quiet = false;
-            entry.watched = false;
+            entry.noted = noted;
+        }
+        xcb_flush(m_connection.get());
+        return;
+    }
+    m_followingProperties = true;
+    for (auto &[w, entry] : m_entries) {
+        if (!entry.quiet)
+            continue;
+        // Selected again by the next read, before its requests: no change falls in between.
+        entry.quiet = false;
+        entry.watched = false;
+        m_someStale = true;
+        if (!entry.noted) {
             entry.dirty |= propertyParts;
             entry.allowedRead = false;
-            m_someStale = true;
         }
     }
-    xcb_flush(m_connection.get());
+    m_notesPending = m_watch && m_watch->isWatching();
+}
+
+void X11WindowCache::applyNotedChanges()
+{
+    if (!std::exchange(m_notesPending, false))
+        return;
+    xcb_connection_t *c = m_connection.get();
+    for (auto &[w, entry] : m_entries) {
+        if (!entry.watched && !entry.quiet && !entry.destroyed) {
+            xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &watchMask);
+            entry.watched = true;
+        }
+    }
+    // Followed here before the notes end: a change in between is seen by one or both.
+    Reply<&xcb_get_input_focus_reply> followed(c, xcb_get_input_focus(c));
+    followed.get();
+    m_connection.countRoundTrip();
+    const std::optional<std::set<X11PropertyWatch::Change>> changes = m_watch->collect();
+    m_connection.countRoundTrip();
+    for (auto &[w, entry] : m_entries) {
+        if (!std::exchange(entry.noted, false) || changes)
+            continue;
+        entry.dirty |= propertyParts;
+        entry.allowedRead = false;
+        m_someStale = true;
+    }
+    if (!changes)
+        return;
+    for (const auto &[w, atom] : *changes)
+        if (const auto it = m_entries.find(w); it != m_entries.end() && !it->second.destroyed)
+            propertyChanged(it->second, atom);
+}
+
+bool X11WindowCache::mayQuieten(const Entry &entry) const
+{
+    return !m_followingProperties && !entry.quiet && entry.watched && !entry.destroyed && !entry.info.strut
+           && entry.info.kind != WindowKind::dock;
 }
 
 void X11WindowCache::quieten(xcb_window_t w, Entry &entry)
 {
-    if (m_followingProperties || entry.quiet || !entry.watched || entry.destroyed || entry.info.strut
-        || entry.info.kind == WindowKind::dock)
+    if (!mayQuieten(entry))
         return;
     xcb_change_window_attributes(m_connection.get(), w, XCB_CW_EVENT_MASK, &quietMask);
     entry.quiet = true;
@@ -490,6 +550,7 @@ void X11WindowCache::refreshStale(const std::vector<xcb_window_t> &ids)
             it->second.watched = true;
         }
         it->second.info.id = w;
+        m_titlesRead += (it->second.dirty & Part::name) != 0;
         batches.emplace_back(w, WindowBatch(m_connection, w, it->second.dirty));
         it->second.dirty = 0;
     }
@@ -557,6 +618,7 @@ void X11WindowCache::derive(Entry &entry) const
 template<typename Request, typename Apply>
 void X11WindowCache::readDetail(const std::vector<xcb_window_t> &ids, bool Entry::*read, Request request, Apply apply)
 {
+    applyNotedChanges();
     std::vector<std::pair<xcb_window_t, decltype(request(xcb_window_t{}))>> pending;
     for (xcb_window_t w : ids) {
         const auto it = m_entries.find(w);
@@ -623,6 +685,7 @@ void X11WindowCache::purge()
 
 void X11WindowCache::refreshAll()
 {
+    applyNotedChanges();
     if (m_listStale)
         refreshRoot();
     if (!m_someStale)
@@ -673,6 +736,7 @@ std::vector<const WindowInfo *> X11WindowCache::windows()
 const WindowInfo *X11WindowCache::window(xcb_window_t id)
 {
     const XcbConnection::CatchUp catchUp(m_connection);
+    applyNotedChanges();
     if (catchUp.outermost())
         purge();
     const auto known = m_entries.find(id);
@@ -788,6 +852,7 @@ void X11WindowCache::invalidateAll()
 
 void X11WindowCache::prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred)
 {
+    applyNotedChanges();
     xcb_connection_t *c = m_connection.get();
     const xcb_atom_t property = m_connection.atoms()._NET_WM_ICON;
     struct Pending {

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace vantrel::x11 {
 
+class X11PropertyWatch;
 class XcbConnection;
 
 enum class WindowKind { normal, dialog, utility, toolbar, splash, menu, dock, desktop, notification };
@@ -118,15 +120,19 @@ public:
     void prefetchIcons(const std::vector<xcb_window_t> &ids, std::uint32_t preferred);
     std::optional<IconPixels> icon(xcb_window_t id, std::uint32_t preferred);
 
+    // Titles read so far, counted per window and batch. For tests and benchmarks.
+    std::uint64_t titlesRead() const { return m_titlesRead; }
+
     // Marks a window to be re-read on its next use (after a request changed it).
     void invalidate(xcb_window_t id);
     // Forgets everything read: the next use reads the whole desktop again.
     void invalidateAll();
-    // While false, other programs' property changes (titles, states, ...) wake nobody: their
-    // windows are watched for moves, maps and ends only, and their titles and states are read
-    // again, in the batch of the next use, once properties are followed again (types and frame
-    // extents are kept). Windows with a strut and docks stay followed (the work area depends on
-    // them). True at first.
+    // While false, other programs' property changes (titles, states, ...) are not followed: their
+    // windows are watched for moves, maps and ends only, and a second connection notes which of
+    // them changed, read at most once a second. Once properties are followed again, the next use
+    // reads again only what changed meanwhile (everything of what a listing shows when the notes
+    // may be incomplete, and of windows first seen meanwhile). Windows with a strut and docks stay
+    // followed (the work area depends on them). True at first.
     void followProperties(bool follow);
 
     // Notices, called from event dispatch.
@@ -139,6 +145,7 @@ private:
         unsigned dirty = Part::all; // parts to read again
         bool watched = false;
         bool quiet = false;        // watched for its structure only, while properties are not followed
+        bool noted = false;        // quiet, its property changes noted by the watch
         bool identityRead = false; // wmClass, gtkApplicationId, kdeDesktopFile
         bool allowedRead = false;  // allowedActions
         bool destroyed = false;    // erased at the next read, not under a caller's feet
@@ -149,6 +156,11 @@ private:
     };
 
     void handleEvent(const xcb_generic_event_t &event);
+    // What a change of one of the window's properties makes stale.
+    void propertyChanged(Entry &entry, xcb_atom_t atom);
+    // Once properties are followed again: follows them on this connection, then takes over what
+    // the watch noted meanwhile. Called by every read of the windows before it reads.
+    void applyNotedChanges();
     void refreshRoot();
     // The client list if it changed, then every window marked stale.
     void refreshAll();
@@ -162,7 +174,9 @@ private:
     // Drops windows found gone; only the outermost read does, so a WindowInfo a caller holds
     // stays readable while it waits for the window manager.
     void purge();
-    // Stops following the entry's properties when it may go without (not while followed).
+    // Whether the entry's properties may go without following (not while followed).
+    bool mayQuieten(const Entry &entry) const;
+    // Stops following the entry's properties when it may go without.
     void quieten(xcb_window_t w, Entry &entry);
 
     XcbConnection &m_connection;
@@ -173,6 +187,10 @@ private:
     std::vector<xcb_window_t> m_order; // topmost first
     std::unordered_map<xcb_window_t, Entry> m_entries;
     bool m_followingProperties = true;
+    std::unique_ptr<X11PropertyWatch> m_watch; // opened at the first quiet spell
+    bool m_watchTried = false;
+    bool m_notesPending = false; // followed again, what the watch noted not taken over yet
+    std::uint64_t m_titlesRead = 0;
     bool m_someStale = true;                                             // some entry waits to be re-read
     std::unordered_map<std::int32_t, std::vector<xcb_window_t>> m_byPid; // topmost first
     bool m_byPidStale = true;

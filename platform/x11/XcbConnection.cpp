@@ -37,7 +37,9 @@ std::unique_ptr<XcbConnection> XcbConnection::open(const QString &displayName)
             xcb_disconnect(connection);
         throw X11Unavailable(x11RequiredMessage().toStdString());
     }
-    return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screenNumber));
+    std::unique_ptr<XcbConnection> opened(new XcbConnection(connection, screenNumber));
+    opened->m_displayName = displayName;
+    return opened;
 }
 
 XcbConnection::XcbConnection(xcb_connection_t *connection, int screenNumber)

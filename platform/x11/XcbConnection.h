@@ -40,6 +40,8 @@ public:
     XcbConnection &operator=(const XcbConnection &) = delete;
 
     xcb_connection_t *get() const { return m_connection; }
+    // The display opened, as named (empty: $DISPLAY), for another connection to the same server.
+    const QString &displayName() const { return m_displayName; }
     xcb_screen_t *screen() const { return m_screen; }
     xcb_window_t root() const { return m_screen->root; }
     int screenNumber() const { return m_screenNumber; }
@@ -125,6 +127,7 @@ private:
     bool checkLost();
 
     xcb_connection_t *m_connection = nullptr;
+    QString m_displayName;
     int m_screenNumber = 0;
     xcb_screen_t *m_screen = nullptr;
     Atoms m_atoms;

@@ -767,6 +767,58 @@ TEST_F(X11BackendTest, TitleChangesNotFollowedWakeNobodyAndAreReadOnceFollowedAg
     EXPECT_EQ(control().title(window).valueOr(), QStringLiteral("Followed again"));
 }
 
+TEST_F(X11BackendTest, AfterAQuietSpellOnlyWhatChangedMeanwhileIsReadAgain)
+{
+    std::vector<std::string> commands{"open a size=200x150 pos=100,100 title=A",
+                                      "open b size=200x150 pos=160,160 title=B",
+                                      "open c size=200x150 pos=220,220 class=before/Before title=C"};
+    // Windows nothing changes: read again only when the notes cannot be trusted.
+    constexpr int unchanged = 6;
+    for (int i = 0; i < unchanged; ++i)
+        commands.push_back("open u" + std::to_string(i) + " size=100x100 pos=" + std::to_string(400 + 20 * i) + ",400");
+    TestClient &c = client(commands);
+    X11WindowCache &cache = backend->windows();
+    const auto titleOf = [&](xcb_window_t w) {
+        const WindowInfo *info = cache.window(w);
+        return info ? info->title : QString();
+    };
+    const auto set = [&](xcb_window_t w, const char *property, const char *type, const std::string &value) {
+        xcb_change_property(probe->connection(), XCB_PROP_MODE_REPLACE, w, probe->atom(property), probe->atom(type), 8,
+                            std::uint32_t(value.size()), value.data());
+        std::free(xcb_get_input_focus_reply(probe->connection(), xcb_get_input_focus(probe->connection()), nullptr));
+    };
+    ASSERT_TRUE(eventually([&] { return titleOf(c.window("c")) == QStringLiteral("C"); }));
+    cache.prefetchIdentities({c.window("c")});
+    ASSERT_EQ(cache.window(c.window("c"))->wmClass.className, QStringLiteral("Before"));
+    probe->waitFor([&] { return probe->activeWindow() == c.window("c"); }, std::chrono::seconds(1));
+    cache.windows();
+
+    backend->workspace().followWindowChanges(false);
+    // A window first seen while nothing is followed is read whole, its later changes not noted.
+    c.open("d", "size=200x150 pos=280,280 title=D");
+    ASSERT_TRUE(eventually([&] { return titleOf(c.window("d")) == QStringLiteral("D"); }));
+    backend->connection().sync();
+    set(c.window("a"), "_NET_WM_NAME", "UTF8_STRING", "A renamed");
+    set(c.window("c"), "WM_CLASS", "STRING", std::string("after\0After\0", 12));
+    set(c.window("d"), "_NET_WM_NAME", "UTF8_STRING", "D renamed");
+
+    backend->workspace().followWindowChanges(true);
+    const std::uint64_t readBefore = cache.titlesRead();
+    cache.windows();
+    EXPECT_EQ(cache.titlesRead() - readBefore, 2u)
+        << "the renamed window's and the one not noted, of " << unchanged + 4 << " windows not followed";
+    EXPECT_EQ(titleOf(c.window("a")), QStringLiteral("A renamed"));
+    EXPECT_EQ(titleOf(c.window("b")), QStringLiteral("B"));
+    EXPECT_EQ(titleOf(c.window("d")), QStringLiteral("D renamed"));
+    cache.prefetchIdentities({c.window("c")});
+    EXPECT_EQ(cache.window(c.window("c"))->wmClass.className, QStringLiteral("After"))
+        << "an identity changed meanwhile is read again too";
+
+    // Followed again: a change is an event on the program's own connection.
+    set(c.window("b"), "_NET_WM_NAME", "UTF8_STRING", "B renamed");
+    EXPECT_TRUE(eventually([&] { return titleOf(c.window("b")) == QStringLiteral("B renamed"); }));
+}
+
 TEST_F(X11BackendTest, TheMainLoopAloneReadsTheConnection)
 {
     // As the program runs it: opened on a display, its socket read by the Qt event loop.
