@@ -86,10 +86,8 @@ QString iniValue(const QString &path, const QString &key)
 } // namespace
 
 DesktopIcons::DesktopIcons(QStringList dataDirs, QString themeName)
-    : m_themeName(isPlainName(themeName) ? themeName : configuredTheme())
+    : m_announcedTheme(isPlainName(themeName) ? std::move(themeName) : QString())
 {
-    if (m_themeName.isEmpty())
-        m_themeName = QStringLiteral("hicolor");
     // WORKAROUND: Qt 6.4 takes an icon that several folders hold in the same size from the last
     // folder, where the desktop takes it from the first; so the folders go to Qt last first.
     // (Qt reads a theme's index.theme from the first folder that has one: the system's copy.)
@@ -99,6 +97,17 @@ DesktopIcons::DesktopIcons(QStringList dataDirs, QString themeName)
     m_themePaths << QDir::homePath() + QLatin1String("/.icons");
     for (const QString &dir : std::as_const(dataDirs))
         m_fallbackPaths << QDir(dir).filePath(QStringLiteral("pixmaps"));
+}
+
+const QString &DesktopIcons::themeName() const
+{
+    // Chosen at the first lookup: the settings files and Qt's icon loader are not needed before.
+    if (!m_themeName) {
+        m_themeName = m_announcedTheme.isEmpty() ? configuredTheme() : m_announcedTheme;
+        if (m_themeName->isEmpty())
+            m_themeName = QStringLiteral("hicolor");
+    }
+    return *m_themeName;
 }
 
 QString DesktopIcons::configuredTheme()
@@ -191,8 +200,8 @@ QImage DesktopIcons::themeImage(const QString &name, int side)
         QIcon::setThemeSearchPaths(m_themePaths);
     if (QIcon::fallbackSearchPaths() != m_fallbackPaths)
         QIcon::setFallbackSearchPaths(m_fallbackPaths);
-    if (QIcon::themeName() != m_themeName)
-        QIcon::setThemeName(m_themeName);
+    if (QIcon::themeName() != themeName())
+        QIcon::setThemeName(themeName());
     const QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         return {};

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vantrel::desktop {
 
 class DesktopIcons final {
@@ -32,15 +34,17 @@ public:
     // The desktop's icon theme as its settings files name it (KDE's kdeglobals on KDE, else
     // GTK's settings.ini), else the one Qt's platform theme chose; empty when none is known.
     static QString configuredTheme();
-    // The theme chosen for lookups.
-    const QString &themeName() const { return m_themeName; }
+    // The theme chosen for lookups (the announced one, else configuredTheme(), else hicolor),
+    // settled at the first call.
+    const QString &themeName() const;
 
 private:
     QImage themeImage(const QString &name, int side);
 
     QStringList m_themePaths;
     QStringList m_fallbackPaths;
-    QString m_themeName;
+    QString m_announcedTheme;
+    mutable std::optional<QString> m_themeName;
     QHash<QString, QImage> m_cache; // by side and Icon= value; a miss is kept too
 };
 

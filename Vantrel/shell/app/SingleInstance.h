@@ -1,20 +1,23 @@
 // One copy per user and display: a later start asks the running copy to open the launcher.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace vantrel {
 
 // A local socket named after the application id, the user and the display. Only processes of the
 // same user are answered (the socket's peer credentials are checked), and only the one request
 // below is understood. A socket that refuses connections is the leftover of a copy that crashed:
-// it is removed and taken over. Main thread only.
+// it is removed and taken over. Starts that meet take turns through a lock file beside the socket,
+// so that one of them listens and the others ask it. Plain sockets: the check costs a few system
+// calls at start. Main thread only.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -25,8 +28,8 @@ public:
     };
 
     // `$XDG_RUNTIME_DIR/<id>-<uid>-<display>.socket` when the runtime folder is set (it is the
-    // user's own), else the bare name in the temporary folder. Characters other than letters,
-    // digits, ".", "_" and "-" in the id and display become "_".
+    // user's own), else the bare name, placed in the temporary folder. Characters other than
+    // letters, digits, ".", "_" and "-" in the id and display become "_".
     static QString serverName(const QString &applicationId, unsigned uid, const QString &display,
                               const QString &runtimeDir);
 
@@ -48,12 +51,20 @@ signals:
 
 private:
     enum class Answer { none, accepted };
+    struct Client;
+
     Answer askRunningCopy() const;
     bool listen();
-    void serve(QLocalSocket *socket);
+    void acceptClients();
+    void readClient(int descriptor);
+    void dropClient(int descriptor);
 
     const QString m_name;
-    std::unique_ptr<QLocalServer> m_server;
+    // The socket's path as the system takes it.
+    const QByteArray m_path;
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_accepting;
+    std::map<int, std::unique_ptr<Client>> m_clients;
 };
 
 } // namespace vantrel

@@ -133,11 +133,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     QCoreApplication::setApplicationVersion(versionText().mid(QStringLiteral("Vantrel ").size()));
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const auto status = answerCommandLine(arguments))
-        return *status;
+    // A start without options, the usual one, needs no parser.
+    if (argc > 1) {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (const auto status = answerCommandLine(arguments))
+            return *status;
+    }
 
     SettingsFileUserDefaults defaults(SettingsFileUserDefaults::defaultFilePath());
     auto session = checkSession(defaults);

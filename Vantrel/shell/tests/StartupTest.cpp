@@ -12,6 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -118,6 +125,18 @@ struct SingleInstanceTest : ::testing::Test {
         name = SingleInstance::serverName("vantrel", getuid(), ":5", runtime.path());
     }
 
+    // A socket bound to the name that nobody listens on yet (or any more).
+    int boundSocket() const
+    {
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        EXPECT_EQ(::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        return descriptor;
+    }
+
     // A request as another start sends it, answered by this process's event loop.
     QByteArray ask(const QByteArray &request)
     {
@@ -158,13 +177,7 @@ TEST_F(SingleInstanceTest, TheFirstListensAndAnswersARequestForTheLauncher)
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedCopyIsTakenOver)
 {
     // A bound socket nobody listens on: what a killed copy leaves behind.
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(name);
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    ASSERT_EQ(::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ::close(descriptor);
+    ::close(boundSocket());
     ASSERT_TRUE(QFile::exists(name));
 
     SingleInstance next(name);
@@ -173,4 +186,39 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashedCopyIsTakenOver)
     QSignalSpy requested(&next, &SingleInstance::launcherRequested);
     EXPECT_EQ(ask(SingleInstance::request), QByteArray(SingleInstance::acknowledgement));
     EXPECT_EQ(requested.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, AStartMeetingAnotherStillSettingUpAsksItInsteadOfTakingItsPlace)
+{
+    // The other start holds the lock beside the socket and has bound its socket; it listens a
+    // moment later and only then lets go of the lock, as a start does.
+    const QByteArray lockPath = QFile::encodeName(name) + ".lock";
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const int other = boundSocket();
+    std::string received;
+    std::thread otherStart([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::listen(other, 1);
+        ::flock(lock, LOCK_UN);
+        // A start that took this one's place never asks.
+        pollfd asked{other, POLLIN, 0};
+        if (::poll(&asked, 1, 5000) != 1)
+            return;
+        const int client = ::accept(other, nullptr, nullptr);
+        char buffer[64];
+        const ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
+        received.assign(buffer, size_t(std::max<ssize_t>(count, 0)));
+        ::send(client, SingleInstance::acknowledgement, sizeof SingleInstance::acknowledgement - 1, MSG_NOSIGNAL);
+        ::close(client);
+    });
+
+    SingleInstance next(name);
+    EXPECT_EQ(next.start(), SingleInstance::Outcome::handedOff);
+    otherStart.join();
+    EXPECT_EQ(received, SingleInstance::request);
+    EXPECT_FALSE(next.isListening());
+    ::close(other);
+    ::close(lock);
 }

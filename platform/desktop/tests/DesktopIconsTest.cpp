@@ -143,6 +143,25 @@ TEST(DesktopIconsThemeTest, TheThemeIsTheOneTheDesktopsSettingsName)
     EXPECT_EQ(DesktopIcons::configuredTheme(), QStringLiteral("Papirus-Dark"));
 }
 
+TEST(DesktopIconsThemeTest, WithoutAnAnnouncedThemeTheSettingsAreReadAtTheFirstLookupNotAtConstruction)
+{
+    QTemporaryDir config;
+    const QString settings = config.path() + QStringLiteral("/gtk-3.0/settings.ini");
+    const EnvironmentGuard guard({"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"});
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_CONFIG_DIRS", config.path().toUtf8() + "/none");
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    TestIconTheme::writeFile(settings, "[Settings]\ngtk-icon-theme-name=Papirus\n");
+    // The start makes the icons before it shows anything; the files are read when a lookup needs them.
+    DesktopIcons icons;
+    TestIconTheme::writeFile(settings, "[Settings]\ngtk-icon-theme-name=Papirus-Dark\n");
+    EXPECT_EQ(icons.themeName(), QStringLiteral("Papirus-Dark"));
+    TestIconTheme::writeFile(settings, "[Settings]\ngtk-icon-theme-name=Papirus\n");
+    EXPECT_EQ(icons.themeName(), QStringLiteral("Papirus-Dark"));
+    // An announced theme needs no files.
+    EXPECT_EQ(DesktopIcons({}, QStringLiteral("Adwaita")).themeName(), QStringLiteral("Adwaita"));
+}
+
 } // namespace
 
 TEST_F(DesktopIconsTest, AnApplicationWithoutAnIconGetsTheThemesGenericOneElseTheProgramsOwn)
