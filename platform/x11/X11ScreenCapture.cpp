@@ -2,7 +2,9 @@
 // holds them, and a running compositing manager's off-screen copies are read as they are.
 #include "platform/x11/X11ScreenCapture.h"
 
+#include "platform/x11/X11AreaScale.h"
 #include "platform/x11/X11Displays.h"
+#include "platform/x11/X11ImageBlock.h"
 #include "platform/x11/X11ShmSegment.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowController.h"
@@ -14,6 +16,7 @@
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/shm.h>
+#include <xcb/xcbext.h>
 
 #include <QByteArray>
 #include <QSize>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace vantrel::x11 {
@@ -29,6 +33,8 @@ namespace vantrel::x11 {
 namespace {
 
 constexpr int maximumTreeDepth = 16;
+// Bytes of fresh memory touched between two looks for the server's answer.
+constexpr std::size_t touchStep = std::size_t(64) << 10;
 
 void freeReply(void *reply)
 {
@@ -208,13 +214,11 @@ void X11ScreenCapture::readAgainIfDrawn(Shot &shot)
 {
     if (shot.failure || !damagedSince(shot.frame, shot.readSequence))
         return;
-    QImage first = std::move(shot.image);
     std::vector<Shot *> again{&shot};
+    // A failed read leaves the first image as it was.
     readPixels(again);
-    if (shot.failure && !first.isNull()) {
+    if (shot.failure && !shot.image.isNull())
         shot.failure.reset();
-        shot.image = std::move(first);
-    }
 }
 
 Task<void> X11ScreenCapture::prepareCaptures(std::vector<CaptureRequest> requests)
@@ -422,12 +426,25 @@ void X11ScreenCapture::stopWatching(const std::vector<xcb_window_t> &frames)
 void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
 {
     xcb_connection_t *c = m_connection.get();
+    // A window read again is scaled into its first image where nothing else holds that; the
+    // others' images come from one block.
+    const auto reusable = [](const Shot &shot) {
+        return shot.image.size() == QSize(shot.request.width, shot.request.height) && shot.image.isDetached();
+    };
+    std::size_t imageBytes = 0;
+    for (const Shot *shot : shots) {
+        if (!reusable(*shot))
+            imageBytes += X11ImageBlock::bytesFor(shot->request.width, shot->request.height);
+    }
+    X11ImageBlock images(imageBytes);
     std::vector<Reply<&xcb_get_window_attributes_reply>> attributes;
     std::vector<Reply<&xcb_get_geometry_reply>> geometries;
     for (const Shot *shot : shots) {
         attributes.emplace_back(c, xcb_get_window_attributes(c, shot->frame));
         geometries.emplace_back(c, xcb_get_geometry(c, shot->frame));
     }
+    // The server answers once it has redirected the batch's windows, the dearest part of a batch.
+    awaitTouching(xcb_get_input_focus(c).sequence, images);
     m_connection.countRoundTrip();
     // The window's own pixmap holds its covered parts too; the window itself would give them
     // black. It has one only while redirected (by us or by a compositing manager), and it holds
@@ -480,13 +497,13 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
         Source &source = sources[i];
         QImage image;
         if (shared && source.pixmap != XCB_NONE)
-            image = readShared(*source.shot, source.pixmap, source.border, source.width, source.height);
+            image = readShared(*source.shot, source.pixmap, source.border, source.width, source.height, images);
         // Asked after a read sent behind it, the name's check costs no round trip of its own.
         const bool named = source.pixmap != XCB_NONE && source.named.errorCode() == 0;
         // Not redirected after all (the name failed): what the window shows on screen.
         if (shared) {
             if (image.isNull())
-                image = readShared(*source.shot, source.shot->frame, 0, source.width, source.height);
+                image = readShared(*source.shot, source.shot->frame, 0, source.width, source.height, images);
         } else {
             if (named || source.pixmap == XCB_NONE)
                 image = imageFromReply(setup, replies[i], source.width, source.height);
@@ -507,22 +524,50 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
             continue;
         }
         const CaptureRequest &request = source.shot->request;
-        // Scaled once, straight from what the server sent; the shared segment is reused at once.
-        source.shot->image =
-            image.size() == QSize(request.width, request.height)
-                ? (shared ? image.copy() : image)
-                : image.scaled(request.width, request.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.size() == QSize(request.width, request.height) && !shared) {
+            source.shot->image = image;
+            continue;
+        }
+        // Scaled once, straight from what the server sent (the shared segment is reused at once).
+        QImage &scaled = source.shot->image;
+        if (!reusable(*source.shot) || scaled.format() != image.format())
+            scaled = images.take(request.width, request.height, image.format());
+        if (image.size() == scaled.size()) {
+            for (int y = 0; y < image.height(); ++y)
+                std::memcpy(scaled.scanLine(y), image.constScanLine(y), std::size_t(image.width()) * 4);
+        } else {
+            scaleByArea(image, scaled);
+        }
     }
     m_connection.flush();
 }
 
-QImage X11ScreenCapture::readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height)
+void X11ScreenCapture::awaitTouching(unsigned int sequence, X11ImageBlock &images)
+{
+    xcb_connection_t *c = m_connection.get();
+    m_connection.flush();
+    while (images.touchAhead(touchStep)) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (xcb_poll_for_reply(c, sequence, &reply, &error) != 0) {
+            std::free(reply);
+            std::free(error);
+            return;
+        }
+    }
+    xcb_discard_reply(c, sequence);
+}
+
+QImage X11ScreenCapture::readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height,
+                                    X11ImageBlock &images)
 {
     xcb_connection_t *c = m_connection.get();
     const xcb_shm_get_image_cookie_t cookie =
         xcb_shm_get_image(c, drawable, std::int16_t(offset), std::int16_t(offset), std::uint16_t(width),
                           std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_shm->id(), 0);
     shot.readSequence = cookie.sequence;
+    // Its answer follows the marker's: the image is read once the marker is.
+    awaitTouching(xcb_get_input_focus(c).sequence, images);
     Reply<&xcb_shm_get_image_reply> reply(c, cookie);
     m_connection.countRoundTrip();
     if (!reply)

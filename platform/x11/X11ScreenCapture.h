@@ -17,6 +17,7 @@ namespace vantrel::x11 {
 
 class XcbConnection;
 class X11Displays;
+class X11ImageBlock;
 class X11ShmSegment;
 class X11WindowCache;
 struct WindowInfo;
@@ -114,7 +115,10 @@ private:
     // The pixels of the viewable windows, from their own pixmaps where they have them.
     void readPixels(std::vector<Shot *> &shots);
     // One image through the shared segment, a view valid until the next read; null on error.
-    QImage readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height);
+    QImage readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height, X11ImageBlock &images);
+    // Until the server has answered the request of this sequence number (its reply is dropped),
+    // touching the block's next pages meanwhile; a blocking wait once they are all touched.
+    void awaitTouching(unsigned int sequence, X11ImageBlock &images);
     void handleEvent(const xcb_generic_event_t &event);
     void release();
     void endRedirections();
