@@ -1,10 +1,11 @@
 // One copy per user and display: a later start asks the running copy to open the launcher.
 #include "Vantrel/shell/app/SingleInstance.h"
 
+#include "core/AsciiText.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,8 +20,11 @@ constexpr int answerTimeoutMs = 5000;
 
 QString safePart(QString text)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    return text.replace(unsafe, QStringLiteral("_"));
+    for (QChar &c : text) {
+        if (!AsciiText::isLetterOrDigit(c) && c != u'.' && c != u'_' && c != u'-')
+            c = u'_';
+    }
+    return text;
 }
 
 bool peerIsThisUser(const QLocalSocket &socket)
