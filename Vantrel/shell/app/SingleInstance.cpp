@@ -1,11 +1,10 @@
 // One copy per user and display: a later start asks the running copy to open the launcher.
 #include "Vantrel/shell/app/SingleInstance.h"
 
-#include "core/AsciiText.h"
-
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,11 +19,8 @@ constexpr int answerTimeoutMs = 5000;
 
 QString safePart(QString text)
 {
-    for (QChar &c : text) {
-        if (!AsciiText::isLetterOrDigit(c) && c != u'.' && c != u'_' && c != u'-')
-            c = u'_';
-    }
-    return text;
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return text.replace(unsafe, QStringLiteral("_"));
 }
 
 bool peerIsThisUser(const QLocalSocket &socket)
