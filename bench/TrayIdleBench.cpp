@@ -15,6 +15,7 @@
 #include "bench/TrayBenchDesktop.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,22 @@ void useLauncher(X11Probe &probe, X11InputClient &keys, VantrelProgram &program)
     }
 }
 
+// With VANTREL_BENCH_SMAPS naming a folder, keeps the process's mappings at a sample there (NAME.smaps),
+// to see which libraries, fonts and heaps a figure is made of.
+void keepMappings(pid_t pid, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VANTREL_BENCH_SMAPS");
+    if (folder.isEmpty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder.toStdString(), error);
+    // /proc files report no size, so they are read, not copied.
+    QFile mappings(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile kept(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".smaps"));
+    if (!mappings.open(QIODevice::ReadOnly) || !kept.open(QIODevice::WriteOnly) || kept.write(mappings.readAll()) < 0)
+        std::printf("warning: the mappings were not kept in %s\n", qPrintable(kept.fileName()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,6 +107,8 @@ int main(int argc, char **argv)
         const ProcessSample vantrelQuiet = sampleProcess(vantrel.pid()), peerQuiet = sampleProcess(peer->pid());
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         const ProcessSample vantrelIdle = sampleProcess(vantrel.pid()), peerIdle = sampleProcess(peer->pid());
+        keepMappings(vantrel.pid(), "before");
+        keepMappings(peer->pid(), "peer");
 
         int renames = 0;
         const auto renamingEnds = Clock::now() + std::chrono::seconds(seconds);
@@ -103,10 +122,12 @@ int main(int argc, char **argv)
         useLauncher(probe, keys, vantrel);
         settleProcess(vantrel.pid(), 1s, 20s);
         const ProcessSample vantrelFirst = sampleProcess(vantrel.pid());
+        keepMappings(vantrel.pid(), "first");
         for (int i = 1; i < showings; ++i)
             useLauncher(probe, keys, vantrel);
         settleProcess(vantrel.pid(), 1s, 20s);
         const ProcessSample vantrelUsed = sampleProcess(vantrel.pid());
+        keepMappings(vantrel.pid(), "used");
 
         const auto mib = [](const ProcessSample &s) { return s.residentKiB / 1024.0; };
         std::printf("Idle with the tray icon shown, %d applications x %d windows; %d s quiet, then %d s while another "

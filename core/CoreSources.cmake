@@ -16,6 +16,7 @@ set(VANTREL_CORE_PREFERENCE_SOURCES
   CursorDestination.h CursorDestination.cpp
   LanguagePreference.h LanguagePreference.cpp
   PlaceholderText.h PlaceholderText.cpp
+  AsciiText.h
   UpdateConfiguration.h UpdateConfiguration.cpp
 )
 set(VANTREL_CORE_PLACEMENT_SOURCES

@@ -2,15 +2,17 @@
 // colour at any size and pixel ratio.
 #include "Vantrel/ui/SymbolImage.h"
 
+#include "core/AsciiText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QIconEngine>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -93,8 +95,10 @@ private:
 
 std::optional<SymbolImage> SymbolImage::named(const QString &name)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9]+(\\.[A-Za-z0-9]+)*$"));
-    if (!allowed.match(name).hasMatch())
+    // Dot-separated ASCII words: a name never reaches outside the symbols' folder.
+    const auto word = [](QStringView part) { return AsciiText::consistsOf(part, AsciiText::isLetterOrDigit); };
+    const QList<QStringView> parts = QStringView(name).split(u'.');
+    if (!std::all_of(parts.begin(), parts.end(), word))
         return std::nullopt;
     std::shared_ptr<QSvgRenderer> renderer = loadRenderer(name);
     if (!renderer)

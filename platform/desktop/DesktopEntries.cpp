@@ -237,9 +237,13 @@ DesktopEntries DesktopEntries::load(const QStringList &dataDirs, const QString &
     for (const QString &dataDir : dataDirs) {
         const QString root = QDir(dataDir).filePath(QStringLiteral("applications"));
         QStringList paths;
-        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths << it.next();
+        // The suffix is checked here: a name filter would compile a pattern for every folder.
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName().endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+                paths << path;
+        }
         // The same order on every start, so the same window always finds the same entry.
         paths.sort();
         for (const QString &path : std::as_const(paths)) {

@@ -10,7 +10,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -83,7 +82,7 @@ QStringList LauncherWindowCard::titleLines() const
 bool LauncherWindowCard::titleIsCut() const
 {
     const auto compact = [](QString text) {
-        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        text.removeIf([](QChar c) { return c.isSpace(); });
         return text;
     };
     return compact(titleLines().join(QString())) != compact(m_displayTitle);

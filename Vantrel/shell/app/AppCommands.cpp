@@ -7,7 +7,6 @@
 #include "Vantrel/shell/app/AppActivity.h"
 
 #include <QAction>
-#include <QRegularExpression>
 
 namespace vantrel {
 
@@ -46,7 +45,15 @@ const char *commandName(Command command)
 QString withShortcutColumn(const QString &key, const ShortcutBinding &shortcut)
 {
     QString title = L10n::tr(key, {QStringLiteral("\t") + shortcut.displayText()});
-    title.replace(QRegularExpression(QStringLiteral("\\s*\t")), QStringLiteral("\t"));
+    // The column starts at the tab: the blanks the translation put before it go.
+    // Tabs are blanks too: a run of them before the column becomes one.
+    for (qsizetype tab = title.indexOf(u'\t'); tab >= 0; tab = title.indexOf(u'\t', tab + 1)) {
+        qsizetype start = tab;
+        while (start > 0 && title[start - 1].isSpace())
+            --start;
+        title.remove(start, tab - start);
+        tab = start;
+    }
     return title;
 }
 

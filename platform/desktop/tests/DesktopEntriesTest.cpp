@@ -189,6 +189,15 @@ TEST(DesktopEntriesTest, SandboxIdsComeOnlyFromTheirOwnControlGroups)
         {"0::/user.slice/app.slice/snap.shop.hook.configure-1234.scope\n", {}},
         {"0::/user.slice/app.slice/app-flatpak-..\\x2f..\\x2fetc-5.scope\n", {}}, // no path as an id
         {"0::/user.slice/user-1000.slice/session-2.scope\n", {}},
+        // The id runs to the last dash before the number; the app is as short as the rest allows.
+        {"0::/app.slice/app-flatpak-org.example.A-1-2.scope\n", {"org.example.A-1"}},
+        {"0::/app.slice/app-flatpak--5.scope\n", {}},
+        {"0::/app.slice/app-flatpak-org.example.App.scope\n", {}},
+        {"0::/app.slice/snap.shop.shop.scope\n", {"shop_shop", "shop"}},
+        {"0::/app.slice/snap.shop.shop-1-2.scope\n", {"shop_shop-1", "shop"}},
+        {"0::/app.slice/snap.Shop.shop.scope\n", {}},
+        {"0::/app.slice/snap.scope\n", {}},
+        {"0::/app.slice/snap.shop..scope\n", {}},
         {"garbage", {}},
         {"", {}},
     };
