@@ -488,12 +488,12 @@ void X11WindowCache::followProperties(bool follow)
             entry.allowedRead = false;
         }
     }
-    m_notesPending = m_watch && m_watch->isWatching();
 }
 
 void X11WindowCache::applyNotedChanges()
 {
-    if (!std::exchange(m_notesPending, false))
+    // Followed again while the watch still notes: what it noted is not taken over yet.
+    if (!m_followingProperties || !m_watch || !m_watch->isWatching())
         return;
     xcb_connection_t *c = m_connection.get();
     for (auto &[w, entry] : m_entries) {

@@ -189,7 +189,6 @@ private:
     bool m_followingProperties = true;
     std::unique_ptr<X11PropertyWatch> m_watch; // opened at the first quiet spell
     bool m_watchTried = false;
-    bool m_notesPending = false; // followed again, what the watch noted not taken over yet
     std::uint64_t m_titlesRead = 0;
     bool m_someStale = true;                                             // some entry waits to be re-read
     std::unordered_map<std::int32_t, std::vector<xcb_window_t>> m_byPid; // topmost first

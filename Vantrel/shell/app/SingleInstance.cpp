@@ -1,6 +1,8 @@
 // One copy per user and display: a later start asks the running copy to open the launcher.
 #include "Vantrel/shell/app/SingleInstance.h"
 
+#include "core/AsciiText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -32,10 +34,7 @@ constexpr auto lockPatience = std::chrono::milliseconds(connectTimeoutMs);
 QString safePart(QString text)
 {
     for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.'
-                           || u == '_' || u == '-';
-        if (!plain)
+        if (!AsciiText::isLetterOrDigit(c) && c != u'.' && c != u'_' && c != u'-')
             c = u'_';
     }
     return text;
