@@ -5,6 +5,7 @@
 #include "platform/x11/X11AreaScale.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11ImageBlock.h"
+#include "platform/x11/X11ManagerSelection.h"
 #include "platform/x11/X11ShmSegment.h"
 #include "platform/x11/X11WindowCache.h"
 #include "platform/x11/X11WindowController.h"
@@ -17,6 +18,7 @@
 #include <xcb/damage.h>
 #include <xcb/shm.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 #include <QByteArray>
 #include <QSize>
@@ -97,6 +99,7 @@ X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &wi
     xcb_prefetch_extension_data(c, &xcb_composite_id);
     xcb_prefetch_extension_data(c, &xcb_damage_id);
     xcb_prefetch_extension_data(c, &xcb_shm_id);
+    xcb_prefetch_extension_data(c, &xcb_xfixes_id); // follows the compositing manager's selection
     const xcb_query_extension_reply_t *composite = xcb_get_extension_data(c, &xcb_composite_id);
     const xcb_query_extension_reply_t *damage = xcb_get_extension_data(c, &xcb_damage_id);
     connection.countRoundTrip();
@@ -115,6 +118,7 @@ X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &wi
     connection.countRoundTrip();
     if (atom)
         m_managerSelection = atom->atom;
+    m_manager = std::make_unique<X11ManagerSelection>(connection, m_managerSelection);
     m_composite = hasComposite && compositeVersion
                   && (compositeVersion->major_version > 0 || compositeVersion->minor_version >= 2);
     m_damage = hasDamage && damageVersion && damageVersion->major_version >= 1;
@@ -133,12 +137,7 @@ X11ScreenCapture::~X11ScreenCapture()
 
 bool X11ScreenCapture::compositingManagerRuns()
 {
-    if (m_managerSelection == XCB_ATOM_NONE)
-        return false;
-    xcb_connection_t *c = m_connection.get();
-    Reply<&xcb_get_selection_owner_reply> owner(c, xcb_get_selection_owner(c, m_managerSelection));
-    m_connection.countRoundTrip();
-    return owner && owner->owner != XCB_WINDOW_NONE;
+    return m_manager->isOwned();
 }
 
 std::shared_ptr<void> X11ScreenCapture::holdCaptures()

@@ -18,6 +18,7 @@ namespace vantrel::x11 {
 class XcbConnection;
 class X11Displays;
 class X11ImageBlock;
+class X11ManagerSelection;
 class X11ShmSegment;
 class X11WindowCache;
 struct WindowInfo;
@@ -45,7 +46,8 @@ public:
 
     // False without Composite 0.2: covered parts of windows then come out black.
     bool hasComposite() const { return m_composite; }
-    // Whether a compositing manager owns _NET_WM_CM_S<screen> now (one round trip).
+    // Whether a compositing manager owns _NET_WM_CM_S<screen> now: followed by events after the
+    // first call where the server has XFixes, else one round trip each.
     bool compositingManagerRuns();
     // Top-level windows this connection keeps redirected now.
     std::size_t redirectedCount() const { return m_redirected.size(); }
@@ -133,6 +135,7 @@ private:
     bool m_damage = false;
     std::uint8_t m_damageEventBase = 0;
     xcb_atom_t m_managerSelection = XCB_ATOM_NONE;
+    std::unique_ptr<X11ManagerSelection> m_manager;
     int m_subscription = 0;
     int m_holds = 0;
     std::unordered_map<xcb_window_t, Redirection> m_redirected;

@@ -248,10 +248,13 @@ TEST_F(PanelsX11Test, CornersFollowTheCompositingManagerAtEachShowing)
     test::ChildProcess::Options options;
     options.environment = {"DISPLAY=" + s_desktop->display()};
     auto manager = std::make_unique<test::ChildProcess>("xcompmgr", std::vector<std::string>{}, options);
-    // The manager takes or drops its selection soon after it starts or ends; nothing tells another
-    // client when, so the answer is polled.
+    // The manager takes or drops its selection soon after it starts or ends; the change comes as
+    // an event, read with a round trip's replies.
     const auto compositingBecomes = [&](bool wanted) {
-        const auto holds = [&] { return backend->panelWindows().isCompositing() == wanted; };
+        const auto holds = [&] {
+            backend->connection().sync();
+            return backend->panelWindows().isCompositing() == wanted;
+        };
         for (int i = 0; i < 100 && !holds(); ++i)
             probe->waitFor(holds, std::chrono::milliseconds(50));
         return holds();

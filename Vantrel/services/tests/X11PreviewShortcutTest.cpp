@@ -310,9 +310,12 @@ TEST_F(X11PreviewShortcutTest, ACompositingManagersImagesAreReadWithoutOwnRedire
     ChildProcess::Options options;
     options.environment = {"DISPLAY=" + s_desktop->display()};
     ChildProcess manager("xcompmgr", {}, options);
-    // It takes the selection soon after it starts, then redirects the windows; nothing tells
-    // another client when.
-    const auto owned = [&] { return backend->capture().compositingManagerRuns() && probe->isRedirected(red); };
+    // It takes the selection soon after it starts, then redirects the windows; the owner's change
+    // comes as an event, the redirection is asked.
+    const auto owned = [&] {
+        backend->connection().sync();
+        return backend->capture().compositingManagerRuns() && probe->isRedirected(red);
+    };
     for (int i = 0; i < 100 && !owned(); ++i)
         probe->waitFor(owned, std::chrono::milliseconds(50));
     ASSERT_TRUE(owned());

@@ -1029,3 +1029,61 @@ TEST_F(X11BackendTest, HugeAndBrokenTitlesAreReadBoundedAsPlainText)
     EXPECT_TRUE(broken->endsWith(QStringLiteral(" end"))) << broken->toStdString();
     EXPECT_TRUE(broken->contains(QChar::ReplacementCharacter));
 }
+
+// A compositing manager's selection, however its owner lets it go, is followed through events:
+// once the first answer came, asking costs no round trip, yet every change is seen.
+TEST_F(X11BackendTest, WhetherACompositingManagerRunsIsFollowedWithoutAskingTheServer)
+{
+    X11ScreenCapture &capture = backend->capture();
+    ASSERT_FALSE(capture.compositingManagerRuns());
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(backend->connection().screenNumber());
+
+    struct Manager {
+        xcb_connection_t *connection;
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t selection = XCB_ATOM_NONE;
+        ~Manager()
+        {
+            if (connection)
+                xcb_disconnect(connection);
+        }
+    };
+    using Ending = void (*)(Manager &);
+    const std::vector<std::pair<const char *, Ending>> endings{
+        {"gives the selection up",
+         [](Manager &m) { xcb_set_selection_owner(m.connection, XCB_WINDOW_NONE, m.selection, XCB_CURRENT_TIME); }},
+        {"destroys its window", [](Manager &m) { xcb_destroy_window(m.connection, m.window); }},
+        {"closes its connection",
+         [](Manager &m) {
+             xcb_disconnect(m.connection);
+             m.connection = nullptr;
+         }},
+    };
+    for (const auto &[how, end] : endings) {
+        SCOPED_TRACE(how);
+        Manager manager{xcb_connect(s_desktop->display().c_str(), nullptr)};
+        ASSERT_EQ(xcb_connection_has_error(manager.connection), 0);
+        xcb_connection_t *m = manager.connection;
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(m, xcb_intern_atom(m, 0, std::uint16_t(selection.size()), selection.c_str()), nullptr);
+        ASSERT_TRUE(atom);
+        manager.selection = atom->atom;
+        std::free(atom);
+        manager.window = xcb_generate_id(m);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m)).data;
+        xcb_create_window(m, XCB_COPY_FROM_PARENT, manager.window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(m, manager.window, manager.selection, XCB_CURRENT_TIME);
+        xcb_flush(m);
+
+        EXPECT_TRUE(eventually([&] { return capture.compositingManagerRuns(); }));
+        const std::uint64_t before = backend->connection().roundTrips();
+        EXPECT_TRUE(capture.compositingManagerRuns());
+        EXPECT_EQ(backend->connection().roundTrips(), before);
+
+        end(manager);
+        if (manager.connection)
+            xcb_flush(manager.connection);
+        EXPECT_TRUE(eventually([&] { return !capture.compositingManagerRuns(); }));
+    }
+}
