@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,20 +100,35 @@ double showRofi(X11TestDesktop &desktop, const std::string &home)
     const auto start = Clock::now();
     ChildProcess rofi("rofi", {"-show", "window"}, options);
     double mapped = -1;
-    const auto deadline = Clock::now() + patience;
-    while (mapped < 0 && Clock::now() < deadline) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && mapped < 0)
-                mapped = millisecondsSince(start);
-            std::free(event);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    bool destroyed = false;
+    // Until its window maps, or once it is ended, until that window is gone.
+    const auto follow = [&](const std::function<bool()> &done, std::chrono::steady_clock::time_point deadline) {
+        while (!done() && Clock::now() < deadline) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+                const int type = event->response_type & 0x7f;
+                if (type == XCB_MAP_NOTIFY && mapped < 0) {
+                    mapped = millisecondsSince(start);
+                    window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+                } else if (type == XCB_DESTROY_NOTIFY
+                           && reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == window) {
+                    destroyed = true;
+                }
+                std::free(event);
+            }
+            if (done() || xcb_connection_has_error(c))
+                break;
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            ::poll(&fd, 1, 100);
         }
-        if (mapped >= 0 || !rofi.isRunning())
-            break;
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, 100);
-    }
-    xcb_disconnect(c);
+    };
+    follow([&] { return mapped >= 0 || !rofi.isRunning(); }, Clock::now() + patience);
     rofi.terminate();
+    // The next press meets a desktop without rofi's window, as rofi's start met one without the
+    // launcher's panels.
+    if (window != XCB_WINDOW_NONE)
+        follow([&] { return destroyed; }, Clock::now() + patience);
+    xcb_disconnect(c);
     if (mapped < 0)
         throw std::runtime_error("rofi did not map a window");
     return mapped;
@@ -190,6 +206,8 @@ Figures measure(DesktopSize size, int runs, int starts, std::chrono::millisecond
             filled.push_back(times.filled);
             looks.push_back(times.look);
             peer.push_back(showRofi(desktop, desktop.folder() + "/rofi"));
+            // And the window manager is done with it (its focus handed back).
+            probe.syncWindowManager();
         }
     }
     return {size, median(mapped), median(filled), median(peer), median(firsts), median(looks)};
@@ -224,7 +242,8 @@ int main(int argc, char **argv)
     }
 
     std::printf("Launcher shortcut to the list on screen: private two-monitor Xvfb desktop with openbox, XTest press;\n"
-                "medians of %d showings (rofi after each), first press: median of %d starts; milliseconds\n\n",
+                "medians of %d showings (rofi after each), first press: median of %d starts; milliseconds;\n"
+                "each press and each rofi start meets a desktop the other's windows have left\n\n",
                 runs, starts);
     std::printf("%-9s %8s %8s %8s %12s %10s %12s %12s\n", "apps x w", "mapped", "filled", "rofi", "filled/rofi",
                 "first", "first/later", "(one look)");
