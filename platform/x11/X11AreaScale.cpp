@@ -15,62 +15,29 @@ namespace vantrel::x11 {
 
 namespace {
 
-// Four channels of one pixel in one vector register, in the order of the pixel's bytes.
-using Channels = float __attribute__((vector_size(16)));
-
-#if defined(__SSE2__)
-// The compiler's own conversions of byte vectors go one byte at a time without SSE4.1.
-Channels channelsAt(const uchar *pixel)
-{
-    std::int32_t value;
-    std::memcpy(&value, pixel, sizeof value);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(value), zero);
-    return Channels(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
-}
-
-// The channels, each below 256, back in bytes.
-std::uint32_t pixelOf(Channels channels)
-{
-    const __m128i whole = _mm_cvttps_epi32(__m128(channels));
-    const __m128i words = _mm_packs_epi32(whole, whole);
-    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-}
-#else
-using Integers = std::int32_t __attribute__((vector_size(16)));
-using PixelBytes = unsigned char __attribute__((vector_size(4)));
-
-Channels channelsAt(const uchar *pixel)
-{
-    PixelBytes bytes;
-    std::memcpy(&bytes, pixel, sizeof bytes);
-    return __builtin_convertvector(bytes, Channels);
-}
-
-std::uint32_t pixelOf(Channels channels)
-{
-    const PixelBytes bytes = __builtin_convertvector(__builtin_convertvector(channels, Integers), PixelBytes);
-    std::uint32_t value;
-    std::memcpy(&value, &bytes, sizeof value);
-    return value;
-}
-#endif
+// Fixed point throughout: the rows are blended into 16-bit channels with 7 fraction bits (a sum of
+// shares of at most 255 stays below 2^15), the columns into 32 bits from those.
+constexpr int rowShareOne = 1 << 15;    // a source row's whole share
+constexpr int columnShareOne = 1 << 14; // a source column's whole share
+constexpr int rowFraction = 7;
+constexpr int columnFraction = 14;
 
 // The source pixels one target pixel covers along one axis, with their shares.
 struct Span {
     int first = 0;
     int count = 0;
-    int weights = 0; // index of its first weight
+    int shares = 0; // index of its first share
 };
 
 struct Axis {
     std::vector<Span> spans;
-    std::vector<float> weights;
+    std::vector<std::uint16_t> shares; // each span's sum to exactly `one`
 };
 
 // Target pixel i covers [i × source, (i + 1) × source) in units of 1/target of a source pixel,
-// source pixel j covers [j × target, (j + 1) × target): whole numbers, so the shares are exact.
-Axis axis(int source, int target)
+// source pixel j covers [j × target, (j + 1) × target): whole numbers, so the shares are exact
+// before they are rounded to the fixed point.
+Axis axis(int source, int target, int one)
 {
     Axis axis;
     axis.spans.reserve(std::size_t(target));
@@ -79,53 +46,149 @@ Axis axis(int source, int target)
         const std::int64_t end = begin + source;
         const int first = int(begin / target);
         const int last = int((end - 1) / target);
-        axis.spans.push_back({first, last - first + 1, int(axis.weights.size())});
+        axis.spans.push_back({first, last - first + 1, int(axis.shares.size())});
+        int given = 0;
+        std::size_t largest = axis.shares.size();
         for (int j = first; j <= last; ++j) {
             const std::int64_t low = std::max(begin, std::int64_t(j) * target);
             const std::int64_t high = std::min(end, std::int64_t(j + 1) * target);
-            axis.weights.push_back(float(high - low) / float(source));
+            axis.shares.push_back(std::uint16_t(((high - low) * one + source / 2) / source));
+            given += axis.shares.back();
+            if (axis.shares.back() > axis.shares[largest])
+                largest = axis.shares.size() - 1;
         }
+        // What rounding took or gave goes to the largest share: the shares add up to one, so a
+        // flat colour stays exactly that colour.
+        axis.shares[largest] = std::uint16_t(int(axis.shares[largest]) + one - given);
     }
     return axis;
+}
+
+// One target row: the source rows it covers blended into 16-bit channels of 7 fraction bits,
+// one source row after the other.
+void blendRows(const QImage &source, const Span &span, const std::uint16_t *shares, std::uint16_t *out)
+{
+    const int channels = source.width() * 4;
+    for (int k = 0; k < span.count; ++k) {
+        const uchar *line = source.constScanLine(span.first + k);
+        const std::uint16_t share = shares[k];
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i shareWords = _mm_set1_epi16(std::int16_t(share));
+        for (; x + 16 <= channels; x += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+            // Each byte moved to the high half of its word: the channel times 256.
+            __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, bytes), shareWords);
+            __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, bytes), shareWords);
+            auto *target = reinterpret_cast<__m128i *>(out + x);
+            if (k > 0) {
+                low = _mm_add_epi16(low, _mm_loadu_si128(target));
+                high = _mm_add_epi16(high, _mm_loadu_si128(target + 1));
+            }
+            _mm_storeu_si128(target, low);
+            _mm_storeu_si128(target + 1, high);
+        }
+#endif
+        for (; x < channels; ++x) {
+            const auto part = std::uint16_t((std::uint32_t(line[x]) << 8) * share >> 16);
+            out[x] = k > 0 ? std::uint16_t(out[x] + part) : part;
+        }
+    }
+}
+
+// The columns' shares in pairs, as one step of the SSE2 sum takes them: two 16-bit shares in
+// 32 bits, the second 0 where a span's count is odd.
+std::vector<std::uint32_t> pairedShares(const Axis &columns)
+{
+    std::vector<std::uint32_t> paired;
+    for (const Span &span : columns.spans) {
+        const std::uint16_t *shares = columns.shares.data() + span.shares;
+        for (int k = 0; k < span.count; k += 2)
+            paired.push_back(shares[k] | std::uint32_t(k + 1 < span.count ? shares[k + 1] : 0) << 16);
+    }
+    return paired;
+}
+
+constexpr int columnShift = rowFraction + columnFraction;
+
+#if defined(__SSE2__)
+// One target pixel's channels, 32 bits each with the fraction bits, from its pairs of source pixels.
+// The row has a spare pixel at its end for an odd count.
+inline __m128i columnSum(const std::uint16_t *pixel, int count, const std::uint32_t *&pairs)
+{
+    __m128i sum = _mm_set1_epi32(1 << (columnShift - 1));
+    for (int k = 0; k < count; k += 2) {
+        const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixel + std::size_t(k) * 4));
+        // The two pixels' channels side by side, multiplied by their shares and added in one step.
+        const __m128i paired = _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8));
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(paired, _mm_set1_epi32(std::int32_t(*pairs++))));
+    }
+    return _mm_srli_epi32(sum, columnShift);
+}
+#endif
+
+// One target row from its blended source row: the columns each pixel covers, rounded to bytes.
+void blendColumns(const std::uint16_t *row, const Axis &columns, const std::vector<std::uint32_t> &paired,
+                  std::uint32_t opaque, uchar *out)
+{
+    const std::size_t width = columns.spans.size();
+    const std::uint32_t *pairs = paired.data();
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const auto at = [&](std::size_t i) {
+        const Span &span = columns.spans[i];
+        return columnSum(row + std::size_t(span.first) * 4, span.count, pairs);
+    };
+    const __m128i alpha = _mm_set1_epi32(std::int32_t(opaque));
+    // Four target pixels packed and written together.
+    for (; x + 4 <= width; x += 4) {
+        const __m128i first = at(x), second = at(x + 1), third = at(x + 2), fourth = at(x + 3);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(first, second), _mm_packs_epi32(third, fourth));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x * 4), _mm_or_si128(bytes, alpha));
+    }
+    for (; x < width; ++x) {
+        const __m128i words = _mm_packs_epi32(at(x), _mm_setzero_si128());
+        const std::uint32_t value = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) | opaque;
+        std::memcpy(out + x * 4, &value, sizeof value);
+    }
+#else
+    for (; x < width; ++x) {
+        const Span &span = columns.spans[x];
+        const std::uint16_t *pixel = row + std::size_t(span.first) * 4;
+        std::uint32_t value = opaque;
+        for (int c = 0; c < 4; ++c) {
+            std::uint32_t sum = 1u << (columnShift - 1);
+            for (int k = 0; k < span.count; k += 2) {
+                const std::uint32_t both = *pairs++;
+                sum += std::uint32_t(pixel[std::size_t(k) * 4 + std::size_t(c)]) * (both & 0xffff)
+                       + std::uint32_t(pixel[std::size_t(k + 1) * 4 + std::size_t(c)]) * (both >> 16);
+            }
+            pairs -= (span.count + 1) / 2;
+            value |= std::min<std::uint32_t>(sum >> columnShift, 255) << (8 * c);
+        }
+        pairs += (span.count + 1) / 2;
+        std::memcpy(out + x * 4, &value, sizeof value);
+    }
+#endif
 }
 
 } // namespace
 
 void scaleByArea(const QImage &source, QImage &target)
 {
-    const int sourceWidth = source.width();
-    const int width = target.width();
-    const int height = target.height();
     if (source.isNull() || target.isNull())
         return;
-    const Axis columns = axis(sourceWidth, width);
-    const Axis rows = axis(source.height(), height);
+    const Axis columns = axis(source.width(), target.width(), columnShareOne);
+    const Axis rows = axis(source.height(), target.height(), rowShareOne);
+    const std::vector<std::uint32_t> paired = pairedShares(columns);
     const std::uint32_t opaque = target.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    // One target row's source rows blended, pixel by pixel.
-    std::vector<Channels> blended(static_cast<std::size_t>(sourceWidth));
-    for (int y = 0; y < height; ++y) {
+    // One blended source row, and a spare pixel read (with no share) after the last.
+    std::vector<std::uint16_t> blended(std::size_t(source.width() + 1) * 4);
+    for (int y = 0; y < target.height(); ++y) {
         const Span &span = rows.spans[std::size_t(y)];
-        Channels *blend = blended.data();
-        const float *rowWeights = rows.weights.data() + span.weights;
-        const uchar *line = source.constScanLine(span.first);
-        for (int x = 0; x < sourceWidth; ++x)
-            blend[x] = rowWeights[0] * channelsAt(line + std::size_t(x) * 4);
-        for (int k = 1; k < span.count; ++k) {
-            line = source.constScanLine(span.first + k);
-            for (int x = 0; x < sourceWidth; ++x)
-                blend[x] += rowWeights[k] * channelsAt(line + std::size_t(x) * 4);
-        }
-        uchar *out = target.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const Span &column = columns.spans[std::size_t(x)];
-            const float *weights = columns.weights.data() + column.weights;
-            // 0.5 rounds to nearest: the shares sum to 1, so the sum stays below 256.
-            Channels sum = {0.5f, 0.5f, 0.5f, 0.5f};
-            for (int k = 0; k < column.count; ++k)
-                sum += weights[k] * blend[column.first + k];
-            const std::uint32_t value = pixelOf(sum) | opaque;
-            std::memcpy(out + std::size_t(x) * 4, &value, sizeof value);
-        }
+        blendRows(source, span, rows.shares.data() + span.shares, blended.data());
+        blendColumns(blended.data(), columns, paired, opaque, target.scanLine(y));
     }
 }
 

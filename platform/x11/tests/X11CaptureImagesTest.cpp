@@ -105,6 +105,7 @@ TEST(X11AreaScaleTest, ShrinksAsQtsSmoothScalingDoes)
         {{1920, 1080}, {640, 360}, QImage::Format_RGB32},              // exactly a third
         {{641, 3}, {640, 1}, QImage::Format_RGB32},                    // a thin strip
         {{300, 200}, {300, 200}, QImage::Format_RGB32},                // same size: a copy
+        {{801, 601}, {7, 5}, QImage::Format_ARGB32_Premultiplied},     // over a hundred pixels to one
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " to " << c.target.width()
