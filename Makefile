@@ -54,6 +54,7 @@ test-repeat: build build-asan
 bench: deps-bench build
 	build/default/bench/vantrel-bench-x11-listing
 	build/default/bench/vantrel-bench-x11-previews
+	QT_QPA_PLATFORM=offscreen build/default/bench/vantrel-bench-area-scale
 	build/default/bench/vantrel-bench-window-move
 	build/default/bench/vantrel-bench-launcher-model
 	build/default/bench/vantrel-bench-launcher-view
