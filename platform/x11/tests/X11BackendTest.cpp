@@ -1064,8 +1064,8 @@ TEST_F(X11BackendTest, WhetherACompositingManagerRunsIsFollowedWithoutAskingTheS
         Manager manager{xcb_connect(s_desktop->display().c_str(), nullptr)};
         ASSERT_EQ(xcb_connection_has_error(manager.connection), 0);
         xcb_connection_t *m = manager.connection;
-        xcb_intern_atom_reply_t *atom =
-            xcb_intern_atom_reply(m, xcb_intern_atom(m, 0, std::uint16_t(selection.size()), selection.c_str()), nullptr);
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            m, xcb_intern_atom(m, 0, std::uint16_t(selection.size()), selection.c_str()), nullptr);
         ASSERT_TRUE(atom);
         manager.selection = atom->atom;
         std::free(atom);
