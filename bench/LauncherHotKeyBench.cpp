@@ -126,8 +126,11 @@ double showRofi(X11TestDesktop &desktop, const std::string &home)
     rofi.terminate();
     // The next press meets a desktop without rofi's window, as rofi's start met one without the
     // launcher's panels.
-    if (window != XCB_WINDOW_NONE)
+    if (window != XCB_WINDOW_NONE) {
         follow([&] { return destroyed; }, Clock::now() + patience);
+        if (!destroyed)
+            std::fprintf(stderr, "warning: rofi's window outlived its process\n");
+    }
     xcb_disconnect(c);
     if (mapped < 0)
         throw std::runtime_error("rofi did not map a window");
@@ -207,7 +210,8 @@ Figures measure(DesktopSize size, int runs, int starts, std::chrono::millisecond
             looks.push_back(times.look);
             peer.push_back(showRofi(desktop, desktop.folder() + "/rofi"));
             // And the window manager is done with it (its focus handed back).
-            probe.syncWindowManager();
+            if (!probe.syncWindowManager())
+                std::fprintf(stderr, "warning: the window manager did not answer after rofi ended\n");
         }
     }
     return {size, median(mapped), median(filled), median(peer), median(firsts), median(looks)};
