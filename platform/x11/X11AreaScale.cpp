@@ -156,18 +156,18 @@ void blendColumns(const std::uint16_t *row, const Axis &columns, const std::vect
     for (; x < width; ++x) {
         const Span &span = columns.spans[x];
         const std::uint16_t *pixel = row + std::size_t(span.first) * 4;
+        const std::uint32_t *spanPairs = pairs;
+        pairs += (span.count + 1) / 2;
         std::uint32_t value = opaque;
         for (int c = 0; c < 4; ++c) {
             std::uint32_t sum = 1u << (columnShift - 1);
             for (int k = 0; k < span.count; k += 2) {
-                const std::uint32_t both = *pairs++;
+                const std::uint32_t both = spanPairs[k / 2];
                 sum += std::uint32_t(pixel[std::size_t(k) * 4 + std::size_t(c)]) * (both & 0xffff)
                        + std::uint32_t(pixel[std::size_t(k + 1) * 4 + std::size_t(c)]) * (both >> 16);
             }
-            pairs -= (span.count + 1) / 2;
             value |= std::min<std::uint32_t>(sum >> columnShift, 255) << (8 * c);
         }
-        pairs += (span.count + 1) / 2;
         std::memcpy(out + x * 4, &value, sizeof value);
     }
 #endif

@@ -116,9 +116,7 @@ X11ScreenCapture::X11ScreenCapture(XcbConnection &connection, X11WindowCache &wi
     if (hasDamage)
         damageVersion = Reply<&xcb_damage_query_version_reply>(c, xcb_damage_query_version(c, 1, 1));
     connection.countRoundTrip();
-    if (atom)
-        m_managerSelection = atom->atom;
-    m_manager = std::make_unique<X11ManagerSelection>(connection, m_managerSelection);
+    m_manager = std::make_unique<X11ManagerSelection>(connection, atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE));
     m_composite = hasComposite && compositeVersion
                   && (compositeVersion->major_version > 0 || compositeVersion->minor_version >= 2);
     m_damage = hasDamage && damageVersion && damageVersion->major_version >= 1;
@@ -367,7 +365,6 @@ void X11ScreenCapture::findFrames(std::vector<Shot *> &shots)
 
 std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<Shot> &shots)
 {
-    xcb_connection_t *c = m_connection.get();
     std::vector<Shot *> live;
     for (Shot &shot : shots) {
         const WindowInfo *info = m_windows.window(shot.request.windowNumber);
@@ -380,12 +377,9 @@ std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<S
     }
     if (live.empty())
         return {};
-    // Answered in the round trip of the frames' first level.
-    Reply<&xcb_get_selection_owner_reply> owner;
-    if (m_composite && m_managerSelection != XCB_ATOM_NONE)
-        owner = Reply<&xcb_get_selection_owner_reply>(c, xcb_get_selection_owner(c, m_managerSelection));
     findFrames(live);
-    const bool managerRuns = owner && owner->owner != XCB_WINDOW_NONE;
+    // Followed by events since the launcher's panels first showed: no round trip of its own.
+    const bool managerRuns = m_composite && compositingManagerRuns();
     // A running compositing manager keeps every window off screen already; otherwise the windows
     // nobody redirected yet are redirected together, while a hold asks to keep them. Only covered
     // ones wait for their clients, so only they report their drawing.

@@ -134,8 +134,7 @@ private:
     bool m_composite = false;
     bool m_damage = false;
     std::uint8_t m_damageEventBase = 0;
-    xcb_atom_t m_managerSelection = XCB_ATOM_NONE;
-    std::unique_ptr<X11ManagerSelection> m_manager;
+    std::unique_ptr<X11ManagerSelection> m_manager; // _NET_WM_CM_S<screen>
     int m_subscription = 0;
     int m_holds = 0;
     std::unordered_map<xcb_window_t, Redirection> m_redirected;

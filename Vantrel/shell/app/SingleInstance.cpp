@@ -120,6 +120,25 @@ private:
 
 } // namespace
 
+// The listening socket, its notifier and its file: the file goes with the socket.
+struct SingleInstance::Listener {
+    Listener(int descriptor, QByteArray socketPath)
+        : socket(descriptor), notifier(descriptor, QSocketNotifier::Read), path(std::move(socketPath))
+    {
+    }
+    ~Listener()
+    {
+        notifier.setEnabled(false);
+        ::unlink(path.constData());
+    }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+    Descriptor socket;
+    QSocketNotifier notifier;
+    QByteArray path;
+};
+
 struct SingleInstance::Client {
     explicit Client(int descriptor, QObject *owner)
         : socket(descriptor), notifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, owner))
@@ -150,19 +169,12 @@ SingleInstance::SingleInstance(QString serverName, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance()
-{
-    m_clients.clear();
-    if (m_listener >= 0) {
-        m_accepting.reset();
-        ::close(m_listener);
-        ::unlink(m_path.constData());
-    }
-}
+// The clients go before the listener (members in reverse order).
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::isListening() const
 {
-    return m_listener >= 0;
+    return m_listener != nullptr;
 }
 
 SingleInstance::Outcome SingleInstance::start()
@@ -228,16 +240,15 @@ bool SingleInstance::listen()
         ::unlink(m_path.constData());
         return false;
     }
-    m_listener = socket.release();
-    m_accepting = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
-    connect(m_accepting.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptClients);
+    m_listener = std::make_unique<Listener>(socket.release(), m_path);
+    connect(&m_listener->notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptClients);
     return true;
 }
 
 void SingleInstance::acceptClients()
 {
     for (;;) {
-        Descriptor socket(::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        Descriptor socket(::accept4(m_listener->socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (socket.get() < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;

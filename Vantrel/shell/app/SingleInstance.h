@@ -8,8 +8,6 @@
 #include <map>
 #include <memory>
 
-class QSocketNotifier;
-
 namespace vantrel {
 
 // A local socket named after the application id, the user and the display. Only processes of the
@@ -51,6 +49,7 @@ signals:
 
 private:
     enum class Answer { none, accepted };
+    struct Listener;
     struct Client;
 
     Answer askRunningCopy() const;
@@ -62,9 +61,8 @@ private:
     const QString m_name;
     // The socket's path as the system takes it.
     const QByteArray m_path;
-    int m_listener = -1;
-    std::unique_ptr<QSocketNotifier> m_accepting;
-    std::map<int, std::unique_ptr<Client>> m_clients;
+    std::unique_ptr<Listener> m_listener;
+    std::map<int, std::unique_ptr<Client>> m_clients; // destroyed before the listener
 };
 
 } // namespace vantrel
