@@ -192,9 +192,22 @@ void X11ScreenCapture::handleEvent(const xcb_generic_event_t &event)
     const auto found = m_redirected.find(notify.drawable);
     if (found == m_redirected.end() || found->second.damage != notify.damage)
         return;
-    found->second.damaged = true;
-    found->second.lastSequence = notify.sequence;
+    Redirection &redirection = found->second;
+    redirection.damaged = true;
+    redirection.lastSequence = notify.sequence;
+    redirection.lastDamageTime = notify.timestamp;
     m_lastDamageTime = notify.timestamp;
+    // The client draws only inside its own window, after the grab that held it ended (the
+    // sequence says which of our requests the server had handled when the drawing came); the
+    // window manager's and the server's painting of the frame reaches past it.
+    const QRect area(notify.area.x, notify.area.y, notify.area.width, notify.area.height);
+    const bool byClient = std::int16_t(std::uint16_t(notify.sequence - redirection.clientsFrom)) >= 0
+                          && redirection.clientArea.contains(area);
+    if (byClient && redirection.undrawn && !redirection.undrawn->isEmpty()) {
+        *redirection.undrawn -= area;
+        if (redirection.undrawn->isEmpty() && m_drawnWake)
+            m_drawnWake->request_stop();
+    }
 }
 
 bool X11ScreenCapture::damagedSince(xcb_window_t frame, std::uint32_t sequence) const
@@ -260,22 +273,36 @@ void X11ScreenCapture::redirect(xcb_window_t frame, bool watchDamage)
     m_redirected.emplace(frame, redirection);
 }
 
-bool X11ScreenCapture::isCovered(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const
+std::optional<QRegion> X11ScreenCapture::coveredPart(const std::vector<const WindowInfo *> &stacking,
+                                                     xcb_window_t client) const
 {
+    const auto toQRect = [](const Rect &r) { return QRect(int(r.x), int(r.y), int(r.width), int(r.height)); };
     const xcb_screen_t *screen = m_connection.screen();
-    const Rect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     const auto own =
         std::find_if(stacking.begin(), stacking.end(), [&](const WindowInfo *w) { return w->id == client; });
     if (own == stacking.end())
-        return true;
-    const Rect frame = (*own)->frame;
-    if (intersection(frame, root) != frame)
-        return true;
+        return std::nullopt;
+    const QRect frame = toQRect((*own)->frame);
+    QRegion covered = QRegion(frame) - QRegion(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     // Windows above it, topmost first.
-    return std::any_of(stacking.begin(), own, [&](const WindowInfo *w) {
-        const Rect overlap = intersection(w->frame, frame);
-        return !w->minimized && !w->onOtherDesktop && overlap.width > 0 && overlap.height > 0;
-    });
+    for (auto above = stacking.begin(); above != own; ++above) {
+        if (!(*above)->minimized && !(*above)->onOtherDesktop)
+            covered += toQRect((*above)->frame) & frame;
+    }
+    return covered;
+}
+
+void X11ScreenCapture::followDrawing(const std::vector<Shot *> &covered, std::uint16_t clientsFrom)
+{
+    for (const Shot *shot : covered) {
+        const auto found = m_redirected.find(shot->frame);
+        if (found == m_redirected.end() || !shot->covered || shot->failure)
+            continue;
+        // Only the client's own area: the frame's decorations may be the server's backgrounds.
+        found->second.clientArea = shot->clientArea.translated(-shot->origin);
+        found->second.undrawn = (*shot->covered & shot->clientArea).translated(-shot->origin);
+        found->second.clientsFrom = clientsFrom;
+    }
 }
 
 Task<void> X11ScreenCapture::waitForContent(std::vector<xcb_window_t> frames)
@@ -293,21 +320,53 @@ Task<void> X11ScreenCapture::waitForContent(std::vector<xcb_window_t> frames)
         m_connection.dispatchPending();
         const auto since = std::uint32_t(duration_cast<milliseconds>(steady_clock::now() - anchor).count());
         // Server timestamps wrap after 49 days; the difference of two recent ones does not.
-        const auto quiet = std::int32_t(serverNow + since - m_lastDamageTime);
-        const bool damaged = std::all_of(frames.begin(), frames.end(), [&](xcb_window_t frame) {
+        const auto quietSince = [&](xcb_timestamp_t last) {
+            return std::max(std::int32_t(serverNow + since - last), 0);
+        };
+        bool ready = true;
+        bool allDrawn = true;
+        bool awaitsDrawing = false; // a window still to be drawn over, which wakes the wait
+        int wait = 0;
+        for (const xcb_window_t frame : frames) {
             const auto found = m_redirected.find(frame);
-            return found == m_redirected.end() || found->second.damaged;
-        });
-        if (damaged && quiet >= contentQuietMs)
+            if (found == m_redirected.end())
+                continue;
+            const Redirection &redirection = found->second;
+            if (redirection.damaged && redirection.undrawn && redirection.undrawn->isEmpty()) {
+                const int left = contentSettleMs - quietSince(redirection.lastDamageTime);
+                ready = ready && left <= 0;
+                wait = std::max(wait, left);
+                continue;
+            }
+            allDrawn = false;
+            awaitsDrawing = awaitsDrawing || (redirection.undrawn && !redirection.undrawn->isEmpty());
+            const int left = redirection.damaged ? contentQuietMs - quietSince(m_lastDamageTime) : contentQuietMs;
+            ready = ready && left <= 0;
+            wait = std::max(wait, left);
+        }
+        if (ready) {
+            m_lastContentWait = allDrawn ? ContentWait::drawn : ContentWait::quiet;
             break;
+        }
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-        if (left <= 0 || m_connection.isLost())
+        if (left <= 0 || m_connection.isLost()) {
+            m_lastContentWait = ContentWait::timedOut;
             break;
-        const int wait = damaged ? contentQuietMs - std::max(quiet, 0) : contentQuietMs;
-        // The main loop goes on meanwhile (it also reads the damage reports).
-        co_await sleepFor(m_executor, double(std::min<long long>(left, std::max(wait, 1))) / 1000.0, {});
+        }
+        // The main loop goes on meanwhile (it also reads the damage reports); the last drawing
+        // over a covered area ends the sleep early.
+        auto wake = std::make_shared<std::stop_source>();
+        if (awaitsDrawing)
+            m_drawnWake = wake;
+        try {
+            co_await sleepFor(m_executor, double(std::min<long long>(left, std::max(wait, 1))) / 1000.0,
+                              wake->get_token());
+        } catch (const Cancelled &) {
+            // Only this wait's own stop source stops the sleep: a covered area was drawn.
+        }
         if (!*alive)
             co_return;
+        m_drawnWake.reset();
     }
 }
 
@@ -374,6 +433,9 @@ std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<S
             shot.failure = CaptureError("A minimized window cannot be captured.");
         else
             live.push_back(&shot);
+        if (info)
+            shot.clientArea =
+                QRect(int(info->client.x), int(info->client.y), int(info->client.width), int(info->client.height));
     }
     if (live.empty())
         return {};
@@ -384,21 +446,32 @@ std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<S
     // nobody redirected yet are redirected together, while a hold asks to keep them. Only covered
     // ones wait for their clients, so only they report their drawing.
     std::vector<Shot *> covered;
+    std::uint16_t clientsFrom = 0;
     if (m_composite && !managerRuns && m_holds > 0) {
         const std::vector<const WindowInfo *> stacking = m_windows.windows();
+        // While the server is held, the clients cannot draw: the backgrounds the redirections
+        // paint are reported before the grab's end, every client's drawing after it.
+        std::optional<ServerGrab> grab;
         for (Shot *shot : live) {
             if (m_redirected.count(shot->frame))
                 continue;
-            const bool watch = m_damage && isCovered(stacking, shot->request.windowNumber);
+            shot->covered = coveredPart(stacking, shot->request.windowNumber);
+            const bool watch = m_damage && (!shot->covered || !shot->covered->isEmpty());
+            if (watch && !grab)
+                grab.emplace(m_connection.get());
             redirect(shot->frame, watch);
             if (watch)
                 covered.push_back(shot);
         }
+        if (grab)
+            clientsFrom = std::uint16_t(grab->release());
     }
     // Read at once: the server has drawn what it draws itself (the visible parts copied, the
     // backgrounds) before it answers. The covered parts may still wait for their clients, whose
     // drawing goes on while the others are read.
     readPixels(live);
+    // The damage reports that came meanwhile are handled after this, so none is missed.
+    followDrawing(covered, clientsFrom);
     m_connection.flush();
     return covered;
 }
@@ -463,6 +536,8 @@ void X11ScreenCapture::readPixels(std::vector<Shot *> &shots)
             continue;
         }
         Source source{shots[i], geometries[i]->width, geometries[i]->height, geometries[i]->border_width, XCB_NONE, {}};
+        shots[i]->origin =
+            QPoint(geometries[i]->x + geometries[i]->border_width, geometries[i]->y + geometries[i]->border_width);
         if (m_composite) {
             source.pixmap = xcb_generate_id(c);
             source.named = VoidCheck(c, xcb_composite_name_window_pixmap_checked(c, shots[i]->frame, source.pixmap));

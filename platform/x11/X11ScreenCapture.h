@@ -8,8 +8,13 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +38,11 @@ public:
     static constexpr int contentWaitMs = 200;
     // Their paint counts as finished once no damage came for this long.
     static constexpr int contentQuietMs = 20;
+    // Sooner for a window whose client has drawn over all of what was covered in its own area: it
+    // counts as drawn once the window took no drawing for this long.
+    static constexpr int contentSettleMs = 5;
+    // How a wait for covered windows' content ended.
+    enum class ContentWait { none, drawn, quiet, timedOut };
     // How long the pixels' segment outlives the last hold.
     static constexpr double shmKeepSeconds = 1.0;
 
@@ -59,6 +69,7 @@ public:
     void setSharedMemoryAllowed(bool allowed) { m_shmAllowed = allowed; }
     // Bytes of the segment the pixels come through; none once no grid held captures for a second.
     std::size_t sharedMemoryBytes() const;
+    ContentWait lastContentWait() const { return m_lastContentWait; }
 
     // Every managed window, topmost first; panels, desktops, menus and notifications on layer 1.
     Task<std::vector<CapturableWindow>> shareableWindows() override;
@@ -73,6 +84,14 @@ private:
         xcb_damage_damage_t damage = XCB_NONE; // while a batch waits for the window's content
         bool damaged = false;
         std::uint16_t lastSequence = 0; // of the latest damage report
+        xcb_timestamp_t lastDamageTime = 0;
+        // What of its covered client area nobody drew yet, in the window's own coordinates; none
+        // when the window cache could not tell what covered it.
+        std::optional<QRegion> undrawn;
+        QRect clientArea; // the client window in the frame
+        // Drawing reported from this request on came from the clients; before it, the server
+        // painted backgrounds as it redirected.
+        std::uint16_t clientsFrom = 0;
     };
     // One window of a batch.
     struct Shot {
@@ -80,6 +99,9 @@ private:
         CaptureRequest request;
         xcb_window_t frame = XCB_WINDOW_NONE;
         std::uint32_t readSequence = 0; // the request that read its pixels
+        QPoint origin;                  // of the frame's inside, in root coordinates
+        std::optional<QRegion> covered; // of the frame, in root coordinates, as the batch began
+        QRect clientArea;               // in root coordinates, as the batch began
         QImage image;
         std::optional<CaptureError> failure;
     };
@@ -108,11 +130,16 @@ private:
     void findFrames(std::vector<Shot *> &shots);
     // Redirects the frame; a watched one reports its drawing while the batch waits.
     void redirect(xcb_window_t frame, bool watchDamage);
-    // Whether part of the client's frame lies off the screen or under another window (the
-    // stacking from the window cache, topmost first).
-    bool isCovered(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const;
-    // Until each of them was painted after its redirection and the server saw no drawing for
-    // contentQuietMs, or contentWaitMs passed; the main loop runs meanwhile.
+    // The part of the client's frame that lies off the screen or under another window (the
+    // stacking from the window cache, topmost first), in root coordinates; none when the cache
+    // does not list it.
+    std::optional<QRegion> coveredPart(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const;
+    // Follows the clients' drawing over the covered client areas of the batch's frames, reported
+    // from the request of that sequence number on.
+    void followDrawing(const std::vector<Shot *> &covered, std::uint16_t clientsFrom);
+    // Until each of them was drawn over where it was covered and took no drawing for
+    // contentSettleMs, or was painted after its redirection and the server saw no drawing for
+    // contentQuietMs; at most contentWaitMs. The main loop runs meanwhile.
     Task<void> waitForContent(std::vector<xcb_window_t> frames);
     // The pixels of the viewable windows, from their own pixmaps where they have them.
     void readPixels(std::vector<Shot *> &shots);
@@ -146,6 +173,9 @@ private:
     std::uint64_t m_generation = 0;
     // The server's time of the latest drawing into a window the batch redirected.
     xcb_timestamp_t m_lastDamageTime = 0;
+    ContentWait m_lastContentWait = ContentWait::none;
+    // Stopped when a waited-for window's covered area has all been drawn.
+    std::shared_ptr<std::stop_source> m_drawnWake;
     // Handles given out check it before they touch the capture.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

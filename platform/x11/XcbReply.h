@@ -164,14 +164,22 @@ public:
     explicit ServerGrab(xcb_connection_t *connection) : m_connection(connection) { xcb_grab_server(connection); }
     ServerGrab(const ServerGrab &) = delete;
     ServerGrab &operator=(const ServerGrab &) = delete;
-    ~ServerGrab()
+    ~ServerGrab() { release(); }
+
+    // Ends the grab now; the sequence number of the request that ended it.
+    unsigned int release()
     {
-        xcb_ungrab_server(m_connection);
-        xcb_flush(m_connection);
+        if (m_connection) {
+            m_ended = xcb_ungrab_server(m_connection).sequence;
+            xcb_flush(m_connection);
+            m_connection = nullptr;
+        }
+        return m_ended;
     }
 
 private:
     xcb_connection_t *m_connection;
+    unsigned int m_ended = 0;
 };
 
 // A passive key grab on a window, released in the destructor. status() is 0 or the X error

@@ -6,8 +6,12 @@
 //   open NAME [size=WxH] [pos=X,Y] [type=normal|dialog|utility|toolbar|splash|dock|desktop]
 //             [state=maximized|fullscreen|minimized] [class=INSTANCE/CLASS] [claim-pid=N]
 //             [strut=EDGE:WIDTH:START:END] [icon=W] [icon-first=WxH] [bad-icon] [unmanaged]
-//             [colour=RRGGBB] [min-size=WxH] [max-size=WxH] [title-bytes=N] [bad-utf8] [title=TEXT...]
+//             [colour=RRGGBB] [paint=RRGGBB|none] [blink=MS] [min-size=WxH] [max-size=WxH] [title-bytes=N] [bad-utf8]
+//             [title=TEXT...]
 //        answers "window NAME 0xID" once managed (at once with "unmanaged")
+//        colour is the background the server paints; the client repaints what an Expose asks for
+//        in the paint colour (the same unless given; none: never); blink redraws a 4x4 square at
+//        the top left corner every MS milliseconds, as a blinking cursor does
 //        icon-first puts a WxH entry before the icon=W one (too large ones included);
 //        min-size and max-size set a minimum and maximum size in WM_NORMAL_HINTS; title-bytes makes the title N bytes
 //        long; bad-utf8 puts invalid UTF-8 into _NET_WM_NAME
@@ -27,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +52,11 @@ std::map<xcb_window_t, std::string> waiting;     // opened, not yet managed
 std::set<xcb_window_t> stateSet;                 // waiting windows that have WM_STATE
 std::map<xcb_window_t, std::string> onConfigure; // what a ConfigureNotify does to the window
 std::map<xcb_window_t, std::uint32_t> colours;   // what an Expose repaints
+struct Blink {
+    std::chrono::milliseconds period;
+    std::chrono::steady_clock::time_point next;
+};
+std::map<xcb_window_t, Blink> blinking;
 xcb_gcontext_t painter = XCB_NONE;
 
 xcb_atom_t atom(const char *name)
@@ -130,7 +140,15 @@ void open(const std::string &name, std::istringstream &in)
     std::uint32_t background = screen->white_pixel;
     if (opts.count("colour"))
         background = std::uint32_t(std::stoul(opts["colour"], nullptr, 16));
-    colours[w] = background;
+    const auto paint = opts.find("paint");
+    if (paint == opts.end())
+        colours[w] = background;
+    else if (paint->second != "none")
+        colours[w] = std::uint32_t(std::stoul(paint->second, nullptr, 16));
+    if (opts.count("blink")) {
+        const std::chrono::milliseconds period(std::max(1, std::stoi(opts["blink"])));
+        blinking[w] = Blink{period, std::chrono::steady_clock::now() + period};
+    }
     const std::uint32_t values[] = {background, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_PROPERTY_CHANGE
                                                     | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(x), std::int16_t(y),
@@ -279,6 +297,7 @@ bool command(const std::string &line)
         stateSet.erase(windows[name]);
         onConfigure.erase(windows[name]);
         colours.erase(windows[name]);
+        blinking.erase(windows[name]);
         windows.erase(name);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         reply("closed " + name);
@@ -303,10 +322,9 @@ bool inClientList(xcb_window_t w, xcb_atom_t clientList)
     return found;
 }
 
-// Repaints the exposed area in the window's colour, as an application redraws what was covered.
-void exposed(const xcb_expose_event_t &event)
+void fill(xcb_window_t window, const xcb_rectangle_t &area)
 {
-    const auto colour = colours.find(event.window);
+    const auto colour = colours.find(window);
     if (colour == colours.end())
         return;
     if (painter == XCB_NONE) {
@@ -314,8 +332,30 @@ void exposed(const xcb_expose_event_t &event)
         xcb_create_gc(connection, painter, screen->root, 0, nullptr);
     }
     xcb_change_gc(connection, painter, XCB_GC_FOREGROUND, &colour->second);
-    const xcb_rectangle_t area{std::int16_t(event.x), std::int16_t(event.y), event.width, event.height};
-    xcb_poly_fill_rectangle(connection, event.window, painter, 1, &area);
+    xcb_poly_fill_rectangle(connection, window, painter, 1, &area);
+}
+
+// Repaints the exposed area in the window's colour, as an application redraws what was covered.
+void exposed(const xcb_expose_event_t &event)
+{
+    fill(event.window, xcb_rectangle_t{std::int16_t(event.x), std::int16_t(event.y), event.width, event.height});
+}
+
+// Draws the blinking windows' squares that are due; the time until the next one, or -1.
+int blink()
+{
+    const auto now = std::chrono::steady_clock::now();
+    auto next = std::chrono::steady_clock::time_point::max();
+    for (auto &[window, blinker] : blinking) {
+        if (blinker.next <= now) {
+            fill(window, xcb_rectangle_t{0, 0, 4, 4});
+            blinker.next = now + blinker.period;
+        }
+        next = std::min(next, blinker.next);
+    }
+    if (blinking.empty())
+        return -1;
+    return int(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
 }
 
 // A hostile window: it goes away while whoever moved it still waits for the window manager.
@@ -333,6 +373,7 @@ void configured(const xcb_configure_notify_event_t &event)
     if (action == "destroy") {
         xcb_destroy_window(connection, event.window);
         colours.erase(event.window);
+        blinking.erase(event.window);
         windows.erase(name);
         reply("destroyed " + name);
     } else {
@@ -418,8 +459,9 @@ int main(int argc, char **argv)
     pollfd fds[2] = {{0, POLLIN, 0}, {xcb_get_file_descriptor(connection), POLLIN, 0}};
     while (true) {
         handleEvents(wmState, clientList);
+        const int timeout = blink();
         xcb_flush(connection);
-        if (::poll(fds, 2, -1) < 0)
+        if (::poll(fds, 2, timeout) < 0)
             continue;
         if (xcb_connection_has_error(connection))
             return 1;

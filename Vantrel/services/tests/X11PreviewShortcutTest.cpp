@@ -159,6 +159,57 @@ TEST_F(X11PreviewShortcutTest, AHalfCoveredWindowIsCapturedWhole)
     }
 }
 
+// A covered window is read once its client has drawn what lay covered, and no later: the
+// background the server paints as it redirects is not the client's drawing, and a window that goes
+// on drawing elsewhere (a blinking cursor) does not hold its card until the wait gives up.
+TEST_F(X11PreviewShortcutTest, ACoveredWindowIsReadOnceItsClientHasDrawnWhatLayCovered)
+{
+    ASSERT_TRUE(backend->capture().hasComposite());
+    using Ended = X11ScreenCapture::ContentWait;
+    struct Case {
+        const char *options;
+        Ended ended;
+        QRgb shown; // the client's drawing, or the server's background where it draws nothing
+    };
+    const Case cases[] = {
+        {"paint=00ff00", Ended::drawn, qRgb(0, 255, 0)},
+        {"paint=00ff00 blink=8", Ended::drawn, qRgb(0, 255, 0)},
+        // Never drawn by its client: the server's background once nothing is drawn any more.
+        {"paint=none", Ended::quiet, qRgb(255, 0, 0)},
+    };
+    X11ScreenCapture &capture = backend->capture();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.options);
+        TestClient &c = client();
+        c.open("under", std::string("size=800x500 pos=100,100 colour=ff0000 ") + k.options + " title=Under");
+        c.open("cover", "size=500x700 pos=550,50 colour=0000ff title=Cover");
+        ASSERT_TRUE(probe->syncWindowManager());
+        AccessibilityService accessibility(platform());
+        PreviewService previews(platform());
+        const std::vector<WindowRecord> records =
+            accessibility.windows(*backend->workspace().application(c.pid())).windows;
+        const WindowRecord *record = titled(records, "Under");
+        ASSERT_TRUE(record);
+        const std::vector<CapturableWindow> windows = runSync(clock, previews.shareableWindows());
+
+        std::shared_ptr<void> grid = previews.holdCaptures();
+        runOnEventLoop(previews.prepareCaptures(c.pid(), windows));
+        const PreviewService::CardPreview card = runOnEventLoop(previews.cardPreview(*record, records, windows));
+        EXPECT_EQ(capture.lastContentWait(), k.ended);
+        ASSERT_TRUE(card.thumbnail);
+        const QImage &image = *card.thumbnail;
+        // The left part lay open; the right part lay under the cover, where the server paints the
+        // background as it redirects and the client draws over it.
+        for (const double fx : {0.25, 0.9}) {
+            const QRgb pixel = image.pixel(int(fx * image.width()), image.height() / 2);
+            EXPECT_TRUE(isNear(pixel, k.shown)) << fx << ": " << std::hex << pixel;
+        }
+        grid.reset();
+        c.close("cover");
+        c.close("under");
+    }
+}
+
 TEST_F(X11PreviewShortcutTest, OnlyTheWindowsOfAnOpenGridStayRedirected)
 {
     TestClient &c = client();
