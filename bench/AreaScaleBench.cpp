@@ -63,7 +63,8 @@ int main(int argc, char **argv)
         std::printf("%-22s %10.3f %14.3f %8.2f\n", name.constData(), median(ours), median(peer),
                     median(ours) / median(peer));
     }
-    std::printf("\nvantrel: one thread, area averaging in fixed point (SSE2). Qt smooth: QImage::scaled with\n"
+    std::printf("\nvantrel: area averaging in fixed point (SSE2), bands of rows side by side on the free threads\n"
+                "of Qt's pool (up to 4), into the same card each time. Qt smooth: QImage::scaled with\n"
                 "Qt::SmoothTransformation, which spreads its work over Qt's thread pool and allocates its\n"
                 "result each time.\n");
     return 0;

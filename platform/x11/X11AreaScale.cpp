@@ -6,9 +6,15 @@
 #include <emmintrin.h>
 #endif
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <semaphore>
 #include <vector>
 
 namespace vantrel::x11 {
@@ -20,6 +26,7 @@ namespace {
 constexpr int rowShareOne = 1 << 15;    // a source row's whole share
 constexpr int columnShareOne = 1 << 14; // a source column's whole share
 constexpr int rowFraction = 7;
+constexpr int maximumBands = 4;
 constexpr int columnFraction = 14;
 
 // The source pixels one target pixel covers along one axis, with their shares.
@@ -173,6 +180,17 @@ void blendColumns(const std::uint16_t *row, const Axis &columns, const std::vect
 #endif
 }
 
+// Large images are scaled in bands of rows side by side; a small one is not worth a thread.
+int bandCount(const QImage &source, const QImage &target)
+{
+    constexpr qsizetype sourcePixelsPerBand = 96 * 1024;
+    constexpr int rowsPerBand = 32;
+    const qsizetype bySize = qsizetype(source.width()) * source.height() / sourcePixelsPerBand;
+    const int threads = std::max(QThread::idealThreadCount(), 1);
+    return int(std::clamp<qsizetype>(std::min<qsizetype>(bySize, target.height() / rowsPerBand), 1,
+                                     std::min(threads, maximumBands)));
+}
+
 } // namespace
 
 void scaleByArea(const QImage &source, QImage &target)
@@ -183,13 +201,44 @@ void scaleByArea(const QImage &source, QImage &target)
     const Axis rows = axis(source.height(), target.height(), rowShareOne);
     const std::vector<std::uint32_t> paired = pairedShares(columns);
     const std::uint32_t opaque = target.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    // One blended source row, and a spare pixel read (with no share) after the last.
-    std::vector<std::uint16_t> blended(std::size_t(source.width() + 1) * 4);
-    for (int y = 0; y < target.height(); ++y) {
-        const Span &span = rows.spans[std::size_t(y)];
-        blendRows(source, span, rows.shares.data() + span.shares, blended.data());
-        blendColumns(blended.data(), columns, paired, opaque, target.scanLine(y));
+    // Detached here, once: the bands write their own rows of it.
+    uchar *const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const int bands = bandCount(source, target);
+    // Each band's blended source row, and a spare pixel read (with no share) after the last; taken
+    // before any helper starts, so that nothing after it can throw.
+    const std::size_t rowLength = std::size_t(source.width() + 1) * 4;
+    std::vector<std::uint16_t> blendedRows(rowLength * std::size_t(bands));
+    std::atomic<int> nextBand{0};
+    // Whoever comes takes the next band not taken yet, so no band waits for a thread to start.
+    const auto scaleBands = [&]() noexcept {
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            std::uint16_t *const blended = blendedRows.data() + rowLength * std::size_t(band);
+            const int last = int(std::int64_t(target.height()) * (band + 1) / bands);
+            for (int y = int(std::int64_t(target.height()) * band / bands); y < last; ++y) {
+                const Span &span = rows.spans[std::size_t(y)];
+                blendRows(source, span, rows.shares.data() + span.shares, blended);
+                blendColumns(blended, columns, paired, opaque, bits + y * stride);
+            }
+        }
+    };
+    // Helpers only where a thread of the pool is free at once; the caller scales the rest itself.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    std::counting_semaphore<> finished(0);
+    int helpers = 0;
+    try {
+        while (helpers < bands - 1 && pool->tryStart([&] {
+            scaleBands();
+            finished.release();
+        }))
+            ++helpers;
+    } catch (const std::bad_alloc &) {
+        // No room for another helper: the helpers started still use this frame, and the caller
+        // takes the bands left.
     }
+    scaleBands();
+    for (int i = 0; i < helpers; ++i)
+        finished.acquire();
 }
 
 } // namespace vantrel::x11

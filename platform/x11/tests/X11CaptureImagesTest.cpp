@@ -113,9 +113,13 @@ TEST(X11AreaScaleTest, ShrinksAsQtsSmoothScalingDoes)
         const QImage source = windowLike(c.source.width(), c.source.height(), c.format);
         QImage scaled(c.target, c.format);
         scaled.fill(qRgba(1, 2, 3, 4)); // whatever the memory held before
+        const QImage before = scaled.copy();
+        const QImage sharing = scaled; // shares the pixels: scaling must not write into it
         scaleByArea(source, scaled);
+        EXPECT_EQ(sharing, before);
         const QImage expected = source.scaled(c.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Qt's fixed-point sums round differently; a misplaced row or column differs by far more.
+        // Qt's fixed-point sums round differently; a misplaced row or column, or a band of rows
+        // left out, differs by far more.
         EXPECT_LE(largestDifference(scaled, expected), 3);
     }
 }
