@@ -145,8 +145,9 @@ private:
     void readPixels(std::vector<Shot *> &shots);
     // One image through the shared segment, a view valid until the next read; null on error.
     QImage readShared(Shot &shot, xcb_drawable_t drawable, int offset, int width, int height, X11ImageBlock &images);
-    // Until the server has answered the request of this sequence number (its reply is dropped),
-    // touching the block's next pages meanwhile; a blocking wait once they are all touched.
+    // Touches the block's next pages until the server has answered the request of this sequence
+    // number or every page is touched (its reply is dropped either way): the replies read after it
+    // wait for the rest.
     void awaitTouching(unsigned int sequence, X11ImageBlock &images);
     void handleEvent(const xcb_generic_event_t &event);
     void release();
