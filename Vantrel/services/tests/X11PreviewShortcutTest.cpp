@@ -173,7 +173,7 @@ TEST_F(X11PreviewShortcutTest, ACoveredWindowIsReadOnceItsClientHasDrawnWhatLayC
     };
     const Case cases[] = {
         {"paint=00ff00", Ended::drawn, qRgb(0, 255, 0)},
-        {"paint=00ff00 blink=8", Ended::drawn, qRgb(0, 255, 0)},
+        {"paint=00ff00 blink=15", Ended::drawn, qRgb(0, 255, 0)}, // never 20 ms without drawing
         // Never drawn by its client: the server's background once nothing is drawn any more.
         {"paint=none", Ended::quiet, qRgb(255, 0, 0)},
     };
