@@ -197,8 +197,8 @@ void X11ScreenCapture::handleEvent(const xcb_generic_event_t &event)
     redirection.lastSequence = notify.sequence;
     redirection.lastDamageTime = notify.timestamp;
     m_lastDamageTime = notify.timestamp;
-    // The client draws only inside its own window, after the grab that held it ended (the
-    // sequence says which of our requests the server had handled when the drawing came); the
+    // The client draws only inside its own window, after the grab around its redirection ended
+    // (the sequence says which of our requests the server had handled when the drawing came); the
     // window manager's and the server's painting of the frame reaches past it.
     const QRect area(notify.area.x, notify.area.y, notify.area.width, notify.area.height);
     const bool byClient = std::int16_t(std::uint16_t(notify.sequence - redirection.clientsFrom)) >= 0
@@ -262,7 +262,12 @@ void X11ScreenCapture::redirect(xcb_window_t frame, bool watchDamage)
 {
     xcb_connection_t *c = m_connection.get();
     Redirection redirection;
+    // While the server is held no client draws: the backgrounds the redirection makes the server
+    // paint are reported before the grab's end, every client's drawing after it. Held for one
+    // window at a time, so the other programs wait for no more than that.
+    std::optional<ServerGrab> grab;
     if (watchDamage) {
+        grab.emplace(c);
         redirection.damage = xcb_generate_id(c);
         // Every drawing reported, with the request it followed, only while the batch waits.
         xcb_damage_create(c, redirection.damage, frame, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
@@ -270,6 +275,8 @@ void X11ScreenCapture::redirect(xcb_window_t frame, bool watchDamage)
     // Automatic redirection: the server keeps showing the window and also keeps its whole image,
     // so covered parts can be read. The server ends it with the connection.
     xcb_composite_redirect_window(c, frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    if (grab)
+        redirection.clientsFrom = std::uint16_t(grab->release());
     m_redirected.emplace(frame, redirection);
 }
 
@@ -292,7 +299,7 @@ std::optional<QRegion> X11ScreenCapture::coveredPart(const std::vector<const Win
     return covered;
 }
 
-void X11ScreenCapture::followDrawing(const std::vector<Shot *> &covered, std::uint16_t clientsFrom)
+void X11ScreenCapture::followDrawing(const std::vector<Shot *> &covered)
 {
     for (const Shot *shot : covered) {
         const auto found = m_redirected.find(shot->frame);
@@ -301,7 +308,6 @@ void X11ScreenCapture::followDrawing(const std::vector<Shot *> &covered, std::ui
         // Only the client's own area: the frame's decorations may be the server's backgrounds.
         found->second.clientArea = shot->clientArea.translated(-shot->origin);
         found->second.undrawn = (*shot->covered & shot->clientArea).translated(-shot->origin);
-        found->second.clientsFrom = clientsFrom;
     }
 }
 
@@ -446,32 +452,24 @@ std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<S
     // nobody redirected yet are redirected together, while a hold asks to keep them. Only covered
     // ones wait for their clients, so only they report their drawing.
     std::vector<Shot *> covered;
-    std::uint16_t clientsFrom = 0;
     if (m_composite && !managerRuns && m_holds > 0) {
         const std::vector<const WindowInfo *> stacking = m_windows.windows();
-        // While the server is held, the clients cannot draw: the backgrounds the redirections
-        // paint are reported before the grab's end, every client's drawing after it.
-        std::optional<ServerGrab> grab;
         for (Shot *shot : live) {
             if (m_redirected.count(shot->frame))
                 continue;
             shot->covered = coveredPart(stacking, shot->request.windowNumber);
             const bool watch = m_damage && (!shot->covered || !shot->covered->isEmpty());
-            if (watch && !grab)
-                grab.emplace(m_connection.get());
             redirect(shot->frame, watch);
             if (watch)
                 covered.push_back(shot);
         }
-        if (grab)
-            clientsFrom = std::uint16_t(grab->release());
     }
     // Read at once: the server has drawn what it draws itself (the visible parts copied, the
     // backgrounds) before it answers. The covered parts may still wait for their clients, whose
     // drawing goes on while the others are read.
     readPixels(live);
     // The damage reports that came meanwhile are handled after this, so none is missed.
-    followDrawing(covered, clientsFrom);
+    followDrawing(covered);
     m_connection.flush();
     return covered;
 }

@@ -128,15 +128,15 @@ private:
     bool damagedSince(xcb_window_t frame, std::uint32_t sequence) const;
     // The children of the root holding the clients (the window manager's frames), level by level.
     void findFrames(std::vector<Shot *> &shots);
-    // Redirects the frame; a watched one reports its drawing while the batch waits.
+    // Redirects the frame; a watched one, redirected under a server grab, reports its drawing while
+    // the batch waits.
     void redirect(xcb_window_t frame, bool watchDamage);
     // The part of the client's frame that lies off the screen or under another window (the
     // stacking from the window cache, topmost first), in root coordinates; none when the cache
     // does not list it.
     std::optional<QRegion> coveredPart(const std::vector<const WindowInfo *> &stacking, xcb_window_t client) const;
-    // Follows the clients' drawing over the covered client areas of the batch's frames, reported
-    // from the request of that sequence number on.
-    void followDrawing(const std::vector<Shot *> &covered, std::uint16_t clientsFrom);
+    // Follows the clients' drawing over the covered client areas of the batch's frames.
+    void followDrawing(const std::vector<Shot *> &covered);
     // Until each of them was drawn over where it was covered and took no drawing for
     // contentSettleMs, or was painted after its redirection and the server saw no drawing for
     // contentQuietMs; at most contentWaitMs. The main loop runs meanwhile.
