@@ -26,8 +26,9 @@ namespace {
 constexpr int rowShareOne = 1 << 15;    // a source row's whole share
 constexpr int columnShareOne = 1 << 14; // a source column's whole share
 constexpr int rowFraction = 7;
-constexpr int maximumBands = 4;
 constexpr int columnFraction = 14;
+// More bands than this gained nothing: an 800 x 600 window's pixels are read from memory by then.
+constexpr int maximumBands = 4;
 
 // The source pixels one target pixel covers along one axis, with their shares.
 struct Span {

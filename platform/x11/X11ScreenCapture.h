@@ -89,8 +89,8 @@ private:
         // when the window cache could not tell what covered it.
         std::optional<QRegion> undrawn;
         QRect clientArea; // the client window in the frame
-        // Drawing reported from this request on came from the clients; before it, the server
-        // painted backgrounds as it redirected.
+        // Drawing reported from this request on (the end of the grab around the redirection) came
+        // from the clients; before it, the server painted backgrounds as it redirected.
         std::uint16_t clientsFrom = 0;
     };
     // One window of a batch.
@@ -100,8 +100,8 @@ private:
         xcb_window_t frame = XCB_WINDOW_NONE;
         std::uint32_t readSequence = 0; // the request that read its pixels
         QPoint origin;                  // of the frame's inside, in root coordinates
-        std::optional<QRegion> covered; // of the frame, in root coordinates, as the batch began
-        QRect clientArea;               // in root coordinates, as the batch began
+        std::optional<QRegion> covered; // the frame's covered part, in root coordinates
+        QRect clientArea;               // in root coordinates
         QImage image;
         std::optional<CaptureError> failure;
     };
