@@ -27,7 +27,7 @@ constexpr int rowShareOne = 1 << 15;    // a source row's whole share
 constexpr int columnShareOne = 1 << 14; // a source column's whole share
 constexpr int rowFraction = 7;
 constexpr int columnFraction = 14;
-// More bands than this gained nothing: an 800 x 600 window's pixels are read from memory by then.
+// Eight gained nothing in a grid of twelve 800 x 600 windows, whose size alone makes four.
 constexpr int maximumBands = 4;
 
 // The source pixels one target pixel covers along one axis, with their shares.
