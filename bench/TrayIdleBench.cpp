@@ -57,7 +57,9 @@ void useLauncher(X11Probe &probe, X11InputClient &keys, VantrelProgram &program)
     std::this_thread::sleep_for(250ms);
     keys.press({keys.code(escape)});
     keys.press({keys.code(escape)});
-    if (!probe.waitFor([&] { return program.shownWindows().empty(); }, patience)) {
+    // Closing takes a few tens of milliseconds; waiting out the whole patience here cost each
+    // showing 10 s whenever the list stayed.
+    if (!probe.waitFor([&] { return program.shownWindows().empty(); }, std::chrono::seconds(1))) {
         // A second Esc pressed while the grid was still opening leaves the list: one more closes it.
         keys.press({keys.code(escape)});
         if (!probe.waitFor([&] { return program.shownWindows().empty(); }, patience))
