@@ -78,6 +78,12 @@ QImage imageFromReply(const xcb_setup_t *setup, Reply<&xcb_get_image_reply> &rep
     return QImage(xcb_get_image_data(owned), width, height, qsizetype(width) * 4, format, freeReply, owned);
 }
 
+// The window cache's rectangles hold whole pixels.
+QRect toQRect(const Rect &r)
+{
+    return QRect(int(r.x), int(r.y), int(r.width), int(r.height));
+}
+
 CaptureError notAvailable()
 {
     return CaptureError("The window is not available for capture.");
@@ -283,7 +289,6 @@ void X11ScreenCapture::redirect(xcb_window_t frame, bool watchDamage)
 std::optional<QRegion> X11ScreenCapture::coveredPart(const std::vector<const WindowInfo *> &stacking,
                                                      xcb_window_t client) const
 {
-    const auto toQRect = [](const Rect &r) { return QRect(int(r.x), int(r.y), int(r.width), int(r.height)); };
     const xcb_screen_t *screen = m_connection.screen();
     const auto own =
         std::find_if(stacking.begin(), stacking.end(), [&](const WindowInfo *w) { return w->id == client; });
@@ -440,8 +445,7 @@ std::vector<X11ScreenCapture::Shot *> X11ScreenCapture::startBatch(std::vector<S
         else
             live.push_back(&shot);
         if (info)
-            shot.clientArea =
-                QRect(int(info->client.x), int(info->client.y), int(info->client.width), int(info->client.height));
+            shot.clientArea = toQRect(info->client);
     }
     if (live.empty())
         return {};
